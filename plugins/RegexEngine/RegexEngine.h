@@ -1,0 +1,313 @@
+// TRegexEngine: the plug-in's regular-expression engine, and its exception ERegexEngine.
+//
+// One object holds a pattern (Expression), a subject (InputString), the modifier flags, the
+// character settings the syntax refers to, the compiled program and the match registers of the
+// last search. The program format is stated in RegexProgram.h. The operations live in one file
+// per stage:
+//   RegexObject.cpp      construction, properties, modifiers, errors   (tests: RegexObjectTest)
+//   RegexEmit.cpp        the two-pass emission layer                    (tests: RegexCompilerTest)
+//   RegexCompiler.cpp    CompilePattern, ParseReg, ParseSequence, ParseQuantified
+//   RegexAtoms.cpp       ParseAtom, escapes, literal runs, classes      (tests: RegexCompilerTest)
+//   RegexFirstChars.cpp  CollectFirstChars                              (tests: RegexFirstCharsTest)
+//   RegexMatcher.cpp     MatchPrim, RegRepeat on an explicit stack      (tests: RegexMatcherTest)
+//   RegexSearch.cpp      EnsureProgram, ExecPos, ExecNext, registers    (tests: RegexSearchTest)
+//   RegexDump.cpp        DumpRegexProgram, the readable program listing
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class ERegexEngine : public std::runtime_error {
+public:
+  ERegexEngine(const std::string& message, int code, int patternOffset)
+      : std::runtime_error(message), Code(code), PatternOffset(patternOffset) {}
+
+  int Code;
+  int PatternOffset;
+};
+
+using TSwapCaseFunc = char (*)(void* context, char c);
+
+// A 256-bit set of chars: char c is bit (c mod 8) of byte (c div 8).
+struct TRegexCharSet {
+  uint8_t bits[32] = {};
+
+  bool Has(unsigned char c) const { return (bits[c >> 3] >> (c & 7)) & 1; }
+  void Add(unsigned char c) { bits[c >> 3] |= static_cast<uint8_t>(1u << (c & 7)); }
+  void AddAll() {
+    for (auto& b : bits)
+      b = 0xFF;
+  }
+  void Clear() {
+    for (auto& b : bits)
+      b = 0;
+  }
+};
+
+// The engine-wide defaults, copied into every new object by the constructor.
+struct TRegexEngineDefaults {
+  bool ModifierI = false;
+  bool ModifierR = true;
+  bool ModifierS = true;
+  bool ModifierG = true;
+  bool ModifierM = false;
+  std::string SpaceCharacters{" \t\n\r\f"};
+  std::string WordCharacters{"0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_"};
+  std::string LineBreakChars{"\r\n"};
+  std::string LinePairedSeparator{"\r\n"};
+  TSwapCaseFunc SwapCase = nullptr;  // none: DefaultSwapCase
+};
+
+extern TRegexEngineDefaults RegexEngineDefaults;
+
+// Error codes, in the order of the error table (ErrorText in RegexObject.cpp).
+enum TRegexErrorCode : int {
+  reNoErrors = 0,
+  reCompNullArgument = 100,
+  reCompRegexpTooBig = 101,
+  reCompParseRegTooManyBrackets = 102,
+  reCompParseRegUnmatchedBrackets = 103,
+  reCompParseRegUnmatchedBrackets2 = 104,
+  reCompParseRegJunkOnEnd = 105,
+  reCompPlusStarOperandCouldBeEmpty = 106,
+  reCompNestedSQP = 107,
+  reCompBadHexDigit = 108,
+  reCompInvalidRange = 109,
+  reCompParseAtomTrailingBackslash = 110,
+  reCompNoHexCodeAfterBSlashX = 111,
+  reCompHexCodeAfterBSlashXTooBig = 112,
+  reCompUnmatchedSquareBrackets = 113,
+  reCompInternalUrp = 114,
+  reCompQuantifierFollowsNothing = 115,
+  reCompTrailingBackslash = 116,
+  reCompRarseAtomInternalDisaster = 119,
+  reCompBracesArgTooBig = 122,
+  reCompBracesMinGreaterThanMax = 124,
+  reCompUnclosedComment = 125,
+  reCompComplexBracesSwitchedOff = 126,
+  reCompUnrecognizedModifier = 127,
+  reCompBadLinePairedSeparator = 128,
+  reExecRegRepeatCalledInappropriately = 1000,
+  reExecMatchPrimMemoryCorruption = 1001,
+  reExecMatchPrimCorruptedPointers = 1002,
+  reExecNoExpression = 1003,
+  reExecCorruptedProgram = 1004,
+  reExecNoInputStringSpecified = 1005,
+  reExecOffsetMustBeGreaterThanZero = 1006,
+  reExecNextWithoutExec = 1007,
+  reExecGetInputStringWithoutInputString = 1008,
+  reDumpCorruptedOpcode = 1011,
+  reModifierUnsupported = 1013,
+  reExecLoopStackExceeded = 1014,
+  reExecLoopWithoutEntry = 1015,
+  reExecBacktrackStackExhausted = 1016,
+  reBadPCodeImported = 2000,
+};
+
+// Modifier bits of ModifierFlags, by letter.
+enum TRegexModifierBit : uint32_t {
+  rmI = 1,   // case-insensitive
+  rmR = 2,   // Cyrillic ranges in classes
+  rmS = 4,   // "." matches line separators
+  rmG = 8,   // quantifiers greedy
+  rmM = 16,  // multi-line "^" and "$"
+  rmX = 32,  // extended syntax
+};
+
+// PieceFlags: what a parse routine reports about the piece it parsed.
+enum TPieceFlag : int {
+  pfConsumesInput = 1,
+  pfSingleChar = 2,
+  pfLeadingRepeat = 4,
+};
+
+class TRegexEngine {
+public:
+  TRegexEngine();
+  virtual ~TRegexEngine();
+  TRegexEngine(const TRegexEngine&) = delete;
+  TRegexEngine& operator=(const TRegexEngine&) = delete;
+
+  std::string Expression() const;
+  void SetExpression(const std::string& text);
+  std::string InputString() const;
+  void SetInputString(const std::string& text);
+
+  uint32_t ModifierFlags() const { return modifierFlags; }
+  void SetModifierFlags(uint32_t flags) { modifierFlags = flags; }
+  bool GetModifierFlag(int index);
+  void SetModifierFlag(int index, bool on);
+  static bool ParseModifierLetters(const std::string& letters, uint32_t& flags);
+
+  std::string SpaceCharacters() const { return spaceCharacters; }
+  void SetSpaceCharacters(const std::string& chars);
+  std::string WordCharacters() const { return wordCharacters; }
+  void SetWordCharacters(const std::string& chars);
+  std::string LineBreakChars() const { return lineBreakChars; }
+  void SetLineBreakChars(const std::string& chars);
+  std::string LinePairedSeparator() const;
+  void SetLinePairedSeparator(const std::string& pair);
+  void SetSwapCase(TSwapCaseFunc f, void* context);
+  static char DefaultSwapCase(void* context, char c);
+
+  bool Exec();
+  bool ExecPos(int offset);
+  bool ExecNext();
+  int MatchStart(int n) const;
+  std::string MatchText(int n) const;
+  void ClearMatchRegisters();
+
+  void DiscardProgram();
+  int PatternOffset() const;
+  virtual void RaiseError(int code);
+  virtual std::string ErrorText(int code) const;
+
+  // Read-only views of the compile results.
+  std::string_view CompiledProgram() const;
+  bool FirstCharSetHas(unsigned char c) const { return firstCharSet.Has(c); }
+  char FirstCharHint() const { return firstCharHint; }
+  bool AnchoredAtStart() const { return anchoredAtStart; }
+  std::string MustContain() const;
+
+private:
+  // One entry of the matcher's backtracking stack: a branching node's pending possibility or
+  // the undo record of a change it made (RegexMatcher.cpp says what each kind holds).
+  struct TBacktrackFrame {
+    uint8_t kind;
+    uint8_t small;
+    int32_t a;
+    int32_t b;
+    int32_t c;
+    const char* pos;
+  };
+
+  // --- Match registers and matcher state (RegexMatcher.cpp, RegexSearch.cpp) ---
+  const char* groupStart[15] = {};
+  const char* groupEnd[15] = {};
+  int32_t loopCounter[11] = {};  // index 1..10
+  int32_t loopDepth = 0;
+
+  // --- Compile results (RegexCompiler.cpp, RegexFirstChars.cpp) ---
+  char firstCharHint = 0;
+  bool anchoredAtStart = false;
+  const char* mustContain = nullptr;
+  int32_t mustContainLength = 0;
+  TRegexCharSet firstCharSet;
+
+  const char* scanPos = nullptr;
+  const char* inputBegin = nullptr;
+  const char* inputEnd = nullptr;
+
+  // --- Compiler state (RegexCompiler.cpp, RegexAtoms.cpp, RegexEmit.cpp) ---
+  const char* parsePos = nullptr;
+  int32_t groupCount = 0;
+  char sizingSink = 0;
+  char* emitPos = nullptr;
+  int32_t programSize = 0;
+  const char* parseStart = nullptr;
+  bool expressionCompiled = false;
+
+  std::unique_ptr<char[]> compiledProgram;
+  int32_t compiledProgramSize = 0;
+  std::unique_ptr<char[]> expression;  // NUL-terminated copy, none when no pattern is stored
+  std::unique_ptr<char[]> inputString; // NUL-terminated copy, none until a subject is assigned
+  int32_t inputLength = 0;
+  int lastError = 0;
+
+  uint32_t modifierFlags = 0;
+  uint32_t compileModifiers = 0;
+  uint32_t programModifiers = 0;
+
+  std::string spaceCharacters;
+  std::string wordCharacters;
+  TSwapCaseFunc swapCase = nullptr;
+  void* swapCaseContext = nullptr;
+  std::string lineBreakChars;
+  bool pairedSeparatorSet = false;
+  char pairedSeparatorFirst = 0;
+  char pairedSeparatorSecond = 0;
+  TRegexCharSet lineBreakSet;
+
+  // --- The class builder's state, one class at a time (RegexAtoms.cpp) ---
+  struct TClassBuilder {
+    char* classNode = nullptr;
+    char* operandStart = nullptr;
+    int32_t sizeMark = 0;
+    TRegexCharSet memberSet;
+    int memberCount = 0;
+    unsigned char rangeChMin = 255;
+    unsigned char rangeChMax = 0;
+    bool foldCase = false;
+    unsigned char rangeStart = 0;
+    bool rangeAllowed = false;
+  } classBuilder;
+
+  // The matcher's backtracking stack; kept between searches so that no attempt allocates.
+  std::vector<TBacktrackFrame> backtrackStack;
+
+  char SwapCase(char c) const { return swapCase(swapCaseContext, c); }
+  bool IsWordChar(char c) const;
+
+  // RegexEmit.cpp: the emission layer of the two passes.
+  bool InSizingPass() const { return emitPos == &sizingSink; }
+  char* NextNode(char* node) const;
+  const char* NextNode(const char* node) const;
+  char* AppendNode(uint8_t opcode);
+  void AppendByte(char b);
+  void AppendInt32(int32_t value);
+  void InsertNode(uint8_t opcode, char* position, int size);
+  void SetChainEnd(char* node, char* target);
+  void SetAlternativeEnd(char* node, char* target);
+
+  // RegexCompiler.cpp: the upper half of the compiler.
+  bool CompilePattern(const char* pattern);
+  void DeriveSearchHints(int flags);
+  char* ParseReg(bool inGroup, int& flags);
+  char* ParseSequence(int& flags);
+  char* ParseQuantified(int& flags);
+  char* ParseBraces(char* atom, int atomFlags, int& flags);
+  int32_t ParseBraceNumber(const char* first, const char* last);
+  void WrapInBraces(int32_t min, int32_t max, bool lazy, char* operand);
+  void WrapInLoop(int32_t min, int32_t max, bool lazy, char* operand);
+  void WrapInGreedyStar(char* operand);
+  void WrapInGreedyPlus(char* operand);
+  void WrapInGreedyOption(char* operand);
+
+  // RegexAtoms.cpp: the lower half of the compiler.
+  char* ParseAtom(int& flags);
+  char* ParseGroupOrInlineForm(int& flags);
+  char* ParseEscape(int& flags);
+  char* ParseLiteralRun(int& flags);
+  char* ParseBracketClass(int& flags);
+  char DecodeEscapedChar();
+  int HexDigitValue(char c);
+  char* AppendSingleCharLiteral(char c);
+  char* AppendClassOfChars(const std::string& chars, bool negated);
+  void BeginClass(bool negated, bool foldCase);
+  void AddClassMember(unsigned char c);
+  void EmitRangeC(unsigned char c);
+  void FinishClass();
+  void AddClassChar(unsigned char c);
+  void AddClassChars(const std::string& text);
+
+  // RegexFirstChars.cpp
+  void CollectFirstChars(const char* node);
+
+  // RegexMatcher.cpp
+  bool MatchPrim(const char* node);
+  int32_t RegRepeat(const char* operand, int32_t max);
+
+  // RegexSearch.cpp
+  bool CompileExpression();
+  bool EnsureProgram();
+  bool TryMatchAt(const char* position);
+  const char* FindMustContain(const char* from) const;
+};
+
+// A readable listing of a compiled program, node by node: byte offset, opcode name, next target
+// and operand (RegexDump.cpp). Used by rxtool --dump and by the compiler tests.
+std::string DumpRegexProgram(std::string_view program);
