@@ -175,14 +175,16 @@ public:
 
 private:
   // One entry of the matcher's backtracking stack: a branching node's pending possibility or
-  // the undo record of a change it made (RegexMatcher.cpp says what each kind holds).
+  // the undo record of a change it made (RegexMatcher.cpp says what each kind holds). Subject
+  // positions are offsets from inputBegin and nodes offsets into the program, so a frame is small.
   struct TBacktrackFrame {
     uint8_t kind;
-    uint8_t small;
-    int32_t a;
-    int32_t b;
-    int32_t c;
-    const char* pos;
+    uint8_t level;  // loop level or group number
+    uint8_t flags;
+    int32_t node;   // the node that pushed the frame
+    int32_t pos;    // the subject position to put back (-1: none, for a group register)
+    int32_t count;
+    int32_t limit;
   };
 
   // --- Match registers and matcher state (RegexMatcher.cpp, RegexSearch.cpp) ---
@@ -231,6 +233,7 @@ private:
   char pairedSeparatorFirst = 0;
   char pairedSeparatorSecond = 0;
   TRegexCharSet lineBreakSet;
+  TRegexCharSet wordCharSet;  // the chars of WordCharacters, rebuilt before every search
 
   // --- The class builder's state, one class at a time (RegexAtoms.cpp) ---
   struct TClassBuilder {
@@ -250,7 +253,6 @@ private:
   std::vector<TBacktrackFrame> backtrackStack;
 
   char SwapCase(char c) const { return swapCase(swapCaseContext, c); }
-  bool IsWordChar(char c) const;
 
   // RegexEmit.cpp: the emission layer of the two passes.
   bool InSizingPass() const { return emitPos == &sizingSink; }
@@ -262,6 +264,8 @@ private:
   void InsertNode(uint8_t opcode, char* position, int size);
   void SetChainEnd(char* node, char* target);
   void SetAlternativeEnd(char* node, char* target);
+  void CountProgramBytes(int32_t count);
+  bool HasEmitRoom(int32_t count);
 
   // RegexCompiler.cpp: the upper half of the compiler.
   bool CompilePattern(const char* pattern);
@@ -283,7 +287,8 @@ private:
   char* ParseEscape(int& flags);
   char* ParseLiteralRun(int& flags);
   char* ParseBracketClass(int& flags);
-  char DecodeEscapedChar();
+  bool DecodeEscapedChar(char& decoded);
+  bool DecodeHexEscape(char& decoded);
   int HexDigitValue(char c);
   char* AppendSingleCharLiteral(char c);
   char* AppendClassOfChars(const std::string& chars, bool negated);
@@ -300,6 +305,21 @@ private:
   // RegexMatcher.cpp
   bool MatchPrim(const char* node);
   int32_t RegRepeat(const char* operand, int32_t max);
+  void PushFrame(const TBacktrackFrame& frame);
+  const char* ResumeAfterFailure();
+  const char* StartRepeat(const char* node, const char* next);
+  const char* ResumeRepeat(TBacktrackFrame& frame);
+  const char* EnterLoopEnd(const char* node, const char* next);
+  const char* EnterLoopBack(const char* next);
+  bool BodyMatchedEmpty(const char* body) const;
+  bool MatchLiteral(const char* text);
+  bool MatchLiteralNoCase(const char* text);
+  bool MatchBackRef(int group, bool noCase);
+  bool AtLineStart() const;
+  bool AtLineEnd() const;
+  bool AtSeparator() const;
+  bool AtWordBoundary() const;
+  size_t BacktrackStackLimit() const;
 
   // RegexSearch.cpp
   bool CompileExpression();

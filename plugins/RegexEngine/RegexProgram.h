@@ -11,7 +11,8 @@
 //                   that follows it in its chain; 0 = no next node. Negative only in opJumpBack.
 //   +5  operand     per opcode (see the enum).
 // Invariants the readers rely on:
-//   - a simple repeat's operand (opStar ... opBracesLazy) is exactly one simple node whose next is 0;
+//   - a simple repeat's operand (opStar ... opBracesLazy) is exactly one simple node whose next is
+//   0;
 //   - the operand of a complex repeat (the greedy loop shapes and opLoopEntry/opLoop) that can run
 //     more than once is a capturing group or a single node that always consumes a char, so an
 //     iteration that consumed nothing is seen from the group's registers (see the matcher);
@@ -24,45 +25,45 @@
 namespace regex_program {
 
 enum TOpcode : uint8_t {
-  opEnd = 0,               // end of the program: the match has succeeded
-  opInputStart = 1,        // the position is the start of the subject
-  opInputEnd = 2,          // the position is the end of the subject
-  opAnyChar = 3,           // any one char except the terminating NUL
-  opAlternative = 6,       // one alternative; operand: the chain right after it; next: next alternative
-  opJumpBack = 7,          // matches the empty string; its next leads backwards to close a loop
-  opLiteral = 8,           // the operand chars (NUL-terminated), compared exactly
-  opEmpty = 9,             // matches the empty string
-  opStar = 10,             // greedy repeat of the operand simple node, 0 or more times
-  opPlus = 11,             // greedy repeat of the operand simple node, 1 or more times
-  opDigit = 12,            // one char '0' to '9'
-  opNotDigit = 13,         // one char that is neither NUL nor '0' to '9'
-  opBraces = 18,           // min (32), max (32), simple node: greedy repeat, min to max times
-  opComment = 19,          // matches the empty string; left by comments, modifiers, white space
-  opLiteralNoCase = 20,    // the operand chars as written, each compared exactly or via SwapCase
-  opLoopEntry = 23,        // opens a loop over a complex operand; next leads to its loop end node
-  opLoop = 24,             // min, max, back offset: greedy end of a loop over a complex operand
-  opAnyOfTiny = 25,        // one char equal to one of the 3 operand chars
-  opNoneOfTiny = 26,       // one char that is neither NUL nor one of the 3 operand chars
-  opAnyOfSet = 27,         // 32-byte 256-bit set: one char (never NUL) that is in the set
-  opBackRef = 28,          // 1-byte group number: the text the group matched, compared exactly
-  opBackRefNoCase = 29,    // 1-byte group number: the group's text, compared exactly or via SwapCase
-  opStarLazy = 30,         // non-greedy repeat of the operand simple node, 0 or more times
-  opPlusLazy = 31,         // non-greedy repeat of the operand simple node, 1 or more times
-  opBracesLazy = 32,       // min, max, simple node: non-greedy repeat, min to max times
-  opLoopLazy = 33,         // min, max, back offset: non-greedy end of a loop over a complex operand
-  opLineStart = 34,        // the position is at a line start (multi-line mode)
-  opLineEnd = 35,          // the position is at a line end (multi-line mode)
-  opAnyButSeparator = 36,  // any one char except NUL and a line separator
-  opWordBoundary = 37,     // a word boundary
-  opNotWordBoundary = 38,  // not a word boundary
-  opOpen = 39,             // opOpen + n (n = 1..14): start of capturing group n; 39 itself is unused
-  opClose = 54,            // opClose + n (n = 1..14): end of capturing group n; 54 itself is unused
+  opEnd = 0,         // end of the program: the match has succeeded
+  opInputStart = 1,  // the position is the start of the subject
+  opInputEnd = 2,    // the position is the end of the subject
+  opAnyChar = 3,     // any one char except the terminating NUL
+  opAlternative = 6, // one alternative; operand: the chain right after it; next: next alternative
+  opJumpBack = 7,    // matches the empty string; its next leads backwards to close a loop
+  opLiteral = 8,     // the operand chars (NUL-terminated), compared exactly
+  opEmpty = 9,       // matches the empty string
+  opStar = 10,       // greedy repeat of the operand simple node, 0 or more times
+  opPlus = 11,       // greedy repeat of the operand simple node, 1 or more times
+  opDigit = 12,      // one char '0' to '9'
+  opNotDigit = 13,   // one char that is neither NUL nor '0' to '9'
+  opBraces = 18,     // min (32), max (32), simple node: greedy repeat, min to max times
+  opComment = 19,    // matches the empty string; left by comments, modifiers, white space
+  opLiteralNoCase = 20,   // the operand chars as written, each compared exactly or via SwapCase
+  opLoopEntry = 23,       // opens a loop over a complex operand; next leads to its loop end node
+  opLoop = 24,            // min, max, back offset: greedy end of a loop over a complex operand
+  opAnyOfTiny = 25,       // one char equal to one of the 3 operand chars
+  opNoneOfTiny = 26,      // one char that is neither NUL nor one of the 3 operand chars
+  opAnyOfSet = 27,        // 32-byte 256-bit set: one char (never NUL) that is in the set
+  opBackRef = 28,         // 1-byte group number: the text the group matched, compared exactly
+  opBackRefNoCase = 29,   // 1-byte group number: the group's text, compared exactly or via SwapCase
+  opStarLazy = 30,        // non-greedy repeat of the operand simple node, 0 or more times
+  opPlusLazy = 31,        // non-greedy repeat of the operand simple node, 1 or more times
+  opBracesLazy = 32,      // min, max, simple node: non-greedy repeat, min to max times
+  opLoopLazy = 33,        // min, max, back offset: non-greedy end of a loop over a complex operand
+  opLineStart = 34,       // the position is at a line start (multi-line mode)
+  opLineEnd = 35,         // the position is at a line end (multi-line mode)
+  opAnyButSeparator = 36, // any one char except NUL and a line separator
+  opWordBoundary = 37,    // a word boundary
+  opNotWordBoundary = 38, // not a word boundary
+  opOpen = 39,            // opOpen + n (n = 1..14): start of capturing group n; 39 itself is unused
+  opClose = 54,           // opClose + n (n = 1..14): end of capturing group n; 54 itself is unused
 };
 
 constexpr uint8_t kProgramSignature = 216;
-constexpr int kMaxGroups = 15;       // group 0 (the whole match) and the capturing groups 1..14
-constexpr int kMaxLoopDepth = 10;    // complex loops active inside one another
-constexpr int32_t kUnboundedMax = 2147483646;  // max of "*", "+" and «{n,}» in braces operands
+constexpr int kMaxGroups = 15;    // group 0 (the whole match) and the capturing groups 1..14
+constexpr int kMaxLoopDepth = 10; // complex loops active inside one another
+constexpr int32_t kUnboundedMax = 2147483646; // max of "*", "+" and «{n,}» in braces operands
 constexpr int32_t kMaxBraceDigits = 8;
 
 // Node layout.
@@ -91,7 +92,8 @@ static_assert(opOpen + 14 == 53 && opClose + 14 == 68, "group opcodes end at 68"
 inline int32_t ReadInt32(const char* at) {
   const auto* b = reinterpret_cast<const unsigned char*>(at);
   return static_cast<int32_t>(static_cast<uint32_t>(b[0]) | static_cast<uint32_t>(b[1]) << 8 |
-                              static_cast<uint32_t>(b[2]) << 16 | static_cast<uint32_t>(b[3]) << 24);
+                              static_cast<uint32_t>(b[2]) << 16 |
+                              static_cast<uint32_t>(b[3]) << 24);
 }
 
 inline void WriteInt32(char* at, int32_t value) {
@@ -102,12 +104,22 @@ inline void WriteInt32(char* at, int32_t value) {
   at[3] = static_cast<char>((v >> 24) & 0xFF);
 }
 
-inline uint8_t OpcodeOf(const char* node) { return static_cast<uint8_t>(node[kOpcodeOffset]); }
-inline int32_t NextOffsetOf(const char* node) { return ReadInt32(node + kNextOffset); }
-inline const char* OperandOf(const char* node) { return node + kOperandOffset; }
+inline uint8_t OpcodeOf(const char* node) {
+  return static_cast<uint8_t>(node[kOpcodeOffset]);
+}
+inline int32_t NextOffsetOf(const char* node) {
+  return ReadInt32(node + kNextOffset);
+}
+inline const char* OperandOf(const char* node) {
+  return node + kOperandOffset;
+}
 
-inline bool IsGroupOpen(uint8_t op) { return op > opOpen && op <= opOpen + 14; }
-inline bool IsGroupClose(uint8_t op) { return op > opClose && op <= opClose + 14; }
+inline bool IsGroupOpen(uint8_t op) {
+  return op > opOpen && op <= opOpen + 14;
+}
+inline bool IsGroupClose(uint8_t op) {
+  return op > opClose && op <= opClose + 14;
+}
 
 // The single simple node inside a simple repeat (5 bytes in, 13 for the braces forms).
 inline const char* RepeatOperandOf(const char* node) {
@@ -120,4 +132,4 @@ inline const char* LoopBodyOf(const char* loopNode) {
   return loopNode + ReadInt32(loopNode + kLoopBackOffset);
 }
 
-}  // namespace regex_program
+} // namespace regex_program

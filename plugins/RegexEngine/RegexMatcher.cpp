@@ -1,0 +1,642 @@
+// The backtracking matcher: MatchPrim runs the compiled program from one node at scanPos and
+// answers whether the rest of the whole program matches; RegRepeat counts a simple repeat.
+//
+// The matcher is described as a recursive, continuation-passing interpreter: a branching node
+// calls MatchPrim on what follows, returns true at once when that call does, and otherwise puts
+// back what it changed and tries its next possibility. Here the recursion lives on an explicit
+// stack on the heap (backtrackStack), so a long match never exhausts the machine stack:
+//   - "make a recursive call" = push a frame recording what to put back and what to try next,
+//     then go on forward with the node the call was made on;
+//   - "the call returned false" = ResumeAfterFailure pops frames, undoing each, until one has
+//     a possibility left, and forward matching resumes there;
+//   - "the call returned true" = opEnd was reached: the match is complete, nothing is undone.
+// Tests: tests/plugins/RegexEngine/RegexMatcherTest.cpp, RegexOracleTest.cpp, DeepSubjectTest.cpp.
+#include "RegexEngine.h"
+#include "RegexProgram.h"
+
+#include <cstring>
+#include <new>
+#include <unistd.h>
+
+using namespace regex_program;
+
+namespace {
+
+enum TFrameKind : uint8_t {
+  // An alternation list: node is the alternative being tried, pos the position it started at.
+  fkAlternatives,
+  // Undo of opOpen+n / opClose+n: level is n, pos the register's old value (-1: none).
+  fkRestoreGroupStart,
+  fkRestoreGroupEnd,
+  // Undo of opLoopEntry: level is the loop level, count the count it overwrote, pos its start.
+  fkLoopEntry,
+  // A loop end node started an iteration: level, count (the count before it), pos (where the
+  // iteration began); flags kLeaveLeftToTry when leaving the loop is the fallback (greedy).
+  fkLoopIterate,
+  // A loop end node left its loop: level, count, pos; flags kIterationLeftToTry when one more
+  // iteration is the fallback (lazy).
+  fkLoopLeave,
+  // A simple repeat: node is the repeat node, pos the start, count the count being tried and
+  // limit the last count to try (min for the greedy forms, the counted maximum for the lazy).
+  fkRepeat,
+};
+
+// What a branching step gives when its try failed at once (nullptr would be a missing node).
+const char kNoMatchMarker = 0;
+const char* const kNoMatch = &kNoMatchMarker;
+
+constexpr uint8_t kLeaveLeftToTry = 1;
+constexpr uint8_t kIterationLeftToTry = 2;
+constexpr uint8_t kGreedyRepeat = 4;
+
+// The stack never takes more than this share of the machine's memory; past it the search ends
+// with an error instead of the process being killed.
+constexpr size_t kBacktrackMemoryShare = 4;
+
+const char* NextOf(const char* node) {
+  const int32_t offset = NextOffsetOf(node);
+  return offset == 0 ? nullptr : node + offset;
+}
+
+bool IsAlternative(const char* node) {
+  return node != nullptr && OpcodeOf(node) == opAlternative;
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+bool IsTinyMember(const char* set, char c) {
+  return c == set[0] || c == set[1] || c == set[2];
+}
+
+bool IsSetMember(const char* set, char c) {
+  const auto code = static_cast<unsigned char>(c);
+  return (static_cast<unsigned char>(set[code >> 3]) >> (code & 7)) & 1;
+}
+
+bool IsGreedyRepeat(uint8_t op) {
+  return op == opStar || op == opPlus || op == opBraces;
+}
+
+// The char that a repeat's continuation must start with, or -1 when there is none: only an
+// opLiteral gives one (its first char; NUL for the empty literal, which matches only at the end).
+int FollowCharOf(const char* next) {
+  if (next == nullptr || OpcodeOf(next) != opLiteral)
+    return -1;
+  return static_cast<unsigned char>(OperandOf(next)[0]);
+}
+
+} // namespace
+
+size_t TRegexEngine::BacktrackStackLimit() const {
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGE_SIZE);
+  if (pages <= 0 || pageSize <= 0)
+    return backtrackStack.max_size();
+  const size_t bytes = static_cast<size_t>(pages) * static_cast<size_t>(pageSize);
+  return bytes / kBacktrackMemoryShare / sizeof(TBacktrackFrame);
+}
+
+void TRegexEngine::PushFrame(const TBacktrackFrame& frame) {
+  if (backtrackStack.size() == backtrackStack.capacity()) {
+    const size_t limit = BacktrackStackLimit();
+    const size_t size = backtrackStack.size();
+    if (size >= limit)
+      RaiseError(reExecBacktrackStackExhausted);
+    try {
+      backtrackStack.reserve(std::min(limit, std::max<size_t>(size * 2, 1024)));
+    } catch (const std::bad_alloc&) {
+      RaiseError(reExecBacktrackStackExhausted);
+    }
+  }
+  backtrackStack.push_back(frame);
+}
+
+bool TRegexEngine::MatchLiteral(const char* text) {
+  // The first char decides most tries; the empty literal of a NUL escape compares its
+  // terminator, so it matches only at the end. The subject's NUL stops a longer comparison.
+  if (text[0] != scanPos[0])
+    return false;
+  if (text[0] == '\0')
+    return true;
+  size_t i = 1;
+  for (; text[i] != '\0'; ++i)
+    if (text[i] != scanPos[i])
+      return false;
+  scanPos += i;
+  return true;
+}
+
+bool TRegexEngine::MatchLiteralNoCase(const char* text) {
+  // Walks like MatchLiteral; the subject's NUL ends the comparison even where SwapCase maps a
+  // pattern char to NUL.
+  size_t i = 0;
+  do {
+    const char s = scanPos[i];
+    if (s != text[i] && (s == '\0' || s != SwapCase(text[i])))
+      return false;
+  } while (text[i] != '\0' && text[++i] != '\0');
+  scanPos += i;
+  return true;
+}
+
+bool TRegexEngine::MatchBackRef(int group, bool noCase) {
+  const char* from = groupStart[group];
+  const char* to = groupEnd[group];
+  if (from == nullptr || to == nullptr)
+    return false;
+  const char* s = scanPos;
+  for (const char* g = from; g < to; ++g, ++s) {
+    if (s >= inputEnd)
+      return false;
+    if (*s != *g && !(noCase && *s == SwapCase(*g)))
+      return false;
+  }
+  scanPos = s;
+  return true;
+}
+
+bool TRegexEngine::AtLineStart() const {
+  const char* p = scanPos;
+  if (p == inputBegin)
+    return true;
+  const char prev = p[-1];
+  if (pairedSeparatorSet && prev == pairedSeparatorSecond && p - 1 > inputBegin &&
+      p[-2] == pairedSeparatorFirst)
+    return true;
+  if (!lineBreakSet.Has(static_cast<unsigned char>(prev)))
+    return false;
+  return !(pairedSeparatorSet && prev == pairedSeparatorFirst && *p == pairedSeparatorSecond);
+}
+
+bool TRegexEngine::AtLineEnd() const {
+  const char* p = scanPos;
+  const char c = *p;
+  if (c == '\0')
+    return true;
+  if (pairedSeparatorSet && c == pairedSeparatorFirst && p[1] == pairedSeparatorSecond)
+    return true;
+  if (!lineBreakSet.Has(static_cast<unsigned char>(c)))
+    return false;
+  return !(pairedSeparatorSet && c == pairedSeparatorSecond && p > inputBegin &&
+           p[-1] == pairedSeparatorFirst);
+}
+
+bool TRegexEngine::AtSeparator() const {
+  const char c = *scanPos;
+  if (c == '\0')
+    return true;
+  if (pairedSeparatorSet && c == pairedSeparatorFirst && scanPos[1] == pairedSeparatorSecond)
+    return true;
+  return lineBreakSet.Has(static_cast<unsigned char>(c));
+}
+
+bool TRegexEngine::AtWordBoundary() const {
+  const bool prevWord =
+      scanPos != inputBegin && wordCharSet.Has(static_cast<unsigned char>(scanPos[-1]));
+  const bool curWord = *scanPos != '\0' && wordCharSet.Has(static_cast<unsigned char>(*scanPos));
+  return prevWord != curWord;
+}
+
+int32_t TRegexEngine::RegRepeat(const char* operand, int32_t max) {
+  const uint8_t op = OpcodeOf(operand);
+  const char* arg = OperandOf(operand);
+  if (op == opBackRef || op == opBackRefNoCase) {
+    const int group = static_cast<unsigned char>(arg[0]);
+    if (groupStart[group] == nullptr || groupEnd[group] == nullptr)
+      return 0;
+    if (groupEnd[group] <= groupStart[group])
+      return max; // an empty group text repeats without end: every count is the same place
+    int32_t count = 0;
+    while (count < max && MatchBackRef(group, op == opBackRefNoCase))
+      ++count;
+    return count;
+  }
+  const int64_t available = inputEnd - scanPos;
+  const int32_t lim = static_cast<int32_t>(std::min<int64_t>(max, available));
+  const char* s = scanPos;
+  int32_t count = 0;
+  switch (op) {
+  case opAnyChar:
+    count = lim;
+    break;
+  case opLiteral:
+    while (count < lim && s[count] == arg[0])
+      ++count;
+    break;
+  case opLiteralNoCase: {
+    // The other case is asked for once, and only when a char differs from the literal's.
+    const char literal = arg[0];
+    bool swapped = false;
+    char other = literal;
+    while (count < lim) {
+      if (s[count] != literal) {
+        if (!swapped) {
+          other = SwapCase(literal);
+          swapped = true;
+        }
+        if (s[count] != other)
+          break;
+      }
+      ++count;
+    }
+    break;
+  }
+  case opDigit:
+    while (count < lim && IsDigit(s[count]))
+      ++count;
+    break;
+  case opNotDigit:
+    while (count < lim && !IsDigit(s[count]))
+      ++count;
+    break;
+  case opAnyOfTiny:
+    while (count < lim && IsTinyMember(arg, s[count]))
+      ++count;
+    break;
+  case opNoneOfTiny:
+    while (count < lim && !IsTinyMember(arg, s[count]))
+      ++count;
+    break;
+  case opAnyOfSet:
+    while (count < lim && IsSetMember(arg, s[count]))
+      ++count;
+    break;
+  default:
+    RaiseError(reExecRegRepeatCalledInappropriately);
+    return 0;
+  }
+  scanPos = s + count;
+  return count;
+}
+
+namespace {
+
+// The counts of a simple repeat that are worth a try lie between two bounds; with a follow char
+// only those after which that char stands. Greedy searches down from `from`, lazy up.
+int32_t FindTryCount(const char* start, int32_t from, int32_t to, int32_t step, int followChar,
+                     bool greedy) {
+  if (greedy ? from < to : from > to)
+    return -1;
+  if (followChar < 0)
+    return from;
+  if (step == 1) {
+    const char* low = start + (greedy ? to : from);
+    const size_t length = static_cast<size_t>(greedy ? from - to : to - from) + 1;
+    const void* hit = greedy ? memrchr(low, followChar, length) : memchr(low, followChar, length);
+    return hit == nullptr ? -1 : static_cast<int32_t>(static_cast<const char*>(hit) - start);
+  }
+  for (int32_t k = from; greedy ? k >= to : k <= to; k += greedy ? -1 : 1)
+    if (static_cast<unsigned char>(start[static_cast<int64_t>(k) * step]) == followChar)
+      return k;
+  return -1;
+}
+
+int32_t RepeatMin(const char* node) {
+  switch (OpcodeOf(node)) {
+  case opStar:
+  case opStarLazy:
+    return 0;
+  case opPlus:
+  case opPlusLazy:
+    return 1;
+  default:
+    return ReadInt32(node + kBracesMinOffset);
+  }
+}
+
+int32_t RepeatMax(const char* node) {
+  switch (OpcodeOf(node)) {
+  case opStar:
+  case opStarLazy:
+  case opPlus:
+  case opPlusLazy:
+    return 2147483647;
+  default:
+    return ReadInt32(node + kBracesMaxOffset);
+  }
+}
+
+// The distance between two counts of a simple repeat: one char, or the group text of a
+// back-reference (whose registers are as they were when the repeat counted).
+int32_t RepeatStep(const char* operand, const char* const* groupStart,
+                   const char* const* groupEnd) {
+  const uint8_t op = OpcodeOf(operand);
+  if (op != opBackRef && op != opBackRefNoCase)
+    return 1;
+  const int group = static_cast<unsigned char>(OperandOf(operand)[0]);
+  return static_cast<int32_t>(groupEnd[group] - groupStart[group]);
+}
+
+} // namespace
+
+const char* TRegexEngine::StartRepeat(const char* node, const char* next) {
+  const char* operand = RepeatOperandOf(node);
+  const int32_t min = RepeatMin(node);
+  const char* start = scanPos;
+  const int32_t count = RegRepeat(operand, RepeatMax(node));
+  if (count < min)
+    return kNoMatch;
+  const bool greedy = IsGreedyRepeat(OpcodeOf(node));
+  const int followChar = FollowCharOf(next);
+  const int32_t step = count == 0 ? 1 : RepeatStep(operand, groupStart, groupEnd);
+  if (step == 0) {
+    // A back-reference to an empty text: every count ends here, so one try decides.
+    scanPos = start;
+    return followChar < 0 || static_cast<unsigned char>(*start) == followChar ? next : kNoMatch;
+  }
+  const int32_t first = greedy ? count : min;
+  const int32_t last = greedy ? min : count;
+  const int32_t k = FindTryCount(start, first, last, step, followChar, greedy);
+  if (k < 0)
+    return kNoMatch;
+  // Stands for the tries of the counts after k: pushed only while one is left.
+  if (k != last)
+    PushFrame({fkRepeat, 0, static_cast<uint8_t>(greedy ? kGreedyRepeat : 0),
+               static_cast<int32_t>(node - compiledProgram.get()),
+               static_cast<int32_t>(start - inputBegin), k, last});
+  scanPos = start + static_cast<int64_t>(k) * step;
+  return next;
+}
+
+const char* TRegexEngine::ResumeRepeat(TBacktrackFrame& frame) {
+  const char* node = compiledProgram.get() + frame.node;
+  const char* next = NextOf(node);
+  const char* start = inputBegin + frame.pos;
+  const bool greedy = (frame.flags & kGreedyRepeat) != 0;
+  const int32_t step = RepeatStep(RepeatOperandOf(node), groupStart, groupEnd);
+  const int32_t from = greedy ? frame.count - 1 : frame.count + 1;
+  const int32_t k = FindTryCount(start, from, frame.limit, step, FollowCharOf(next), greedy);
+  if (k < 0)
+    return kNoMatch;
+  frame.count = k;
+  scanPos = start + static_cast<int64_t>(k) * step;
+  return next;
+}
+
+bool TRegexEngine::BodyMatchedEmpty(const char* body) const {
+  // A repeated complex operand is a capturing group or a node that always consumes a char
+  // (RegexProgram.h), so a group's registers tell whether this iteration consumed anything:
+  // opOpen+n set groupStart[n] where the iteration began, and scanPos is where it ended.
+  const uint8_t op = OpcodeOf(body);
+  return IsGroupOpen(op) && groupStart[op - opOpen] == scanPos;
+}
+
+const char* TRegexEngine::EnterLoopEnd(const char* node, const char* next) {
+  const int d = loopDepth;
+  if (d <= 0) {
+    RaiseError(reExecLoopWithoutEntry);
+    return kNoMatch;
+  }
+  const int32_t c = loopCounter[d];
+  const int32_t min = ReadInt32(node + kLoopMinOffset);
+  const int32_t max = ReadInt32(node + kLoopMaxOffset);
+  const bool lazy = OpcodeOf(node) == opLoopLazy;
+  const char* body = LoopBodyOf(node);
+  const TBacktrackFrame frame{0,
+                              static_cast<uint8_t>(d),
+                              0,
+                              static_cast<int32_t>(node - compiledProgram.get()),
+                              static_cast<int32_t>(scanPos - inputBegin),
+                              c,
+                              0};
+  // An iteration that consumed nothing ends the loop as if max had been reached, also when the
+  // count is still below min: another iteration would only repeat it.
+  const bool ended = c >= 1 && BodyMatchedEmpty(body);
+  const bool mayIterate = !ended && c < max;
+  if (mayIterate && (c < min || !lazy)) {
+    // MatchPrim(body) with the count one higher; greedy falls back to leaving the loop.
+    TBacktrackFrame iterate = frame;
+    iterate.kind = fkLoopIterate;
+    iterate.flags = (c >= min) ? kLeaveLeftToTry : 0;
+    PushFrame(iterate);
+    loopCounter[d] = c + 1;
+    return body;
+  }
+  // MatchPrim(next) at the enclosing level; lazy falls back to one more iteration.
+  TBacktrackFrame leave = frame;
+  leave.kind = fkLoopLeave;
+  leave.flags = mayIterate ? kIterationLeftToTry : 0;
+  PushFrame(leave);
+  loopDepth = d - 1;
+  return next;
+}
+
+const char* TRegexEngine::EnterLoopBack(const char* next) {
+  // opJumpBack closes a greedy complex "*" (its target is the loop's first opAlternative) or
+  // "+" (its target is the operand itself, and it stands right after the loop's alternative).
+  if (next == nullptr || !IsAlternative(next)) {
+    // "+": the iteration just matched ends at the alternation whose first choice is this node.
+    // An empty one ends the loop: failing here makes that alternation take its exit.
+    return next != nullptr && BodyMatchedEmpty(next) ? kNoMatch : next;
+  }
+  // "*": an empty iteration leaves the loop through its exit alternative at once, keeping the
+  // group registers that the iteration set.
+  if (BodyMatchedEmpty(next + kNodeHeaderSize))
+    return NextOf(next) + kNodeHeaderSize;
+  return next;
+}
+
+const char* TRegexEngine::ResumeAfterFailure() {
+  const char* program = compiledProgram.get();
+  while (!backtrackStack.empty()) {
+    TBacktrackFrame& frame = backtrackStack.back();
+    switch (frame.kind) {
+    case fkAlternatives: {
+      // The alternative at frame.node failed: put scanPos back and try the next one, which
+      // stays pending only while another alternative follows it.
+      scanPos = inputBegin + frame.pos;
+      const char* alternative = NextOf(program + frame.node);
+      if (IsAlternative(NextOf(alternative)))
+        frame.node = static_cast<int32_t>(alternative - program);
+      else
+        backtrackStack.pop_back();
+      return alternative + kNodeHeaderSize;
+    }
+    case fkRestoreGroupStart:
+      groupStart[frame.level] = frame.pos < 0 ? nullptr : inputBegin + frame.pos;
+      break;
+    case fkRestoreGroupEnd:
+      groupEnd[frame.level] = frame.pos < 0 ? nullptr : inputBegin + frame.pos;
+      break;
+    case fkLoopEntry:
+      // The level's earlier count comes back too, so a retry inside an earlier loop at this
+      // level finds the count that loop had.
+      loopDepth = frame.level - 1;
+      loopCounter[frame.level] = frame.count;
+      scanPos = inputBegin + frame.pos;
+      break;
+    case fkLoopIterate: {
+      const int d = frame.level;
+      loopCounter[d] = frame.count;
+      scanPos = inputBegin + frame.pos;
+      loopDepth = d;
+      if (frame.flags & kLeaveLeftToTry) {
+        frame.kind = fkLoopLeave;
+        frame.flags = 0;
+        loopDepth = d - 1;
+        return NextOf(program + frame.node);
+      }
+      break;
+    }
+    case fkLoopLeave: {
+      const int d = frame.level;
+      scanPos = inputBegin + frame.pos;
+      loopDepth = d;
+      if (frame.flags & kIterationLeftToTry) {
+        frame.kind = fkLoopIterate;
+        frame.flags = 0;
+        loopCounter[d] = frame.count + 1;
+        return LoopBodyOf(program + frame.node);
+      }
+      break;
+    }
+    case fkRepeat:
+      if (const char* resume = ResumeRepeat(frame); resume != kNoMatch)
+        return resume;
+      break;
+    }
+    backtrackStack.pop_back();
+  }
+  return kNoMatch;
+}
+
+bool TRegexEngine::MatchPrim(const char* node) {
+  backtrackStack.clear();
+  const char* program = compiledProgram.get();
+  for (;;) {
+    if (node == nullptr) {
+      RaiseError(reExecMatchPrimCorruptedPointers);
+      return false;
+    }
+    const char* next = NextOf(node);
+    const uint8_t op = OpcodeOf(node);
+    const char* arg = OperandOf(node);
+    const char c = *scanPos;
+    bool ok = true; // the test passed (or the branching step chose a try): go on with next
+    switch (op) {
+    case opEnd:
+      return true;
+    case opInputStart:
+      ok = scanPos == inputBegin;
+      break;
+    case opInputEnd:
+      ok = c == '\0';
+      break;
+    case opAnyChar:
+      ok = c != '\0';
+      scanPos += ok;
+      break;
+    case opDigit:
+      ok = IsDigit(c);
+      scanPos += ok;
+      break;
+    case opNotDigit:
+      ok = c != '\0' && !IsDigit(c);
+      scanPos += ok;
+      break;
+    case opAnyOfTiny:
+      ok = c != '\0' && IsTinyMember(arg, c);
+      scanPos += ok;
+      break;
+    case opNoneOfTiny:
+      ok = c != '\0' && !IsTinyMember(arg, c);
+      scanPos += ok;
+      break;
+    case opAnyOfSet:
+      ok = c != '\0' && IsSetMember(arg, c);
+      scanPos += ok;
+      break;
+    case opLiteral:
+      ok = MatchLiteral(arg);
+      break;
+    case opLiteralNoCase:
+      ok = MatchLiteralNoCase(arg);
+      break;
+    case opBackRef:
+    case opBackRefNoCase:
+      ok = MatchBackRef(static_cast<unsigned char>(arg[0]), op == opBackRefNoCase);
+      break;
+    case opLineStart:
+      ok = AtLineStart();
+      break;
+    case opLineEnd:
+      ok = AtLineEnd();
+      break;
+    case opAnyButSeparator:
+      ok = !AtSeparator();
+      scanPos += ok;
+      break;
+    case opWordBoundary:
+      ok = AtWordBoundary();
+      break;
+    case opNotWordBoundary:
+      ok = !AtWordBoundary();
+      break;
+    case opEmpty:
+    case opComment:
+      break;
+    case opJumpBack:
+      next = EnterLoopBack(next);
+      ok = next != kNoMatch;
+      break;
+    case opAlternative:
+      // A list of alternatives: MatchPrim(each alternative) in order, from this position. A lone
+      // alternative offers no choice and goes on into its own chain.
+      if (IsAlternative(next))
+        PushFrame({fkAlternatives, 0, 0, static_cast<int32_t>(node - program),
+                   static_cast<int32_t>(scanPos - inputBegin), 0, 0});
+      node = arg;
+      continue;
+    case opStar:
+    case opPlus:
+    case opBraces:
+    case opStarLazy:
+    case opPlusLazy:
+    case opBracesLazy:
+      next = StartRepeat(node, next);
+      ok = next != kNoMatch;
+      break;
+    case opLoopEntry: {
+      // MatchPrim(next) one loop level deeper, the level's count starting at 0.
+      const int d = loopDepth + 1;
+      if (d > kMaxLoopDepth) {
+        RaiseError(reExecLoopStackExceeded);
+        return false;
+      }
+      PushFrame({fkLoopEntry, static_cast<uint8_t>(d), 0, 0,
+                 static_cast<int32_t>(scanPos - inputBegin), loopCounter[d], 0});
+      loopDepth = d;
+      loopCounter[d] = 0;
+      break;
+    }
+    case opLoop:
+    case opLoopLazy:
+      next = EnterLoopEnd(node, next);
+      ok = next != kNoMatch;
+      break;
+    default:
+      if (IsGroupOpen(op) || IsGroupClose(op)) {
+        // MatchPrim(next) with the register set; on failure the old value comes back.
+        const bool open = IsGroupOpen(op);
+        const int n = open ? op - opOpen : op - opClose;
+        const char*& reg = open ? groupStart[n] : groupEnd[n];
+        PushFrame({static_cast<uint8_t>(open ? fkRestoreGroupStart : fkRestoreGroupEnd),
+                   static_cast<uint8_t>(n), 0, 0,
+                   reg == nullptr ? -1 : static_cast<int32_t>(reg - inputBegin), 0, 0});
+        reg = scanPos;
+        break;
+      }
+      RaiseError(reExecMatchPrimMemoryCorruption);
+      return false;
+    }
+    if (ok) {
+      node = next;
+      continue;
+    }
+    node = ResumeAfterFailure();
+    if (node == kNoMatch)
+      return false;
+  }
+}

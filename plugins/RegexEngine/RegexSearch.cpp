@@ -1,0 +1,145 @@
+// The search driver: compiles on demand (EnsureProgram), holds the subject (InputString), finds
+// the leftmost match at or after a position (ExecPos) and keeps the match registers.
+// Entry points: Exec, ExecPos, ExecNext, MatchStart, MatchText.
+// Tests: tests/plugins/RegexEngine/RegexSearchTest.cpp.
+#include "RegexEngine.h"
+#include "RegexProgram.h"
+
+#include <cstring>
+
+using namespace regex_program;
+
+void TRegexEngine::SetInputString(const std::string& text) {
+  ClearMatchRegisters();
+  const auto length = static_cast<int32_t>(std::strlen(text.c_str()));
+  if (inputString && inputLength != length)
+    inputString.reset();
+  if (!inputString)
+    inputString = std::make_unique<char[]>(static_cast<size_t>(length) + 1);
+  std::memcpy(inputString.get(), text.c_str(), static_cast<size_t>(length));
+  inputString[length] = '\0';
+  inputLength = length;
+}
+
+void TRegexEngine::ClearMatchRegisters() {
+  for (int n = 0; n < kMaxGroups; ++n) {
+    groupStart[n] = nullptr;
+    groupEnd[n] = nullptr;
+  }
+}
+
+bool TRegexEngine::CompileExpression() {
+  if (!expression) {
+    RaiseError(reExecNoExpression);
+    return false;
+  }
+  return CompilePattern(expression.get());
+}
+
+bool TRegexEngine::EnsureProgram() {
+  if (modifierFlags != programModifiers)
+    DiscardProgram();
+  lineBreakSet.Clear();
+  for (const char c : lineBreakChars)
+    lineBreakSet.Add(static_cast<unsigned char>(c));
+  wordCharSet.Clear();
+  for (const char c : wordCharacters)
+    if (c != '\0')
+      wordCharSet.Add(static_cast<unsigned char>(c));
+  if (!compiledProgram)
+    CompileExpression();
+  if (!compiledProgram)
+    return false;
+  if (static_cast<uint8_t>(compiledProgram[0]) != kProgramSignature) {
+    RaiseError(reExecCorruptedProgram);
+    return false;
+  }
+  return true;
+}
+
+bool TRegexEngine::TryMatchAt(const char* position) {
+  scanPos = position;
+  if (!MatchPrim(compiledProgram.get() + 1))
+    return false;
+  groupStart[0] = position;
+  groupEnd[0] = scanPos;
+  return true;
+}
+
+const char* TRegexEngine::FindMustContain(const char* from) const {
+  return static_cast<const char*>(memmem(from, static_cast<size_t>(inputEnd - from), mustContain,
+                                         static_cast<size_t>(mustContainLength)));
+}
+
+bool TRegexEngine::Exec() {
+  return ExecPos(1);
+}
+
+bool TRegexEngine::ExecPos(int offset) {
+  ClearMatchRegisters();
+  if (!EnsureProgram())
+    return false;
+  if (!inputString) {
+    RaiseError(reExecNoInputStringSpecified);
+    return false;
+  }
+  if (offset < 1) {
+    RaiseError(reExecOffsetMustBeGreaterThanZero);
+    return false;
+  }
+  if (offset > inputLength + 1)
+    return false;
+  inputBegin = inputString.get();
+  inputEnd = inputBegin + inputLength;
+  const char* s0 = inputBegin + (offset - 1);
+  if (mustContain != nullptr && FindMustContain(s0) == nullptr)
+    return false;
+  loopDepth = 0;
+
+  if (anchoredAtStart)
+    return TryMatchAt(s0);
+
+  if (firstCharHint != 0) {
+    for (const char* p = s0;; ++p) {
+      p = static_cast<const char*>(
+          std::memchr(p, firstCharHint, static_cast<size_t>(inputEnd - p)));
+      if (p == nullptr)
+        return false;
+      if (TryMatchAt(p))
+        return true;
+      ClearMatchRegisters();
+    }
+  }
+
+  for (const char* p = s0;; ++p) {
+    if (firstCharSet.Has(static_cast<unsigned char>(*p)) && TryMatchAt(p))
+      return true;
+    if (p == inputEnd)
+      return false;
+    ClearMatchRegisters();
+  }
+}
+
+bool TRegexEngine::ExecNext() {
+  if (groupStart[0] == nullptr || groupEnd[0] == nullptr) {
+    RaiseError(reExecNextWithoutExec);
+    return false;
+  }
+  int offset = static_cast<int>(groupEnd[0] - inputString.get()) + 1;
+  if (groupEnd[0] == groupStart[0])
+    ++offset;
+  return ExecPos(offset);
+}
+
+int TRegexEngine::MatchStart(int n) const {
+  if (n < 0 || n >= kMaxGroups || !inputString || groupStart[n] == nullptr ||
+      groupEnd[n] == nullptr)
+    return -1;
+  return static_cast<int>(groupStart[n] - inputString.get()) + 1;
+}
+
+std::string TRegexEngine::MatchText(int n) const {
+  if (MatchStart(n) < 0 || groupEnd[n] <= groupStart[n])
+    return std::string();
+  return std::string(groupStart[n], static_cast<size_t>(groupEnd[n] - groupStart[n]));
+}
