@@ -95,7 +95,18 @@ bool TRegexEngine::ExecPos(int offset) {
   if (mustContain != nullptr && FindMustContain(s0) == nullptr)
     return false;
   loopDepth = 0;
+  try {
+    return SearchFrom(s0);
+  } catch (...) {
+    // A search that ends in an error leaves no register set, like one that found nothing.
+    ClearMatchRegisters();
+    throw;
+  }
+}
 
+bool TRegexEngine::SearchFrom(const char* s0) {
+  // A failed attempt leaves every register as it found it (none), so the registers need no
+  // clearing between candidate positions.
   if (anchoredAtStart)
     return TryMatchAt(s0);
 
@@ -107,7 +118,6 @@ bool TRegexEngine::ExecPos(int offset) {
         return false;
       if (TryMatchAt(p))
         return true;
-      ClearMatchRegisters();
     }
   }
 
@@ -116,7 +126,6 @@ bool TRegexEngine::ExecPos(int offset) {
       return true;
     if (p == inputEnd)
       return false;
-    ClearMatchRegisters();
   }
 }
 
