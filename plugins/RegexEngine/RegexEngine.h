@@ -298,6 +298,7 @@ private:
   void FinishClass();
   void AddClassChar(unsigned char c);
   void AddClassChars(const std::string& text);
+  bool AddClassRange(unsigned char first, unsigned char last);
 
   // RegexFirstChars.cpp
   void CollectFirstChars(const char* node);
@@ -324,6 +325,7 @@ private:
   // RegexSearch.cpp
   bool CompileExpression();
   bool EnsureProgram();
+  bool SearchFrom(const char* start);
   bool TryMatchAt(const char* position);
   const char* FindMustContain(const char* from) const;
 };
