@@ -1,0 +1,144 @@
+// `quillbox find`: shows the plug-in's tool window, types the options into its controls, clicks
+// Find and reports what happened. Entry point: RunFind. Covered by
+// tests/host/FindEndToEndTest.cpp.
+#include "FindCommand.h"
+
+#include "HostError.h"
+#include "HostSession.h"
+#include "PhraseFile.h"
+#include "PluginLibrary.h"
+
+#include "Automation.h"
+
+#include <optional>
+
+namespace quillbox {
+
+namespace {
+
+// The identifier this host gives its only plug-in; the plug-in keeps it and reads it nowhere.
+constexpr int32_t kPluginId = 1;
+
+// While it lives, the exported host functions and the toolkit's message and error boxes reach
+// the session. Whatever fails inside them is kept by the session, since it cannot pass through
+// the plug-in's frames.
+class TSessionBinding {
+public:
+  explicit TSessionBinding(THostSession& session) {
+    THostSession::SetCurrent(&session);
+    automation::SetMessageBoxHandler([&session](const std::string& text) {
+      Guarded(session, [&] { session.ShowMessageBox(text); });
+    });
+    automation::SetErrorBoxHandler([&session](const std::string& text) {
+      Guarded(session, [&] { session.ShowErrorBox(text); });
+    });
+  }
+  ~TSessionBinding() {
+    automation::SetMessageBoxHandler({});
+    automation::SetErrorBoxHandler({});
+    THostSession::SetCurrent(nullptr);
+  }
+  TSessionBinding(const TSessionBinding&) = delete;
+  TSessionBinding& operator=(const TSessionBinding&) = delete;
+
+private:
+  template <typename F>
+  static void Guarded(THostSession& session, F&& show) {
+    try {
+      show();
+    } catch (...) {
+      session.KeepFailure(std::current_exception());
+    }
+  }
+};
+
+// The tool window from plgShow until plgWinFree, which the host owes the plug-in before
+// unloading it.
+class TToolWindow {
+public:
+  explicit TToolWindow(const TPluginLibrary& plugin) : plugin(plugin), handle(plugin.Show()) {
+    if (handle == 0) {
+      plugin.WinFree();
+      throw EHostError("the plug-in showed no window (plgShow returned 0)");
+    }
+  }
+  ~TToolWindow() { plugin.WinFree(); }
+  TToolWindow(const TToolWindow&) = delete;
+  TToolWindow& operator=(const TToolWindow&) = delete;
+
+  uint32_t Handle() const { return handle; }
+
+private:
+  const TPluginLibrary& plugin;
+  uint32_t handle;
+};
+
+TWindowPlace PlaceOf(uint32_t window) {
+  const automation::TWindowBounds bounds = automation::WindowBounds(window);
+  return {bounds.Left, bounds.Top, bounds.Width, bounds.Height};
+}
+
+// Fills the fields first and ticks the boxes after, as a person would: ticking "All Open Files"
+// disables the folder fields.
+void FillForm(uint32_t window, const TFindOptions& options,
+              const std::optional<std::string>& phrase) {
+  if (phrase) {
+    automation::SetControlText(window, "edSearch", *phrase);
+  }
+  if (options.Folder) {
+    automation::SetControlText(window, "edFolder", *options.Folder);
+  }
+  if (options.FileType) {
+    automation::SetControlText(window, "edFileType", *options.FileType);
+  }
+  const auto tick = [window](const char* box, bool wanted) {
+    if (wanted) {
+      automation::SetControlChecked(window, box, true);
+    }
+  };
+  tick("cbAllOpenFiles", options.AllOpenFiles);
+  tick("cbRegex", options.Regex);
+  tick("cbCaseSensitive", options.CaseSensitive);
+}
+
+TIdleState IdleStateOf(uint32_t window) {
+  return {automation::ControlCaption(window, "Form1"), automation::ControlCaption(window, "bFind"),
+          automation::ControlEnabled(window, "bFind"),
+          automation::ControlCaption(window, "lblWarning")};
+}
+
+int ExitStatusOf(const THostSession& session) {
+  if (session.AnyErrorBoxShown()) {
+    return kExitFailure;
+  }
+  return session.HitsReported() > 0 ? kExitHits : kExitNoHits;
+}
+
+std::optional<std::string> PhraseOf(const TFindOptions& options) {
+  if (options.PhraseFile) {
+    return ReadPhraseFile(*options.PhraseFile);
+  }
+  return options.Phrase;
+}
+
+} // namespace
+
+int RunFind(const TFindOptions& options, THostView& view) {
+  const std::optional<std::string> phrase = PhraseOf(options);
+  const TPluginLibrary plugin(options.PluginPath ? *options.PluginPath : DefaultPluginPath());
+  THostSession session({options.MainWindow, options.OpenEditors, options.Modified}, view);
+  const TSessionBinding binding(session);
+
+  plugin.SetId(kPluginId);
+  const TToolWindow window(plugin);
+  session.RaiseKeptFailure();
+  view.WindowShown(PlaceOf(window.Handle()));
+
+  FillForm(window.Handle(), options, phrase);
+  automation::Click(window.Handle(), "bFind");
+  session.RaiseKeptFailure();
+  view.FindReturned(IdleStateOf(window.Handle()));
+  return ExitStatusOf(session);
+}
+
+} // namespace quillbox

@@ -1,0 +1,20 @@
+// `quillbox find`: shows the plug-in's tool window, types the options into its controls, clicks
+// Find and reports what happened. Entry point: RunFind. Covered by
+// tests/host/FindEndToEndTest.cpp.
+#pragma once
+
+#include "CommandLine.h"
+#include "HostView.h"
+
+namespace quillbox {
+
+// Exit statuses of quillbox.
+constexpr int kExitHits = 0;    // at least one hit and no error box
+constexpr int kExitNoHits = 1;  // no hit and no error box
+constexpr int kExitFailure = 2; // an error box, a usage error or a failure of the host
+
+// Runs one Find; returns kExitHits or kExitNoHits, or kExitFailure when an error box was shown.
+// Raises EHostError when the plug-in cannot be loaded or the window does not behave.
+int RunFind(const TFindOptions& options, THostView& view);
+
+} // namespace quillbox

@@ -1,0 +1,136 @@
+// The host's side of the nine host functions for one run: its search-results list, main-window
+// rectangle, open editors and modified flag, reported to a THostView as the plug-in calls them.
+// Entry point: THostSession. Covered by tests/host/HostSessionTest.cpp.
+#include "HostSession.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <utility>
+
+namespace quillbox {
+
+THostSession::THostSession(THostSetup setup, THostView& view)
+    : setup(std::move(setup)), view(view) {}
+
+int32_t THostSession::SetParentToMainWin(uint32_t window) {
+  view.HostFunctionCalled("qbSetParentToMainWin", {});
+  parentWindow = window;
+  return 1;
+}
+
+int32_t THostSession::GetMainWinPos(int32_t* rect) {
+  view.HostFunctionCalled("qbGetMainWinPos", {});
+  if (rect == nullptr) {
+    return 0;
+  }
+  rect[0] = setup.MainWindow.Left;
+  rect[1] = setup.MainWindow.Top;
+  rect[2] = setup.MainWindow.Right;
+  rect[3] = setup.MainWindow.Bottom;
+  return 1;
+}
+
+int32_t THostSession::ClearSearchResults() {
+  view.HostFunctionCalled("qbClearSearchResults", {});
+  results.clear();
+  shownResults = 0;
+  return 1;
+}
+
+int32_t THostSession::GetEdCount() {
+  const auto count = static_cast<int32_t>(
+      std::min<size_t>(setup.OpenEditors.size(), std::numeric_limits<int32_t>::max()));
+  view.HostFunctionCalled("qbGetEdCount", {NumberField(count)});
+  return count;
+}
+
+int32_t THostSession::FilesModified() {
+  const int32_t modified = setup.Modified ? 1 : 0;
+  view.HostFunctionCalled("qbFilesModified", {NumberField(modified)});
+  return modified;
+}
+
+const std::string* THostSession::EditorName(int32_t index) const {
+  if (index < 0 || static_cast<size_t>(index) >= setup.OpenEditors.size()) {
+    return nullptr;
+  }
+  return &setup.OpenEditors[static_cast<size_t>(index)];
+}
+
+int32_t THostSession::GetEdFileNameLen(int32_t index) {
+  const std::string* name = EditorName(index);
+  // An editor that does not exist has no name, which the plug-in reads as a length below 1.
+  const auto length = name == nullptr ? 0
+                                      : static_cast<int32_t>(std::min<size_t>(
+                                            name->size(), std::numeric_limits<int32_t>::max() - 1));
+  view.HostFunctionCalled("qbGetEdFileNameLen", {NumberField(index), NumberField(length)});
+  return length;
+}
+
+int32_t THostSession::GetEdFileName(int32_t index, char* buffer, int32_t size) {
+  view.HostFunctionCalled("qbGetEdFileName", {NumberField(index), NumberField(size)});
+  if (buffer == nullptr || size < 1) {
+    return 0;
+  }
+  const std::string* name = EditorName(index);
+  const std::string empty;
+  const std::string& text = name == nullptr ? empty : *name;
+  // Never more than the buffer holds: the name is cut so that its NUL still fits.
+  const size_t count = std::min(text.size(), static_cast<size_t>(size) - 1);
+  std::memcpy(buffer, text.data(), count);
+  buffer[count] = '\0';
+  return name == nullptr ? 0 : 1;
+}
+
+int32_t THostSession::AddSearchResult(const char* fileName, const char* lineText, int32_t column,
+                                      int32_t line, int32_t length) {
+  // The texts are valid only during the call, so the list keeps copies.
+  TSearchResult result{fileName == nullptr ? "" : fileName, lineText == nullptr ? "" : lineText,
+                       column, line, length};
+  view.HostFunctionCalled("qbAddSearchResult",
+                          {TextField(result.FileName), TextField(result.LineText),
+                           NumberField(column), NumberField(line), NumberField(length)});
+  results.push_back(std::move(result));
+  ++hitsReported;
+  return 1;
+}
+
+int32_t THostSession::AppProcessMessages() {
+  view.HostFunctionCalled("qbAppProcessMessages", {});
+  ShowPendingResults();
+  return 1;
+}
+
+// A box appears above a results list that is up to date.
+void THostSession::ShowMessageBox(const std::string& text) {
+  ShowPendingResults();
+  view.MessageBoxShown(text);
+}
+
+void THostSession::ShowErrorBox(const std::string& text) {
+  ShowPendingResults();
+  ++errorBoxes;
+  view.ErrorBoxShown(text);
+}
+
+void THostSession::ShowPendingResults() {
+  if (shownResults < results.size()) {
+    view.ShowNewResults(std::span(results).subspan(shownResults));
+    shownResults = results.size();
+  }
+}
+
+void THostSession::KeepFailure(std::exception_ptr failure) {
+  if (!keptFailure) {
+    keptFailure = std::move(failure);
+  }
+}
+
+void THostSession::RaiseKeptFailure() {
+  if (keptFailure) {
+    std::rethrow_exception(std::exchange(keptFailure, nullptr));
+  }
+}
+
+} // namespace quillbox

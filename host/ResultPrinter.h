@@ -1,0 +1,35 @@
+// The default output of `quillbox find`: one FILE:LINE:COLUMN:TEXT line per hit on standard
+// output, message boxes as "quillbox: TEXT" and error boxes as "quillbox: error: TEXT" on
+// standard error. Entry point: TResultPrinter. Covered by tests/host/HostOutputTest.cpp.
+#pragma once
+
+#include "HostView.h"
+
+#include <ostream>
+
+namespace quillbox {
+
+class TResultPrinter : public THostView {
+public:
+  TResultPrinter(std::ostream& out, std::ostream& err) : out(out), err(err) {}
+
+  void HostFunctionCalled(std::string_view, std::initializer_list<TTraceField>) override {}
+  void ShowNewResults(std::span<const TSearchResult> results) override;
+  void WindowShown(const TWindowPlace&) override {}
+  void MessageBoxShown(const std::string& text) override;
+  void ErrorBoxShown(const std::string& text) override;
+  // The warning label is the only state of the idle window that a command-line user would
+  // otherwise never see.
+  void FindReturned(const TIdleState& state) override;
+
+private:
+  void Note(const std::string& line);
+
+  std::ostream& out;
+  std::ostream& err;
+};
+
+// "FILE:LINE:COLUMN:TEXT" with LINE counted from 1, as compilers and grep print positions.
+std::string ResultLine(const TSearchResult& result);
+
+} // namespace quillbox

@@ -1,0 +1,35 @@
+// The --trace transcript: one line per event, in the order the events happen.
+// Entry point: TTraceView. Covered by tests/host/HostOutputTest.cpp.
+#include "TraceView.h"
+
+namespace quillbox {
+
+void TTraceView::HostFunctionCalled(std::string_view name,
+                                    std::initializer_list<TTraceField> fields) {
+  Write(TraceLine(name, fields));
+}
+
+void TTraceView::WindowShown(const TWindowPlace& place) {
+  Write(TraceLine("window", {NumberField(place.Left), NumberField(place.Top),
+                             NumberField(place.Width), NumberField(place.Height)}));
+}
+
+void TTraceView::MessageBoxShown(const std::string& text) {
+  Write(TraceLine("message", {TextField(text)}));
+}
+
+void TTraceView::ErrorBoxShown(const std::string& text) {
+  Write(TraceLine("error", {TextField(text)}));
+}
+
+void TTraceView::FindReturned(const TIdleState& state) {
+  Write(TraceLine("idle", {TextField(state.FormCaption), TextField(state.FindCaption),
+                           NumberField(state.FindEnabled ? 1 : 0), TextField(state.Warning)}));
+}
+
+// Flushed line by line so that a reader of a pipe sees each event as it happens.
+void TTraceView::Write(const std::string& line) {
+  out << line << std::flush;
+}
+
+} // namespace quillbox

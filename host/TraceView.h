@@ -1,0 +1,30 @@
+// The --trace transcript: one line per event, in the order the events happen.
+// Entry point: TTraceView. Covered by tests/host/HostOutputTest.cpp.
+#pragma once
+
+#include "HostView.h"
+
+#include <ostream>
+
+namespace quillbox {
+
+class TTraceView : public THostView {
+public:
+  explicit TTraceView(std::ostream& out) : out(out) {}
+
+  void HostFunctionCalled(std::string_view name,
+                          std::initializer_list<TTraceField> fields) override;
+  // The transcript records the qbAppProcessMessages call itself, not what it displays.
+  void ShowNewResults(std::span<const TSearchResult>) override {}
+  void WindowShown(const TWindowPlace& place) override;
+  void MessageBoxShown(const std::string& text) override;
+  void ErrorBoxShown(const std::string& text) override;
+  void FindReturned(const TIdleState& state) override;
+
+private:
+  void Write(const std::string& line);
+
+  std::ostream& out;
+};
+
+} // namespace quillbox

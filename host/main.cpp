@@ -1,0 +1,50 @@
+// quillbox, the stand-in for the Quillbox editor: loads the File Find plug-in and drives its
+// tool window from the command line. Entry point: main. Covered by
+// tests/host/FindEndToEndTest.cpp.
+#include "CommandLine.h"
+#include "FindCommand.h"
+#include "HelpText.h"
+#include "ResultPrinter.h"
+#include "TraceView.h"
+
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+int Run(const std::vector<std::string>& args) {
+  const quillbox::TCommandLine line = quillbox::ParseCommandLine(args);
+  if (line.Action == quillbox::TCommandLine::TAction::ShowHelp) {
+    std::cout << quillbox::HelpText();
+    return 0;
+  }
+  std::unique_ptr<quillbox::THostView> view;
+  if (line.Find.Trace) {
+    view = std::make_unique<quillbox::TTraceView>(std::cout);
+  } else {
+    view = std::make_unique<quillbox::TResultPrinter>(std::cout, std::cerr);
+  }
+  return quillbox::RunFind(line.Find, *view);
+}
+
+void ReportError(const std::string& text) {
+  std::cout << std::flush;
+  std::cerr << "quillbox: error: " << text << "\n";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  try {
+    return Run(args);
+  } catch (const quillbox::EUsageError& error) {
+    ReportError(std::string(error.what()) + "\nTry 'quillbox --help'.");
+  } catch (const std::exception& error) {
+    ReportError(error.what());
+  }
+  return quillbox::kExitFailure;
+}

@@ -1,0 +1,51 @@
+// Tests of the two ways the host shows a run: the transcript (host/TraceView.cpp) and the plain
+// result output (host/ResultPrinter.cpp).
+#include "ResultPrinter.h"
+#include "TraceView.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace quillbox {
+namespace {
+
+TEST(TraceView, WritesWindowBoxesAndIdleState) {
+  std::ostringstream out;
+  TTraceView view(out);
+  view.WindowShown({917, 0, 353, 226});
+  view.MessageBoxShown("did not find any results");
+  view.ErrorBoxShown("TRegexEngine(comp): Unmatched [] (pos 3)\r\nsecond line");
+  view.FindReturned({"File Find", "&Find", true, ""});
+  view.FindReturned({"Busy searching...", "Busy..", false, "Warning: save"});
+  EXPECT_EQ(out.str(), "window\t917\t0\t353\t226\n"
+                       "message\tdid not find any results\n"
+                       "error\tTRegexEngine(comp): Unmatched [] (pos 3)\\r\\nsecond line\n"
+                       "idle\tFile Find\t&Find\t1\t\n"
+                       "idle\tBusy searching...\tBusy..\t0\tWarning: save\n");
+}
+
+TEST(ResultPrinter, PrintsHitsAsFileLineColumnTextWithLinesFromOne) {
+  EXPECT_EQ(ResultLine({"dir/a.txt", "x:y\tz", 7, 0, 3}), "dir/a.txt:1:7:x:y\tz\n");
+  EXPECT_EQ(ResultLine({"a", "", 1, 2147483647, 0}), "a:2147483648:1:\n");
+}
+
+TEST(ResultPrinter, SendsBoxesAndTheWarningToStandardError) {
+  std::ostringstream out;
+  std::ostringstream err;
+  TResultPrinter printer(out, err);
+  printer.WindowShown({1, 2, 3, 4});
+  printer.HostFunctionCalled("qbClearSearchResults", {});
+  printer.MessageBoxShown("Enter a search phrase");
+  printer.ErrorBoxShown("Cannot open file tree/gone.txt");
+  printer.FindReturned({"File Find", "&Find", true, ""});
+  printer.FindReturned({"File Find", "&Find", true, "Warning: save files first"});
+  EXPECT_EQ(out.str(), "");
+  EXPECT_EQ(err.str(), "quillbox: Enter a search phrase\n"
+                       "quillbox: error: Cannot open file tree/gone.txt\n"
+                       "quillbox: Warning: save files first\n");
+}
+
+} // namespace
+} // namespace quillbox

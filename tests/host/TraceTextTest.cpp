@@ -1,0 +1,47 @@
+// Tests of the transcript's text escaping and line layout (host/TraceText.cpp).
+#include "TraceText.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace quillbox {
+namespace {
+
+struct TEscapeCase {
+  std::string Text;
+  std::string Escaped;
+};
+
+TEST(EscapeTraceText, EscapesEveryByteThatWouldBreakALineOrAField) {
+  const TEscapeCase cases[] = {
+      {"", ""},
+      {"plain text: 1 + 2 ~ {}", "plain text: 1 + 2 ~ {}"},
+      // The four named escapes
+      {"a\\b", "a\\\\b"},
+      {"\\n", "\\\\n"},
+      {"a\tb", "a\\tb"},
+      {"\r\n", "\\r\\n"},
+      // Other control bytes, DEL and every byte from 0x80 up, in lower-case hex
+      {std::string("\0", 1), "\\x00"},
+      {"\x01\x1b\x1f", "\\x01\\x1b\\x1f"},
+      {"\x7f", "\\x7f"},
+      {"caf\xe9", "caf\\xe9"},
+      {"\x80\xff", "\\x80\\xff"},
+      // The first and the last byte that stay as they are
+      {" ~", " ~"},
+  };
+  for (const TEscapeCase& c : cases) {
+    EXPECT_EQ(EscapeTraceText(c.Text), c.Escaped) << "text: " << c.Escaped;
+  }
+}
+
+TEST(TraceLine, JoinsTheEventAndItsFieldsWithTabs) {
+  EXPECT_EQ(TraceLine("qbClearSearchResults"), "qbClearSearchResults\n");
+  EXPECT_EQ(TraceLine("qbAddSearchResult",
+                      {TextField("a\tb.txt"), TextField(""), NumberField(-1), NumberField(0)}),
+            "qbAddSearchResult\ta\\tb.txt\t\t-1\t0\n");
+}
+
+} // namespace
+} // namespace quillbox
