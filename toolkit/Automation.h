@@ -1,0 +1,52 @@
+// The toolkit's automation interface for the process's host: windows found by their handle,
+// controls by component name, driven as a person at the window would drive them.
+// Entry points: Click, SetControlText, SetControlChecked. Tests: tests/toolkit/AutomationTest.cpp
+#pragma once
+
+#include "toolkit/ToolkitApi.h"
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+namespace automation {
+
+// Raised for an unknown window handle or component name.
+class TOOLKIT_API EAutomationError : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
+struct TWindowBounds {
+  int32_t Left, Top, Width, Height;
+};
+
+// Windows are addressed by their window handle (non-zero uint32_t), controls by component
+// name; the form's own component name (e.g. "Form1") addresses the form itself.
+TOOLKIT_API bool WindowExists(uint32_t window);
+TOOLKIT_API bool WindowVisible(uint32_t window);
+TOOLKIT_API TWindowBounds WindowBounds(uint32_t window);
+// Edits and the memo.
+TOOLKIT_API std::string ControlText(uint32_t window, const std::string& control);
+TOOLKIT_API void SetControlText(uint32_t window, const std::string& control,
+                                const std::string& text);
+// The form, labels, buttons and check boxes.
+TOOLKIT_API std::string ControlCaption(uint32_t window, const std::string& control);
+TOOLKIT_API bool ControlEnabled(uint32_t window, const std::string& control);
+TOOLKIT_API bool ControlChecked(uint32_t window, const std::string& control);
+// Setting a check box's state fires its click event when the state changes (as in the VCL).
+TOOLKIT_API void SetControlChecked(uint32_t window, const std::string& control, bool checked);
+// A click on a disabled control does nothing. Exceptions that leave an event handler go to the
+// default error box (they do not propagate out of Click).
+TOOLKIT_API void Click(uint32_t window, const std::string& control);
+// The close box: a secondary window is hidden.
+TOOLKIT_API void CloseWindow(uint32_t window);
+
+using TTextHandler = std::function<void(const std::string& text)>;
+// Receive the text of each simple message box / each error box when it is shown. Without a
+// handler (or after setting an empty one) the texts go to standard error.
+TOOLKIT_API void SetMessageBoxHandler(TTextHandler handler);
+TOOLKIT_API void SetErrorBoxHandler(TTextHandler handler);
+
+} // namespace automation

@@ -1,0 +1,122 @@
+// Controls: TControl (place, size, alignment, window text, enabled state, font, click event)
+// and TWinControl (child controls, alignment of children, tab order).
+// Entry points: TControl::SetBounds, TWinControl::Realign. Tests: tests/toolkit/ControlsTest.cpp
+#pragma once
+
+#include "toolkit/Classes.h"
+#include "toolkit/ToolkitApi.h"
+
+#include <string>
+#include <vector>
+
+enum class TAlign { alNone, alTop, alBottom, alClient };
+
+struct TFont {
+  std::string Name = "MS Sans Serif";
+  int Height = -11;
+  bool Bold = false;
+};
+
+struct TRect {
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+};
+
+class TWinControl;
+
+class TOOLKIT_API TControl : public TComponent {
+public:
+  explicit TControl(TComponent* owner);
+  ~TControl() override;
+
+  TWinControl* Parent() const { return parent; }
+  void SetParent(TWinControl* value);
+
+  int Left() const { return bounds.Left; }
+  int Top() const { return bounds.Top; }
+  int Width() const { return bounds.Width; }
+  int Height() const { return bounds.Height; }
+  TRect BoundsRect() const { return bounds; }
+  void SetBounds(int left, int top, int width, int height);
+  TAlign Align() const { return align; }
+  void SetAlign(TAlign value);
+
+  bool Visible() const { return visible; }
+  void SetVisible(bool value) { visible = value; }
+  bool Enabled() const { return enabled; }
+  void SetEnabled(bool value) { enabled = value; }
+  // Enabled, and so is every parent: only then can the user reach the control.
+  bool EnabledWithParents() const;
+
+  // Caption and Text are one window text, as in the VCL.
+  const std::string& Caption() const { return text; }
+  void SetCaption(const std::string& value) { text = value; }
+  const std::string& Text() const { return text; }
+  void SetText(const std::string& value) { text = value; }
+
+  // The parent's font while ParentFont holds; setting a font of its own clears ParentFont.
+  const TFont& Font() const;
+  void SetFont(const TFont& value);
+  bool ParentFont() const { return parentFont; }
+  void SetParentFont(bool value) { parentFont = value; }
+
+  const TNotifyEvent& OnClick() const { return onClick; }
+  void SetOnClick(TNotifyEvent handler) { onClick = std::move(handler); }
+  // Fires OnClick. A form released meanwhile lives on until the outermost event has returned.
+  virtual void Click();
+  // What a press of the mouse on the control does: a click, or for a check box a toggle.
+  virtual void Press() { Click(); }
+
+protected:
+  virtual void BoundsChanged() {}
+
+private:
+  TWinControl* parent = nullptr;
+  TRect bounds;
+  TAlign align = TAlign::alNone;
+  bool visible = true;
+  bool enabled = true;
+  std::string text;
+  TFont font;
+  bool parentFont = true;
+  TNotifyEvent onClick;
+};
+
+class TOOLKIT_API TWinControl : public TControl {
+public:
+  explicit TWinControl(TComponent* owner);
+  // Destroys the child controls first, whoever owns them, as a window takes its children along.
+  ~TWinControl() override;
+
+  int ControlCount() const { return static_cast<int>(controls.size()); }
+  TControl* Controls(int index) const;
+
+  // The place in the parent's tab sequence, from 0.
+  int TabOrder() const;
+  void SetTabOrder(int value);
+  bool TabStop() const { return tabStop; }
+  void SetTabStop(bool value) { tabStop = value; }
+  // The controls that the tab key visits, in order, with those inside child containers at the
+  // container's place.
+  std::vector<TWinControl*> TabOrderList() const;
+
+  // The area in which children are placed, in this control's own coordinates.
+  virtual TRect ClientRect() const;
+  // Places the aligned children: top strips from the top, bottom strips from the bottom, then
+  // the client-aligned ones over what is left.
+  void Realign();
+
+protected:
+  void BoundsChanged() override;
+
+private:
+  friend class TControl;
+  void InsertControl(TControl* control);
+  void RemoveControl(TControl* control);
+  void CollectTabOrder(std::vector<TWinControl*>& list) const;
+
+  std::vector<TControl*> controls;
+  // The windowed children in tab order.
+  std::vector<TControl*> tabList;
+  bool tabStop = false;
+  bool aligning = false;
+};

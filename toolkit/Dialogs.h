@@ -1,0 +1,13 @@
+// Dialog boxes: the simple message box and the error box, modal in the sense that they return
+// once the text has been shown. Where the texts go is set through the automation interface.
+// Entry points: ShowMessage, ShowErrorBox. Tests: tests/toolkit/AutomationTest.cpp
+#pragma once
+
+#include "toolkit/ToolkitApi.h"
+
+#include <string>
+
+// The simple message box: the text and an OK button.
+TOOLKIT_API void ShowMessage(const std::string& text);
+// The error box of the default error handler.
+TOOLKIT_API void ShowErrorBox(const std::string& text);

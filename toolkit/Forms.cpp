@@ -1,0 +1,102 @@
+// Forms: window handles, showing and deferred destruction, and the event scope.
+// Entry points: TForm::Release, HandleEvent. Tests: tests/toolkit/FormsTest.cpp
+#include "toolkit/Forms.h"
+
+#include "toolkit/Dialogs.h"
+
+#include <algorithm>
+#include <exception>
+#include <vector>
+
+namespace {
+
+struct TEventState {
+  int depth = 0;
+  std::vector<TForm*> released;
+};
+
+TEventState& EventState() {
+  static TEventState state;
+  return state;
+}
+
+void DestroyReleasedForms() {
+  auto& released = EventState().released;
+  while (!released.empty()) {
+    TForm* form = released.back();
+    released.pop_back();
+    delete form;
+  }
+}
+
+} // namespace
+
+TForm::TForm(TComponent* owner) : TWinControl(owner) {
+  SetVisible(false);
+  SetTabStop(false);
+}
+
+TForm::~TForm() {
+  if (handle != 0) {
+    ReleaseWindowHandle(handle);
+  }
+}
+
+TWindowHandle TForm::Handle() {
+  if (handle == 0) {
+    handle = AllocateWindowHandle(this);
+  }
+  return handle;
+}
+
+void TForm::Show() {
+  Handle();
+  SetVisible(true);
+}
+
+void TForm::Release() {
+  TEventState& state = EventState();
+  if (state.depth == 0) {
+    delete this;
+    return;
+  }
+  if (std::find(state.released.begin(), state.released.end(), this) == state.released.end()) {
+    state.released.push_back(this);
+  }
+}
+
+TButton* TForm::DefaultButton() const {
+  for (int i = 0; i < ComponentCount(); ++i) {
+    auto* button = dynamic_cast<TButton*>(Components(i));
+    if (button != nullptr && button->Default()) {
+      return button;
+    }
+  }
+  return nullptr;
+}
+
+TEventScope::TEventScope() {
+  ++EventState().depth;
+}
+
+TEventScope::~TEventScope() {
+  TEventState& state = EventState();
+  if (--state.depth == 0) {
+    // Destruction itself runs inside a scope, so a destructor that releases yet another form
+    // only queues it.
+    ++state.depth;
+    DestroyReleasedForms();
+    --state.depth;
+  }
+}
+
+void HandleEvent(const std::function<void()>& handler) {
+  TEventScope scope;
+  try {
+    handler();
+  } catch (const std::exception& error) {
+    ShowErrorBox(error.what());
+  } catch (...) {
+    ShowErrorBox("Unknown exception");
+  }
+}

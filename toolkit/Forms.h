@@ -1,0 +1,73 @@
+// Forms: top-level windows with a handle, shown, hidden, closed and released; and the event
+// scope in which handlers run, with the default error box for what escapes them.
+// Entry points: TForm, TForm::Release, HandleEvent. Tests: tests/toolkit/FormsTest.cpp
+#pragma once
+
+#include "toolkit/Controls.h"
+#include "toolkit/StdCtrls.h"
+#include "toolkit/ToolkitApi.h"
+#include "toolkit/WindowSystem.h"
+
+#include <cstdint>
+#include <functional>
+
+enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
+
+struct TBorderIcons {
+  bool SystemMenu = true;
+  bool Minimize = true;
+  bool Maximize = true;
+};
+
+enum TColor : uint32_t {
+  clBtnFace = 0xFF00000F,
+  clWindow = 0xFF000005,
+};
+
+// A form has no frame of its own here, so its client area is its whole bounds. A form starts
+// hidden; the close box hides it (every form of this toolkit is a secondary window).
+class TOOLKIT_API TForm : public TWinControl {
+public:
+  explicit TForm(TComponent* owner);
+  ~TForm() override;
+
+  // The window handle; the first call creates the window.
+  TWindowHandle Handle();
+  bool HandleAllocated() const { return handle != 0; }
+
+  void Show();
+  void Hide() { SetVisible(false); }
+  void Close() { Hide(); }
+  // Destroys the form once the event being handled has returned, at once outside events, so
+  // that a handler of the form never runs on after its form is gone.
+  void Release();
+
+  TFormBorderStyle BorderStyle() const { return borderStyle; }
+  void SetBorderStyle(TFormBorderStyle value) { borderStyle = value; }
+  TBorderIcons BorderIcons() const { return borderIcons; }
+  void SetBorderIcons(TBorderIcons value) { borderIcons = value; }
+  TColor Color() const { return color; }
+  void SetColor(TColor value) { color = value; }
+  // The owned button marked as default, or none.
+  TButton* DefaultButton() const;
+
+private:
+  TWindowHandle handle = 0;
+  TFormBorderStyle borderStyle = TFormBorderStyle::bsSizeable;
+  TBorderIcons borderIcons;
+  TColor color = clBtnFace;
+};
+
+// Open while an event is handled. Forms released inside are destroyed when the outermost scope
+// closes, after every handler that might still use them has returned.
+class TOOLKIT_API TEventScope {
+public:
+  TEventScope();
+  ~TEventScope();
+  TEventScope(const TEventScope&) = delete;
+  TEventScope& operator=(const TEventScope&) = delete;
+};
+
+// Runs an event handler in an event scope; an exception that leaves it is shown in the default
+// error box with its message and goes no further.
+TOOLKIT_API void HandleEvent(const std::function<void()>& handler);
