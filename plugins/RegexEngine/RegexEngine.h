@@ -173,6 +173,10 @@ public:
   bool AnchoredAtStart() const { return anchoredAtStart; }
   std::string MustContain() const;
 
+  // The search prefilters beyond the compile hints (on by default). They never change a result,
+  // only how many positions are tried; switching them off serves to show exactly that.
+  void SetExtraPrefilters(bool on) { extraPrefilters = on; }
+
 private:
   // One entry of the matcher's backtracking stack: a branching node's pending possibility or
   // the undo record of a change it made (RegexMatcher.cpp says what each kind holds). Subject
@@ -199,6 +203,12 @@ private:
   const char* mustContain = nullptr;
   int32_t mustContainLength = 0;
   TRegexCharSet firstCharSet;
+
+  // --- Extra prefilters (RegexPrefilter.cpp) ---
+  bool extraPrefilters = true;
+  const char* lineLiteral = nullptr;  // in every match; set only when no match spans a line break
+  int32_t lineLiteralLength = 0;
+  int onlyFirstChar = -1;             // the one char a match can begin with, -1 when not one
 
   const char* scanPos = nullptr;
   const char* inputBegin = nullptr;
@@ -303,6 +313,12 @@ private:
   // RegexFirstChars.cpp
   void CollectFirstChars(const char* node);
 
+  // RegexPrefilter.cpp
+  void DerivePrefilters();
+  int32_t NodeSize(const char* node) const;
+  bool NodeConsumesLineBreak(const char* node) const;
+  bool ProgramConsumesLineBreak() const;
+
   // RegexMatcher.cpp
   bool MatchPrim(const char* node);
   int32_t RegRepeat(const char* operand, int32_t max);
@@ -326,6 +342,8 @@ private:
   bool CompileExpression();
   bool EnsureProgram();
   bool SearchFrom(const char* start);
+  bool SearchCandidates(const char* from, const char* last);
+  bool SearchRunsWithLiteral(const char* start);
   bool TryMatchAt(const char* position);
   const char* FindMustContain(const char* from) const;
 };

@@ -236,6 +236,8 @@ char TRegexEngine::DefaultSwapCase(void* /*context*/, char c) {
 void TRegexEngine::DiscardProgram() {
   compiledProgram.reset();
   compiledProgramSize = 0;
+  lineLiteral = nullptr;
+  lineLiteralLength = 0;
 }
 
 int TRegexEngine::PatternOffset() const {

@@ -109,24 +109,55 @@ bool TRegexEngine::SearchFrom(const char* s0) {
   // clearing between candidate positions.
   if (anchoredAtStart)
     return TryMatchAt(s0);
+  if (extraPrefilters && lineLiteral != nullptr)
+    return SearchRunsWithLiteral(s0);
+  return SearchCandidates(s0, inputEnd);
+}
 
-  if (firstCharHint != 0) {
-    for (const char* p = s0;; ++p) {
-      p = static_cast<const char*>(
-          std::memchr(p, firstCharHint, static_cast<size_t>(inputEnd - p)));
+// Tries the candidate positions from `from` through `last` (at most the end position), leftmost
+// first, skipping those where no match can begin.
+bool TRegexEngine::SearchCandidates(const char* from, const char* last) {
+  const int scanChar = firstCharHint != 0 ? static_cast<unsigned char>(firstCharHint)
+                       : extraPrefilters  ? onlyFirstChar
+                                          : -1;
+  if (scanChar > 0) {
+    // The char is never NUL, so the scan stops before the end position by itself.
+    for (const char* p = from; p <= last; ++p) {
+      p = static_cast<const char*>(std::memchr(p, scanChar, static_cast<size_t>(last - p) + 1));
       if (p == nullptr)
         return false;
       if (TryMatchAt(p))
         return true;
     }
+    return false;
   }
-
-  for (const char* p = s0;; ++p) {
+  for (const char* p = from; p <= last; ++p)
     if (firstCharSet.Has(static_cast<unsigned char>(*p)) && TryMatchAt(p))
       return true;
-    if (p == inputEnd)
+  return false;
+}
+
+// The program never consumes a line break and every match holds lineLiteral: a match starting at
+// P lies in P's run of chars between line breaks and holds an occurrence of the literal at or
+// after P in that run. So only the positions from a run's start up to an occurrence are tried.
+bool TRegexEngine::SearchRunsWithLiteral(const char* s0) {
+  for (const char* p = s0; p < inputEnd;) {
+    const auto* occurrence = static_cast<const char*>(memmem(
+        p, static_cast<size_t>(inputEnd - p), lineLiteral, static_cast<size_t>(lineLiteralLength)));
+    if (occurrence == nullptr)
       return false;
+    const char* runStart = p;
+    const size_t gap = static_cast<size_t>(occurrence - p);
+    for (const char breakChar : {'\r', '\n'}) {
+      const auto* lastBreak = static_cast<const char*>(memrchr(p, breakChar, gap));
+      if (lastBreak != nullptr && lastBreak + 1 > runStart)
+        runStart = lastBreak + 1;
+    }
+    if (SearchCandidates(runStart, occurrence))
+      return true;
+    p = occurrence + 1;
   }
+  return false;
 }
 
 bool TRegexEngine::ExecNext() {

@@ -1,0 +1,145 @@
+// Search prefilters beyond the compile hints, derived once per compile from the program:
+//   - a literal that every match contains (the longest opLiteral on the top-level chain), and
+//     whether the program can ever consume a CR or LF: when it cannot, a match lies inside one run
+//     of chars between line breaks, so the search skips every run that lacks the literal;
+//   - the only char a match can begin with, when the first-character set has just one, so the
+//     search finds candidates with memchr instead of a bit test per char.
+// They only skip positions where no match can begin; SetExtraPrefilters(false) turns them off.
+// Entry point: DerivePrefilters. Tests: tests/plugins/RegexEngine/RegexPrefilterTest.cpp.
+#include "RegexEngine.h"
+#include "RegexProgram.h"
+
+#include <cstring>
+
+using namespace regex_program;
+
+namespace {
+
+bool IsLineBreak(char c) {
+  return c == '\r' || c == '\n';
+}
+
+bool SetHasLineBreak(const char* set) {
+  auto has = [set](unsigned char c) {
+    return (static_cast<unsigned char>(set[c >> 3]) >> (c & 7)) & 1;
+  };
+  return has('\r') || has('\n');
+}
+
+} // namespace
+
+// The size of the node at `node`, its operand included (a simple repeat holds its operand node).
+int32_t TRegexEngine::NodeSize(const char* node) const {
+  const char* operand = OperandOf(node);
+  switch (OpcodeOf(node)) {
+  case opLiteral:
+  case opLiteralNoCase:
+    return kNodeHeaderSize + static_cast<int32_t>(std::strlen(operand)) + 1;
+  case opAnyOfTiny:
+  case opNoneOfTiny:
+    return kNodeHeaderSize + kTinySetSize;
+  case opAnyOfSet:
+    return kNodeHeaderSize + kCharSetSize;
+  case opBackRef:
+  case opBackRefNoCase:
+    return kNodeHeaderSize + 1;
+  case opStar:
+  case opPlus:
+  case opStarLazy:
+  case opPlusLazy:
+    return kNodeHeaderSize + NodeSize(operand);
+  case opBraces:
+  case opBracesLazy:
+    return kBracesHeaderSize + NodeSize(node + kBracesHeaderSize);
+  case opLoop:
+  case opLoopLazy:
+    return kNodeHeaderSize + kLoopOperandSize;
+  default:
+    return kNodeHeaderSize;
+  }
+}
+
+// Whether the node can consume a CR or an LF. Back-references only consume again what other
+// nodes consumed, so they cannot bring a line break of their own.
+bool TRegexEngine::NodeConsumesLineBreak(const char* node) const {
+  const char* operand = OperandOf(node);
+  switch (OpcodeOf(node)) {
+  case opAnyChar:
+  case opNotDigit:
+    return true;
+  case opAnyButSeparator:
+    return !lineBreakSet.Has('\r') || !lineBreakSet.Has('\n');
+  case opAnyOfTiny:
+    return IsLineBreak(operand[0]) || IsLineBreak(operand[1]) || IsLineBreak(operand[2]);
+  case opNoneOfTiny:
+    return !(std::memchr(operand, '\r', kTinySetSize) && std::memchr(operand, '\n', kTinySetSize));
+  case opAnyOfSet:
+    return SetHasLineBreak(operand);
+  case opLiteral:
+    return std::strpbrk(operand, "\r\n") != nullptr;
+  case opLiteralNoCase:
+    for (const char* c = operand; *c != '\0'; ++c)
+      if (IsLineBreak(*c) || IsLineBreak(SwapCase(*c)))
+        return true;
+    return false;
+  default:
+    return false;
+  }
+}
+
+bool TRegexEngine::ProgramConsumesLineBreak() const {
+  const char* end = compiledProgram.get() + compiledProgramSize;
+  for (const char* node = compiledProgram.get() + 1; node < end; node += NodeSize(node)) {
+    const char* operand = node;
+    switch (OpcodeOf(node)) {
+    case opStar:
+    case opPlus:
+    case opStarLazy:
+    case opPlusLazy:
+    case opBraces:
+    case opBracesLazy:
+      operand = RepeatOperandOf(node);
+      break;
+    default:
+      break;
+    }
+    if (NodeConsumesLineBreak(operand))
+      return true;
+  }
+  return false;
+}
+
+void TRegexEngine::DerivePrefilters() {
+  lineLiteral = nullptr;
+  lineLiteralLength = 0;
+  onlyFirstChar = -1;
+
+  int members = 0;
+  for (int c = 0; c < 256; ++c)
+    if (firstCharSet.Has(static_cast<unsigned char>(c))) {
+      ++members;
+      onlyFirstChar = c;
+    }
+  if (members != 1 || onlyFirstChar == 0)
+    onlyFirstChar = -1;
+
+  // The nodes that NextNode leads through from the first node of a single top-level alternative
+  // are each passed by every match (repeats, options and alternatives keep their insides off
+  // this path), so each opLiteral there is in every match.
+  const char* firstAlternative = compiledProgram.get() + 1;
+  const char* afterAlternative = NextNode(firstAlternative);
+  if (afterAlternative == nullptr || OpcodeOf(afterAlternative) != opEnd)
+    return;
+  if (ProgramConsumesLineBreak())
+    return;
+  for (const char* node = firstAlternative + kNodeHeaderSize; node != nullptr;
+       node = NextNode(node)) {
+    if (OpcodeOf(node) != opLiteral)
+      continue;
+    const auto length = static_cast<int32_t>(std::strlen(OperandOf(node)));
+    if (length > lineLiteralLength) {
+      lineLiteral = OperandOf(node);
+      lineLiteralLength = length;
+    }
+  }
+}
