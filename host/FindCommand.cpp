@@ -8,7 +8,7 @@
 #include "PhraseFile.h"
 #include "PluginLibrary.h"
 
-#include "Automation.h"
+#include "toolkit/Automation.h"
 
 #include <optional>
 
