@@ -697,6 +697,36 @@ TEST(RegexCompilerPasses, EmittedProgramsAreWellFormed) {
   }
 }
 
+// Patterns made of the syntax's special chars either compile to a well-formed program or raise an
+// ERegexEngine; none reads or writes outside its pattern or program (the sanitizer build checks).
+TEST(RegexCompilerPasses, RandomPatternsCompileOrFailCleanly) {
+  const std::string alphabet = "ab(()[]{}|*+?^$.\\-x0123,#:i-sgm \n";
+  uint32_t seed = 12345;
+  auto nextRandom = [&seed] {
+    seed = seed * 1103515245u + 12345u;
+    return seed >> 16;
+  };
+  int compiled = 0;
+  for (int n = 0; n < 20000; ++n) {
+    std::string pattern;
+    const auto length = 1 + nextRandom() % 12;
+    for (uint32_t k = 0; k < length; ++k)
+      pattern += alphabet[nextRandom() % alphabet.size()];
+    const char* flags[] = {"", "i", "x", "m-gs"};
+    TRegexEngine engine;
+    try {
+      Compile(engine, pattern, flags[n % 4]);
+    } catch (const ERegexEngine& e) {
+      EXPECT_LT(e.Code, 1000) << pattern;
+      EXPECT_TRUE(engine.CompiledProgram().empty()) << pattern;
+      continue;
+    }
+    ++compiled;
+    ExpectWellFormed(DumpRegexProgram(engine.CompiledProgram()), pattern);
+  }
+  EXPECT_GT(compiled, 1000);
+}
+
 TEST(RegexCompilerPasses, LongPatternsCompileInOnePass) {
   const int pieces = 200000;
   std::string options;
