@@ -501,6 +501,7 @@ const std::vector<THintCase> kHintCases = {
     {"", "a{0,2}bc", 0, false, "bc"},
     {"", "abc.*", 'a', false, ""},
     {"", "(?m)x*abc", 0, false, ""},
+    {"", "(?s)abc", 0, false, ""},
     {"", "a?bc", 0, false, ""},
     {"i", "x*abc", 0, false, ""},
     {"", "(a)bc", 0, false, ""},
@@ -616,6 +617,27 @@ TEST(RegexCompilerErrors, BadPatternsRaiseTheirCodeAtTheirPosition) {
     // The failure leaves no program and no compilation running.
     EXPECT_TRUE(engine.CompiledProgram().empty()) << where;
     EXPECT_EQ(engine.PatternOffset(), 0) << where;
+  }
+}
+
+// A derived RaiseError that returns: every routine gives up with its failure result at once, so
+// the compile ends without a program and nothing reads past the pattern.
+class TRecordingEngine : public TRegexEngine {
+public:
+  std::vector<int> codes;
+  void RaiseError(int code) override { codes.push_back(code); }
+};
+
+TEST(RegexCompilerErrors, ARaiseErrorThatReturnsEndsTheCompile) {
+  for (const auto& c : kErrorCases) {
+    TRecordingEngine engine;
+    engine.SetExpression(c.pattern);
+    engine.SetModifierFlags(FlagsFrom(c.flags));
+    engine.SetInputString("");
+    EXPECT_FALSE(engine.Exec()) << c.pattern;
+    ASSERT_FALSE(engine.codes.empty()) << c.pattern;
+    EXPECT_EQ(engine.codes.front(), c.code) << c.pattern;
+    EXPECT_TRUE(engine.CompiledProgram().empty()) << c.pattern;
   }
 }
 
