@@ -1,0 +1,177 @@
+// The four search runs: each builds its target list, searches every target in a hidden editor
+// (plainly or with one regular-expression engine for the run) and reports each hit to the host.
+// Entry points: FindInFolderPlain, FindInFolderRegex, SearchFilePlain, SearchFileRegex.
+// Tests: tests/plugins/PlainSearchTest.cpp, tests/plugins/RegexSearchTest.cpp
+#include "plugins/QuillboxAPI.h"
+#include "plugins/QuillboxFindUtils.h"
+#include "plugins/Unit1.h"
+#include "toolkit/Dialogs.h"
+
+#include "RegexEngine.h"
+
+#include <functional>
+
+namespace {
+
+constexpr int ModifierIndexI = 1;
+
+// The full names of a folder run's targets: the path prefix followed by each listed name.
+std::unique_ptr<TStringList> FolderTargets(const TForm1& form) {
+  const std::unique_ptr<TStringList> masks = SplitMasks(form.edFileType->Text());
+  const std::string prefix = WithTrailingBackslash(form.edFolder->Text());
+  const std::unique_ptr<TStringList> names = ListFolderFiles(prefix, *masks);
+  auto targets = std::make_unique<TStringList>();
+  for (int i = 0; i < names->Count(); ++i) {
+    targets->Add(prefix + names->Strings(i));
+  }
+  return targets;
+}
+
+// The hidden editor of one run: a child of the form, invisible, with its display updates
+// suspended while it lives.
+class THiddenEditor {
+public:
+  explicit THiddenEditor(TForm1& form) : editor(new TSynEdit(&form)) {
+    editor->SetVisible(false);
+    editor->SetParent(&form);
+    editor->BeginUpdate();
+  }
+  ~THiddenEditor() {
+    editor->EndUpdate();
+    delete editor;
+  }
+  THiddenEditor(const THiddenEditor&) = delete;
+  THiddenEditor& operator=(const THiddenEditor&) = delete;
+
+  TSynEdit& Get() { return *editor; }
+
+private:
+  TSynEdit* editor;
+};
+
+// Sends the hits of one file to the host. The text of the line last reported is kept, so that
+// several hits on one long line copy it once.
+class THitReporter {
+public:
+  THitReporter(const TSynEditStringList& lines, const std::string& fileName)
+      : lines(lines), fileName(fileName) {}
+
+  void Report(int index, int length) {
+    const TBufferCoord place = lines.CharIndexToRowCol(index);
+    const int line = place.Line - 1;
+    qbAddSearchResult(fileName.c_str(), LineText(line).c_str(), place.Char, line, length);
+    qbAppProcessMessages();
+  }
+
+private:
+  // The host reads the text as a C string, so it ends at the line's first NUL.
+  const std::string& LineText(int line) {
+    if (line != cachedLine) {
+      cachedText.assign(lines.Strings(line));
+      cachedLine = line;
+    }
+    return cachedText;
+  }
+
+  const TSynEditStringList& lines;
+  const std::string& fileName;
+  int cachedLine = -1;
+  std::string cachedText;
+};
+
+// Searches each target in list order; when no file had a hit, says so.
+void SearchTargets(const TStringList& targets,
+                   const std::function<bool(const std::string& fileName)>& searchFile) {
+  int filesWithHits = 0;
+  for (int i = 0; i < targets.Count(); ++i) {
+    if (searchFile(targets.Strings(i))) {
+      ++filesWithHits;
+    }
+  }
+  if (filesWithHits == 0) {
+    ShowMessage("did not find any results");
+  }
+}
+
+void RunPlain(TForm1& form, const TStringList& targets) {
+  THiddenEditor editor(form);
+  // The phrase is read again for each file.
+  SearchTargets(targets, [&](const std::string& fileName) {
+    return SearchFilePlain(form, form.edSearch->Text(), editor.Get(), fileName);
+  });
+}
+
+void RunRegex(TForm1& form, const TStringList& targets) {
+  TRegexEngine engine;
+  THiddenEditor editor(form);
+  // The pattern and the case option are read once for the whole run.
+  engine.SetExpression(UnescapePhrase(form.edSearch->Text()));
+  engine.SetModifierFlag(ModifierIndexI, !form.cbCaseSensitive->Checked());
+  SearchTargets(targets, [&](const std::string& fileName) {
+    return SearchFileRegex(engine, editor.Get(), fileName);
+  });
+}
+
+// Maps A to Z to a to z and keeps every other byte, so lengths and positions stay.
+std::string LowerAsciiLetters(std::string_view text) {
+  std::string lowered(text);
+  for (char& c : lowered) {
+    if (c >= 'A' && c <= 'Z') {
+      c = static_cast<char>(c - 'A' + 'a');
+    }
+  }
+  return lowered;
+}
+
+} // namespace
+
+void FindInFolderPlain(TForm1& form) {
+  RunPlain(form, *FolderTargets(form));
+}
+
+void FindInOpenFilesPlain(TForm1& form, int32_t editorCount) {
+  RunPlain(form, *ListOpenFiles(editorCount));
+}
+
+void FindInFolderRegex(TForm1& form) {
+  RunRegex(form, *FolderTargets(form));
+}
+
+void FindInOpenFilesRegex(TForm1& form, int32_t editorCount) {
+  RunRegex(form, *ListOpenFiles(editorCount));
+}
+
+bool SearchFilePlain(TForm1& form, std::string phrase, TSynEdit& editor,
+                     const std::string& fileName) {
+  const bool caseSensitive = form.cbCaseSensitive->Checked();
+  TSynEditStringList& lines = editor.Lines();
+  lines.LoadFromFile(fileName);
+  std::string_view text = lines.Text();
+  std::string loweredText;
+  if (!caseSensitive) {
+    loweredText = LowerAsciiLetters(text);
+    text = loweredText;
+    phrase = LowerAsciiLetters(phrase);
+  }
+  THitReporter reporter(lines, fileName);
+  bool anyHit = false;
+  // Each scan starts one char after the last hit, so overlapping occurrences are all found.
+  for (int p = PosFrom(phrase, text, 1); p != 0; p = PosFrom(phrase, text, p + 1)) {
+    reporter.Report(p - 1, static_cast<int>(phrase.size()));
+    anyHit = true;
+  }
+  return anyHit;
+}
+
+bool SearchFileRegex(TRegexEngine& engine, TSynEdit& editor, const std::string& fileName) {
+  TSynEditStringList& lines = editor.Lines();
+  lines.LoadFromFile(fileName);
+  engine.SetInputString(lines.Text());
+  THitReporter reporter(lines, fileName);
+  bool anyHit = false;
+  for (bool found = engine.Exec(); found; found = engine.ExecNext()) {
+    reporter.Report(engine.MatchStart(0) - 1, static_cast<int>(engine.MatchText(0).length()));
+    anyHit = true;
+  }
+  return anyHit;
+}

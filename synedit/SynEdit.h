@@ -1,0 +1,56 @@
+// The editor control TSynEdit, used as a text buffer: its line list loads a file, gives the
+// whole text with CR LF breaks, one line, and the column and line of a char index.
+// Entry points: TSynEditStringList::LoadFromFile, CharIndexToRowCol. Tests:
+// tests/synedit/SynEditTest.cpp
+#pragma once
+
+#include "toolkit/Controls.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A place in the text: Char is the column and Line the line, both counted from 1.
+struct TBufferCoord {
+  int Char;
+  int Line;
+};
+
+class TSynEditStringList {
+public:
+  // Replaces the lines by the file's bytes, split at CR LF, a lone CR and a lone LF; a break
+  // at the very end adds an empty last line, and an empty file has no lines. Raises EFOpenError
+  // when the file cannot be opened.
+  void LoadFromFile(const std::string& fileName);
+
+  int Count() const { return static_cast<int>(lineStarts.size()); }
+  // Line index, from 0; the empty text when the index is out of range.
+  std::string_view Strings(int index) const;
+  // The lines joined with CR LF between them and none after the last.
+  const std::string& Text() const { return text; }
+  // The column and line of a char index of Text, from 0. An index past the last line's text
+  // and its two break chars gives column 1 of the line after the last.
+  TBufferCoord CharIndexToRowCol(int index) const;
+
+private:
+  // Invariant: text holds every line followed by CR LF, except the last; lineStarts[k] is the
+  // index in text of line k's first char, so line k ends 2 chars before line k + 1 starts.
+  std::string text;
+  std::vector<int> lineStarts;
+};
+
+// An editor control on a form. Display updates matter only to a visible editor; they are
+// counted so that the pairs of BeginUpdate and EndUpdate nest.
+class TSynEdit : public TWinControl {
+public:
+  explicit TSynEdit(TComponent* owner);
+
+  TSynEditStringList& Lines() { return lines; }
+  void BeginUpdate() { ++updateCount; }
+  void EndUpdate();
+  bool Updating() const { return updateCount > 0; }
+
+private:
+  TSynEditStringList lines;
+  int updateCount = 0;
+};

@@ -1,0 +1,49 @@
+// The operating-system services that the plug-in uses, behind one narrow interface: wildcard
+// enumeration of a folder, the file-exists test, shared reading of a whole file and the
+// single-char case mapping. PosixOsServices.cpp implements it; a Win32 implementation can follow.
+// Entry points: FindMatchingEntries, ReadSharedFile. Tests: tests/system/OsServicesTest.cpp
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// The separator between folder names in a path.
+#ifdef _WIN32
+constexpr char PathDelimiter = '\\';
+#else
+constexpr char PathDelimiter = '/';
+#endif
+
+class EFOpenError : public std::runtime_error {
+public:
+  explicit EFOpenError(const std::string& fileName)
+      : std::runtime_error("Cannot open file " + fileName) {}
+};
+
+class EReadError : public std::runtime_error {
+public:
+  EReadError() : std::runtime_error("Stream read error") {}
+};
+
+struct TDirectoryEntry {
+  std::string Name; // the bare name, without a folder part
+  bool IsDirectory; // also for a link to a directory
+};
+
+// The entries of the folder named by the pattern's folder part (the current folder when it has
+// none) whose names match its last part with Windows's wildcard rules, in the file system's
+// order, every kind of entry included. A pattern that matches nothing, or whose folder does not
+// exist or cannot be read, gives no entries; that is no error.
+std::vector<TDirectoryEntry> FindMatchingEntries(const std::string& pattern);
+
+// True when the name denotes an existing file that is not a directory.
+bool FileExists(const std::string& name);
+
+// The whole content of a file as bytes, read while others may read and write the file. Raises
+// EFOpenError when the file cannot be opened and EReadError when reading it fails.
+std::string ReadSharedFile(const std::string& fileName);
+
+// The char's other case in the active 8-bit character set; a char without case comes back.
+char CharUpperSingle(char c);
+char CharLowerSingle(char c);

@@ -1,0 +1,120 @@
+// The operating-system services on POSIX: readdir with Windows's wildcard rules, stat, and
+// plain reads of a whole file. Entry points: FindMatchingEntries, ReadSharedFile.
+// Tests: tests/system/OsServicesTest.cpp
+#include "system/OsServices.h"
+
+#include "system/WildcardMatch.h"
+
+#include <cctype>
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+struct TDirCloser {
+  void operator()(DIR* dir) const { closedir(dir); }
+};
+
+class TFileDescriptor {
+public:
+  explicit TFileDescriptor(int fd) : fd(fd) {}
+  ~TFileDescriptor() { close(fd); }
+  TFileDescriptor(const TFileDescriptor&) = delete;
+  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
+  int Get() const { return fd; }
+
+private:
+  int fd;
+};
+
+// readdir tells the kind of most entries; a link (or a file system that does not say) is asked
+// with stat, which follows links, so a link to a directory counts as a directory. A dangling link
+// is no directory.
+bool IsDirectoryEntry(const std::string& folder, const dirent& entry) {
+  if (entry.d_type == DT_DIR) {
+    return true;
+  }
+  if (entry.d_type != DT_LNK && entry.d_type != DT_UNKNOWN) {
+    return false;
+  }
+  struct stat info {};
+  return stat((folder + entry.d_name).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+} // namespace
+
+std::vector<TDirectoryEntry> FindMatchingEntries(const std::string& pattern) {
+  std::vector<TDirectoryEntry> entries;
+  const size_t lastDelimiter = pattern.rfind(PathDelimiter);
+  // folder keeps its trailing delimiter, so an entry's path is folder + name.
+  const std::string folder =
+      lastDelimiter == std::string::npos ? "" : pattern.substr(0, lastDelimiter + 1);
+  const std::string mask = pattern.substr(folder.size());
+  if (mask.empty()) {
+    return entries;
+  }
+  std::unique_ptr<DIR, TDirCloser> dir(opendir(folder.empty() ? "." : folder.c_str()));
+  if (dir == nullptr) {
+    return entries;
+  }
+  while (const dirent* entry = readdir(dir.get())) {
+    if (MatchesWildcard(entry->d_name, mask)) {
+      entries.push_back(TDirectoryEntry{entry->d_name, IsDirectoryEntry(folder, *entry)});
+    }
+  }
+  return entries;
+}
+
+bool FileExists(const std::string& name) {
+  struct stat info {};
+  return !name.empty() && stat(name.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+// POSIX files carry no sharing modes: opening for reading never keeps others from reading or
+// writing. A directory opens on POSIX but is no file to read, so it fails as it would on Windows.
+std::string ReadSharedFile(const std::string& fileName) {
+  const int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    throw EFOpenError(fileName);
+  }
+  const TFileDescriptor file(fd);
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    throw EFOpenError(fileName);
+  }
+  // The size is a hint only: files such as those under /proc report none, and a file may grow
+  // while it is read. Reading goes on until the end.
+  std::string content;
+  size_t used = 0;
+  content.resize(static_cast<size_t>(info.st_size > 0 ? info.st_size : 0) + 1);
+  for (;;) {
+    if (used == content.size()) {
+      content.resize(content.size() * 2);
+    }
+    const ssize_t got = read(fd, content.data() + used, content.size() - used);
+    if (got < 0) {
+      if (errno == EINTR) {
+        continue;
+      }
+      throw EReadError();
+    }
+    if (got == 0) {
+      break;
+    }
+    used += static_cast<size_t>(got);
+  }
+  content.resize(used);
+  return content;
+}
+
+char CharUpperSingle(char c) {
+  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+}
+
+char CharLowerSingle(char c) {
+  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+}
