@@ -15,7 +15,8 @@ namespace {
 
 class TEngineFindAll : public TFindAll {
 public:
-  TEngineFindAll(const std::string& pattern, std::string_view subject) {
+  TEngineFindAll(const std::string& pattern, std::string_view subject, bool extraPrefilters) {
+    engine.SetExtraPrefilters(extraPrefilters);
     engine.SetExpression(pattern);
     engine.SetInputString(std::string(subject));
     // Compiles now, so that a rejected pattern fails here and not inside a timed loop.
@@ -137,6 +138,8 @@ std::string FinderName(TFinderKind kind) {
     return "pcre2-jit";
   case TFinderKind::StdRegex:
     return "std-regex";
+  case TFinderKind::EnginePlain:
+    return "engine-no-prefilters";
   }
   throw std::logic_error("unknown finder kind");
 }
@@ -145,13 +148,15 @@ std::unique_ptr<TFindAll> MakeFinder(TFinderKind kind, const std::string& patter
                                      std::string_view subject) {
   switch (kind) {
   case TFinderKind::Engine:
-    return std::make_unique<TEngineFindAll>(pattern, subject);
+    return std::make_unique<TEngineFindAll>(pattern, subject, true);
   case TFinderKind::Pcre2Interpreter:
     return std::make_unique<TPcre2FindAll>(pattern, subject, false);
   case TFinderKind::Pcre2Jit:
     return std::make_unique<TPcre2FindAll>(pattern, subject, true);
   case TFinderKind::StdRegex:
     return std::make_unique<TStdRegexFindAll>(pattern, subject);
+  case TFinderKind::EnginePlain:
+    return std::make_unique<TEngineFindAll>(pattern, subject, false);
   }
   throw std::logic_error("unknown finder kind");
 }

@@ -1,6 +1,7 @@
-// The find-all loops that the in-process benchmark compares: TRegexEngine, the PCRE2 interpreter,
-// PCRE2 JIT and std::regex, each behind TFindAll. Entry point: MakeFinder. Implemented in
-// FindAllEngines.cpp; exercised by regex_bench's match-count check (no unit test).
+// The find-all loops that the in-process benchmark compares: TRegexEngine (with and without its
+// extra prefilters), the PCRE2 interpreter, PCRE2 JIT and std::regex, each behind TFindAll. Entry
+// point: MakeFinder. Implemented in FindAllEngines.cpp; exercised by regex_bench's match-count
+// check (no unit test).
 #pragma once
 
 #include <cstddef>
@@ -8,8 +9,9 @@
 #include <string>
 #include <string_view>
 
-// The engines under comparison, in the order of the table's columns.
-enum class TFinderKind { Engine, Pcre2Interpreter, Pcre2Jit, StdRegex };
+// The engines under comparison, in the order of the table's columns; EnginePlain is TRegexEngine
+// with its extra prefilters switched off, which shows what they gain and that they change no count.
+enum class TFinderKind { Engine, Pcre2Interpreter, Pcre2Jit, StdRegex, EnginePlain };
 
 std::string FinderName(TFinderKind kind);
 

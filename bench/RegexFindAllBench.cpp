@@ -9,7 +9,6 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
-#include <map>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -149,7 +148,8 @@ std::string CountText(const TCase& one) {
 // it and of TRegexEngine on the slice; "yes" when every engine that ran agrees.
 void PrintCounts(const std::vector<TPattern>& patterns, const std::vector<TCase>& fullCases,
                  const std::vector<TCase>& sliceCases, std::ostream& out) {
-  out << "match counts (full buffer: engine, pcre2, pcre2-jit; slice: engine, std-regex)\n";
+  out << "match counts (full buffer: engine, pcre2, pcre2-jit, engine without prefilters; "
+         "slice: engine, std-regex)\n";
   const size_t perPattern = fullCases.size() / patterns.size();
   for (size_t p = 0; p < patterns.size(); ++p) {
     bool agree = true;
@@ -196,19 +196,15 @@ void RegisterFindAll(TCase& one) {
   const std::string name = "find-all/" + FinderName(one.kind) + "/" + one.pattern->name;
   TFindAll* finder = one.finder.get();
   const size_t bytes = one.subject.size();
-  benchmark::RegisterBenchmark(name.c_str(),
-                               [finder, bytes](benchmark::State& state) {
-                                 size_t count = 0;
-                                 for (auto _ : state) {
-                                   count = finder->CountMatches();
-                                   benchmark::DoNotOptimize(count);
-                                 }
-                                 state.SetBytesProcessed(
-                                     static_cast<int64_t>(state.iterations() * bytes));
-                                 state.counters["matches"] = static_cast<double>(count);
-                               })
-      ->Unit(benchmark::kMillisecond)
-      ->MinTime(0.5);
+  benchmark::RegisterBenchmark(name.c_str(), [finder, bytes](benchmark::State& state) {
+    size_t count = 0;
+    for (auto _ : state) {
+      count = finder->CountMatches();
+      benchmark::DoNotOptimize(count);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.counters["matches"] = static_cast<double>(count);
+  })->Unit(benchmark::kMillisecond);
 }
 
 int Run(int argc, char** argv) {
@@ -221,7 +217,7 @@ int Run(int argc, char** argv) {
   const std::string_view slice = LineAlignedPrefix(buffer, options.sliceBytes);
 
   const TFinderKind fullKinds[] = {TFinderKind::Engine, TFinderKind::Pcre2Interpreter,
-                                   TFinderKind::Pcre2Jit};
+                                   TFinderKind::Pcre2Jit, TFinderKind::EnginePlain};
   std::vector<TCase> fullCases;
   std::vector<TCase> sliceCases;
   for (const TPattern& pattern : patterns) {

@@ -80,6 +80,18 @@ def process_rows(process):
     return lines, regex_ratios
 
 
+def benchmark_medians(entries):
+    """Benchmark name to its median over repetitions (or its only run, without repetitions)."""
+    medians = {}
+    for entry in entries:
+        if entry.get("run_type") == "aggregate":
+            if entry.get("aggregate_name") == "median":
+                medians[entry["run_name"]] = entry
+        else:
+            medians.setdefault(entry.get("run_name", entry["name"]), entry)
+    return medians
+
+
 def throughput(benchmarks, finder, pattern):
     entry = benchmarks.get(f"find-all/{finder}/{pattern}")
     return entry["bytes_per_second"] / 1e6 if entry else None
@@ -101,6 +113,9 @@ def count_text(counts, pattern):
     same = all(o == engine for o in others)
     same_slice = slice_["engine"]["count"] == slice_["std-regex"]["count"]
     text = f"{engine}" + (", = PCRE2" if same else f", PCRE2 {others[0]} DIFFER")
+    if "engine-no-prefilters" in full:
+        plain = full["engine-no-prefilters"]["count"]
+        text += ", = no prefilters" if plain == engine else f", no prefilters {plain} DIFFER"
     text += f"; slice {slice_['engine']['count']}" + (
         ", = std::regex" if same_slice else f", std::regex {slice_['std-regex']['count']} DIFFER")
     return text
@@ -115,6 +130,9 @@ def inprocess_rows(benchmarks, counts, patterns):
         # Throughput ratios: engine / peer, so above 1 means the engine is faster.
         ratios = [ratio(values["engine"], values[f]) for f in FINDERS[1:]]
         label = f"{name} {pattern}".replace("|", "\\|")
+        plain = throughput(benchmarks, "engine-no-prefilters", name)
+        if plain is not None:
+            label += f" (prefilters off: {mbps_text(plain)})"
         lines.append(f"| {label} | {mbps_text(values['engine'])} | {mbps_text(values['pcre2'])} | "
                      f"{ratio_text(ratios[0])} | {mbps_text(values['pcre2-jit'])} | "
                      f"{ratio_text(ratios[1])} | {mbps_text(values['std-regex'])} | "
@@ -202,7 +220,7 @@ def build_report(args):
     benchmarks, counts = {}, {"cases": []}
     if args.inprocess and os.path.isfile(args.inprocess):
         with open(args.inprocess) as f:
-            benchmarks = {b["name"]: b for b in json.load(f)["benchmarks"]}
+            benchmarks = benchmark_medians(json.load(f)["benchmarks"])
         with open(args.counts) as f:
             counts = json.load(f)
     patterns = read_patterns(args.patterns)

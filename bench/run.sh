@@ -1,0 +1,64 @@
+#!/usr/bin/env bash
+# The whole benchmark in one command: installs the peers, builds in Release (build-bench/), makes
+# the corpus, warms the page cache, runs the in-process and whole-process rows and writes the
+# table to bench/RESULTS.md. Options (environment): BENCH_RUNS (default 5), BENCH_SKIP_INSTALL=1.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+
+runs=${BENCH_RUNS:-5}
+build=build-bench
+corpus=bench/corpus
+out=bench/out
+big_file=amalgamation.c
+step="start"
+
+trap 'echo "bench: FAILED during: $step (see the output above)" >&2' ERR
+
+begin() {
+  step=$1
+  echo "== bench: $step"
+}
+
+begin "installing ripgrep, PCRE2, Google Benchmark and GNU time when missing"
+if [ "${BENCH_SKIP_INSTALL:-0}" != 1 ]; then
+  extra=(ripgrep libpcre2-dev time)
+  command -v python3 >/dev/null 2>&1 || extra+=(python3)
+  bash scripts/install-deps.sh "${extra[@]}"
+fi
+for tool in rg grep python3 /usr/bin/time; do
+  command -v "$tool" >/dev/null 2>&1 || { echo "bench: $tool is not installed" >&2; exit 1; }
+done
+
+begin "building in Release ($build)"
+mkdir -p "$out"
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >"$out/configure.log" 2>&1 ||
+  { cat "$out/configure.log" >&2; false; }
+# Building quillbox also builds the plug-in and places libfilefind.so beside it.
+cmake --build "$build" -j "$(nproc)" --target quillbox regex_bench
+quillbox=$build/host/quillbox
+regex_bench=$build/bench/regex_bench
+for binary in "$quillbox" "$regex_bench"; do
+  [ -x "$binary" ] || { echo "bench: the build made no $binary" >&2; false; }
+done
+
+begin "making the corpus ($corpus)"
+python3 bench/make_corpus.py --out "$corpus" --stamp "$out/corpus.stamp"
+
+begin "warming the page cache"
+cat "$corpus"/* >/dev/null
+
+begin "in-process rows (regex_bench)"
+"$regex_bench" --patterns=bench/patterns.tsv --buffer="$corpus/$big_file" --buffer-mib=20 \
+  --std-regex-mib=2 --counts-out="$out/counts.json" \
+  --benchmark_min_time=0.3 --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+  --benchmark_out="$out/inprocess.json" --benchmark_out_format=json
+
+begin "whole-process rows and peak memory ($runs runs each)"
+python3 bench/run_rows.py --quillbox "$quillbox" --corpus "$corpus" --big-file "$big_file" \
+  --patterns bench/patterns.tsv --runs "$runs" --out "$out/process.json"
+
+begin "writing bench/RESULTS.md"
+python3 bench/report.py --process "$out/process.json" --inprocess "$out/inprocess.json" \
+  --counts "$out/counts.json" --patterns bench/patterns.tsv --corpus "$corpus" \
+  --out bench/RESULTS.md
