@@ -208,7 +208,11 @@ private:
   bool extraPrefilters = true;
   const char* lineLiteral = nullptr;  // in every match; set only when no match spans a line break
   int32_t lineLiteralLength = 0;
+  size_t lineLiteralRarest = 0;       // index of the literal's rarest byte, which drives the scan
+  size_t mustContainRarest = 0;
   int onlyFirstChar = -1;             // the one char a match can begin with, -1 when not one
+  char lineStartChars[2] = {};        // a match begins at a line start, after one of these
+  int lineStartCharCount = 0;         // 0: the pattern does not begin with a multi-line "^"
 
   const char* scanPos = nullptr;
   const char* inputBegin = nullptr;
@@ -315,6 +319,7 @@ private:
 
   // RegexPrefilter.cpp
   void DerivePrefilters();
+  void DeriveLineStartChars(const char* first);
   int32_t NodeSize(const char* node) const;
   bool NodeConsumesLineBreak(const char* node) const;
   bool ProgramConsumesLineBreak() const;
@@ -324,6 +329,8 @@ private:
   int32_t RegRepeat(const char* operand, int32_t max);
   void PushFrame(const TBacktrackFrame& frame);
   const char* ResumeAfterFailure();
+  const char* ViableAlternative(const char* alternative) const;
+  const char* EnterAlternatives(const char* list);
   const char* StartRepeat(const char* node, const char* next);
   const char* ResumeRepeat(TBacktrackFrame& frame);
   const char* EnterLoopEnd(const char* node, const char* next);
@@ -340,10 +347,12 @@ private:
 
   // RegexSearch.cpp
   bool CompileExpression();
+  void BuildCharSettingSets();
   bool EnsureProgram();
   bool SearchFrom(const char* start);
   bool SearchCandidates(const char* from, const char* last);
   bool SearchRunsWithLiteral(const char* start);
+  bool SearchLineStarts(const char* from, const char* last);
   bool TryMatchAt(const char* position);
   const char* FindMustContain(const char* from) const;
 };

@@ -79,12 +79,60 @@ bool IsGreedyRepeat(uint8_t op) {
   return op == opStar || op == opPlus || op == opBraces;
 }
 
-// The char that a repeat's continuation must start with, or -1 when there is none: only an
-// opLiteral gives one (its first char; NUL for the empty literal, which matches only at the end).
-int FollowCharOf(const char* next) {
-  if (next == nullptr || OpcodeOf(next) != opLiteral)
-    return -1;
-  return static_cast<unsigned char>(OperandOf(next)[0]);
+// What the char after a count of a simple repeat must be for a try there to be worth making.
+// A try whose continuation fails at once, on that char, is skipped: it could change nothing.
+struct TFollowTest {
+  int literalChar = -1;           // the continuation is an opLiteral: its first char (NUL for
+                                  // the empty literal, which matches only at the end)
+  const char* charNode = nullptr; // otherwise a single-char node it must match first
+};
+
+bool IsCharTestNode(uint8_t op) {
+  return op == opAnyChar || op == opDigit || op == opNotDigit || op == opAnyOfTiny ||
+         op == opNoneOfTiny || op == opAnyOfSet;
+}
+
+bool CharNodeAccepts(const char* node, char c) {
+  const char* arg = OperandOf(node);
+  if (c == '\0')
+    return false;
+  switch (OpcodeOf(node)) {
+  case opDigit:
+    return IsDigit(c);
+  case opNotDigit:
+    return !IsDigit(c);
+  case opAnyOfTiny:
+    return IsTinyMember(arg, c);
+  case opNoneOfTiny:
+    return !IsTinyMember(arg, c);
+  case opAnyOfSet:
+    return IsSetMember(arg, c);
+  default:
+    return true; // opAnyChar
+  }
+}
+
+// The continuation's first need: an opLiteral, a single-char node, or a repeat of one that must
+// match at least once.
+TFollowTest FollowTestOf(const char* next) {
+  if (next == nullptr)
+    return {};
+  const uint8_t op = OpcodeOf(next);
+  const char* first = next;
+  if (op == opPlus || op == opPlusLazy ||
+      ((op == opBraces || op == opBracesLazy) && ReadInt32(next + kBracesMinOffset) > 0))
+    first = RepeatOperandOf(next);
+  if (OpcodeOf(first) == opLiteral)
+    return {static_cast<unsigned char>(OperandOf(first)[0]), nullptr};
+  if (IsCharTestNode(OpcodeOf(first)))
+    return {-1, first};
+  return {};
+}
+
+bool PassesFollowTest(const TFollowTest& test, char c) {
+  if (test.literalChar >= 0)
+    return static_cast<unsigned char>(c) == test.literalChar;
+  return test.charNode == nullptr || CharNodeAccepts(test.charNode, c);
 }
 
 } // namespace
@@ -273,22 +321,23 @@ int32_t TRegexEngine::RegRepeat(const char* operand, int32_t max) {
 
 namespace {
 
-// The counts of a simple repeat that are worth a try lie between two bounds; with a follow char
-// only those after which that char stands. Greedy searches down from `from`, lazy up.
-int32_t FindTryCount(const char* start, int32_t from, int32_t to, int32_t step, int followChar,
-                     bool greedy) {
+// The counts of a simple repeat that are worth a try lie between two bounds, and pass the follow
+// test. Greedy searches down from `from`, lazy up; -1 when no count is left.
+int32_t FindTryCount(const char* start, int32_t from, int32_t to, int32_t step,
+                     const TFollowTest& follow, bool greedy) {
   if (greedy ? from < to : from > to)
     return -1;
-  if (followChar < 0)
+  if (follow.literalChar < 0 && follow.charNode == nullptr)
     return from;
-  if (step == 1) {
+  if (step == 1 && follow.literalChar >= 0) {
     const char* low = start + (greedy ? to : from);
     const size_t length = static_cast<size_t>(greedy ? from - to : to - from) + 1;
-    const void* hit = greedy ? memrchr(low, followChar, length) : memchr(low, followChar, length);
+    const int c = follow.literalChar;
+    const void* hit = greedy ? memrchr(low, c, length) : memchr(low, c, length);
     return hit == nullptr ? -1 : static_cast<int32_t>(static_cast<const char*>(hit) - start);
   }
   for (int32_t k = from; greedy ? k >= to : k <= to; k += greedy ? -1 : 1)
-    if (static_cast<unsigned char>(start[static_cast<int64_t>(k) * step]) == followChar)
+    if (PassesFollowTest(follow, start[static_cast<int64_t>(k) * step]))
       return k;
   return -1;
 }
@@ -339,16 +388,16 @@ const char* TRegexEngine::StartRepeat(const char* node, const char* next) {
   if (count < min)
     return kNoMatch;
   const bool greedy = IsGreedyRepeat(OpcodeOf(node));
-  const int followChar = FollowCharOf(next);
+  const TFollowTest follow = FollowTestOf(next);
   const int32_t step = count == 0 ? 1 : RepeatStep(operand, groupStart, groupEnd);
   if (step == 0) {
     // A back-reference to an empty text: every count ends here, so one try decides.
     scanPos = start;
-    return followChar < 0 || static_cast<unsigned char>(*start) == followChar ? next : kNoMatch;
+    return PassesFollowTest(follow, *start) ? next : kNoMatch;
   }
   const int32_t first = greedy ? count : min;
   const int32_t last = greedy ? min : count;
-  const int32_t k = FindTryCount(start, first, last, step, followChar, greedy);
+  const int32_t k = FindTryCount(start, first, last, step, follow, greedy);
   if (k < 0)
     return kNoMatch;
   // Stands for the tries of the counts after k: pushed only while one is left.
@@ -367,7 +416,7 @@ const char* TRegexEngine::ResumeRepeat(TBacktrackFrame& frame) {
   const bool greedy = (frame.flags & kGreedyRepeat) != 0;
   const int32_t step = RepeatStep(RepeatOperandOf(node), groupStart, groupEnd);
   const int32_t from = greedy ? frame.count - 1 : frame.count + 1;
-  const int32_t k = FindTryCount(start, from, frame.limit, step, FollowCharOf(next), greedy);
+  const int32_t k = FindTryCount(start, from, frame.limit, step, FollowTestOf(next), greedy);
   if (k < 0)
     return kNoMatch;
   frame.count = k;
@@ -438,6 +487,28 @@ const char* TRegexEngine::EnterLoopBack(const char* next) {
   return next;
 }
 
+// The first alternative of a list, from `alternative` on, that can match here: one that begins
+// with a literal whose first char is not the current char would fail at once, with no effect.
+const char* TRegexEngine::ViableAlternative(const char* alternative) const {
+  for (; IsAlternative(alternative); alternative = NextOf(alternative)) {
+    const char* first = OperandOf(alternative);
+    if (OpcodeOf(first) != opLiteral || OperandOf(first)[0] == *scanPos)
+      return alternative;
+  }
+  return nullptr;
+}
+
+// MatchPrim(each alternative of the list at `list`) in order, from this position.
+const char* TRegexEngine::EnterAlternatives(const char* list) {
+  const char* alternative = ViableAlternative(list);
+  if (alternative == nullptr)
+    return kNoMatch;
+  if (IsAlternative(NextOf(alternative)))
+    PushFrame({fkAlternatives, 0, 0, static_cast<int32_t>(alternative - compiledProgram.get()),
+               static_cast<int32_t>(scanPos - inputBegin), 0, 0});
+  return OperandOf(alternative);
+}
+
 const char* TRegexEngine::ResumeAfterFailure() {
   const char* program = compiledProgram.get();
   while (!backtrackStack.empty()) {
@@ -447,7 +518,9 @@ const char* TRegexEngine::ResumeAfterFailure() {
       // The alternative at frame.node failed: put scanPos back and try the next one, which
       // stays pending only while another alternative follows it.
       scanPos = inputBegin + frame.pos;
-      const char* alternative = NextOf(program + frame.node);
+      const char* alternative = ViableAlternative(NextOf(program + frame.node));
+      if (alternative == nullptr)
+        break;
       if (IsAlternative(NextOf(alternative)))
         frame.node = static_cast<int32_t>(alternative - program);
       else
@@ -504,7 +577,6 @@ const char* TRegexEngine::ResumeAfterFailure() {
 
 bool TRegexEngine::MatchPrim(const char* node) {
   backtrackStack.clear();
-  const char* program = compiledProgram.get();
   for (;;) {
     if (node == nullptr) {
       RaiseError(reExecMatchPrimCorruptedPointers);
@@ -582,13 +654,14 @@ bool TRegexEngine::MatchPrim(const char* node) {
       ok = next != kNoMatch;
       break;
     case opAlternative:
-      // A list of alternatives: MatchPrim(each alternative) in order, from this position. A lone
-      // alternative offers no choice and goes on into its own chain.
-      if (IsAlternative(next))
-        PushFrame({fkAlternatives, 0, 0, static_cast<int32_t>(node - program),
-                   static_cast<int32_t>(scanPos - inputBegin), 0, 0});
-      node = arg;
-      continue;
+      // A lone alternative offers no choice and goes on into its own chain.
+      if (!IsAlternative(next)) {
+        node = arg;
+        continue;
+      }
+      next = EnterAlternatives(node);
+      ok = next != kNoMatch;
+      break;
     case opStar:
     case opPlus:
     case opBraces:

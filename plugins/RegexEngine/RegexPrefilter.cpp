@@ -3,9 +3,12 @@
 //     whether the program can ever consume a CR or LF: when it cannot, a match lies inside one run
 //     of chars between line breaks, so the search skips every run that lacks the literal;
 //   - the only char a match can begin with, when the first-character set has just one, so the
-//     search finds candidates with memchr instead of a bit test per char.
+//     search finds candidates with memchr instead of a bit test per char;
+//   - for a pattern that begins with a multi-line "^", the chars after which a line starts, so
+//     the search visits line starts only.
 // They only skip positions where no match can begin; SetExtraPrefilters(false) turns them off.
 // Entry point: DerivePrefilters. Tests: tests/plugins/RegexEngine/RegexPrefilterTest.cpp.
+#include "LiteralScan.h"
 #include "RegexEngine.h"
 #include "RegexProgram.h"
 
@@ -109,10 +112,33 @@ bool TRegexEngine::ProgramConsumesLineBreak() const {
   return false;
 }
 
+// The chars after which opLineStart can succeed (besides the subject's start): the line breaks
+// and the second char of the paired separator. Kept only when there are one or two of them.
+void TRegexEngine::DeriveLineStartChars(const char* first) {
+  lineStartCharCount = 0;
+  while (first != nullptr && OpcodeOf(first) == opComment)
+    first = NextNode(first);
+  if (first == nullptr || OpcodeOf(first) != opLineStart)
+    return;
+  TRegexCharSet breaks = lineBreakSet;
+  if (pairedSeparatorSet)
+    breaks.Add(static_cast<unsigned char>(pairedSeparatorSecond));
+  int count = 0;
+  for (int c = 0; c < 256; ++c)
+    if (breaks.Has(static_cast<unsigned char>(c)) && count++ < 2)
+      lineStartChars[count - 1] = static_cast<char>(c);
+  if (count >= 1 && count <= 2)
+    lineStartCharCount = count;
+}
+
 void TRegexEngine::DerivePrefilters() {
   lineLiteral = nullptr;
   lineLiteralLength = 0;
   onlyFirstChar = -1;
+  lineStartCharCount = 0;
+  if (mustContain != nullptr)
+    mustContainRarest =
+        literal_scan::RarestByteIndex(mustContain, static_cast<size_t>(mustContainLength));
 
   int members = 0;
   for (int c = 0; c < 256; ++c)
@@ -130,10 +156,12 @@ void TRegexEngine::DerivePrefilters() {
   const char* afterAlternative = NextNode(firstAlternative);
   if (afterAlternative == nullptr || OpcodeOf(afterAlternative) != opEnd)
     return;
+  const char* first = firstAlternative + kNodeHeaderSize;
+  DeriveLineStartChars(first);
   if (ProgramConsumesLineBreak())
     return;
-  for (const char* node = firstAlternative + kNodeHeaderSize; node != nullptr;
-       node = NextNode(node)) {
+  // A literal at the very start already drives the scan through firstCharHint.
+  for (const char* node = NextNode(first); node != nullptr; node = NextNode(node)) {
     if (OpcodeOf(node) != opLiteral)
       continue;
     const auto length = static_cast<int32_t>(std::strlen(OperandOf(node)));
@@ -142,4 +170,7 @@ void TRegexEngine::DerivePrefilters() {
       lineLiteralLength = length;
     }
   }
+  if (lineLiteral != nullptr)
+    lineLiteralRarest =
+        literal_scan::RarestByteIndex(lineLiteral, static_cast<size_t>(lineLiteralLength));
 }

@@ -2,6 +2,7 @@
 // the leftmost match at or after a position (ExecPos) and keeps the match registers.
 // Entry points: Exec, ExecPos, ExecNext, MatchStart, MatchText.
 // Tests: tests/plugins/RegexEngine/RegexSearchTest.cpp.
+#include "LiteralScan.h"
 #include "RegexEngine.h"
 #include "RegexProgram.h"
 
@@ -36,9 +37,7 @@ bool TRegexEngine::CompileExpression() {
   return CompilePattern(expression.get());
 }
 
-bool TRegexEngine::EnsureProgram() {
-  if (modifierFlags != programModifiers)
-    DiscardProgram();
+void TRegexEngine::BuildCharSettingSets() {
   lineBreakSet.Clear();
   for (const char c : lineBreakChars)
     lineBreakSet.Add(static_cast<unsigned char>(c));
@@ -46,8 +45,17 @@ bool TRegexEngine::EnsureProgram() {
   for (const char c : wordCharacters)
     if (c != '\0')
       wordCharSet.Add(static_cast<unsigned char>(c));
-  if (!compiledProgram)
+}
+
+bool TRegexEngine::EnsureProgram() {
+  if (modifierFlags != programModifiers)
+    DiscardProgram();
+  if (!compiledProgram) {
+    // Assigning LineBreakChars or WordCharacters discards the program, so the sets built here
+    // hold for every search until the next compile.
+    BuildCharSettingSets();
     CompileExpression();
+  }
   if (!compiledProgram)
     return false;
   if (static_cast<uint8_t>(compiledProgram[0]) != kProgramSignature) {
@@ -67,8 +75,8 @@ bool TRegexEngine::TryMatchAt(const char* position) {
 }
 
 const char* TRegexEngine::FindMustContain(const char* from) const {
-  return static_cast<const char*>(memmem(from, static_cast<size_t>(inputEnd - from), mustContain,
-                                         static_cast<size_t>(mustContainLength)));
+  return literal_scan::FindLiteral(from, inputEnd, mustContain,
+                                   static_cast<size_t>(mustContainLength), mustContainRarest);
 }
 
 bool TRegexEngine::Exec() {
@@ -117,6 +125,8 @@ bool TRegexEngine::SearchFrom(const char* s0) {
 // Tries the candidate positions from `from` through `last` (at most the end position), leftmost
 // first, skipping those where no match can begin.
 bool TRegexEngine::SearchCandidates(const char* from, const char* last) {
+  if (extraPrefilters && lineStartCharCount > 0)
+    return SearchLineStarts(from, last);
   const int scanChar = firstCharHint != 0 ? static_cast<unsigned char>(firstCharHint)
                        : extraPrefilters  ? onlyFirstChar
                                           : -1;
@@ -137,13 +147,33 @@ bool TRegexEngine::SearchCandidates(const char* from, const char* last) {
   return false;
 }
 
+// The pattern begins with a multi-line "^": only the subject's start and the positions right
+// after a line-start char (lineStartChars) can begin a match.
+bool TRegexEngine::SearchLineStarts(const char* from, const char* last) {
+  for (const char* p = from; p <= last;) {
+    const bool atLineStart =
+        p == inputBegin ||
+        std::memchr(lineStartChars, p[-1], static_cast<size_t>(lineStartCharCount)) != nullptr;
+    if (atLineStart && firstCharSet.Has(static_cast<unsigned char>(*p)) && TryMatchAt(p))
+      return true;
+    const char* nextBreak = last;
+    for (int i = 0; i < lineStartCharCount; ++i)
+      if (const void* hit = std::memchr(p, lineStartChars[i], static_cast<size_t>(nextBreak - p)))
+        nextBreak = static_cast<const char*>(hit);
+    if (nextBreak == last)
+      return false;
+    p = nextBreak + 1;
+  }
+  return false;
+}
+
 // The program never consumes a line break and every match holds lineLiteral: a match starting at
 // P lies in P's run of chars between line breaks and holds an occurrence of the literal at or
 // after P in that run. So only the positions from a run's start up to an occurrence are tried.
 bool TRegexEngine::SearchRunsWithLiteral(const char* s0) {
   for (const char* p = s0; p < inputEnd;) {
-    const auto* occurrence = static_cast<const char*>(memmem(
-        p, static_cast<size_t>(inputEnd - p), lineLiteral, static_cast<size_t>(lineLiteralLength)));
+    const char* occurrence = literal_scan::FindLiteral(
+        p, inputEnd, lineLiteral, static_cast<size_t>(lineLiteralLength), lineLiteralRarest);
     if (occurrence == nullptr)
       return false;
     const char* runStart = p;
