@@ -1,0 +1,285 @@
+// The search form and its Find command: layout and initial values, the enabling rule of "All
+// Open Files", the refusals, the busy state, the warning for unsaved editors, and the return
+// to idle after an error. Covers plugins/Unit1.cpp.
+#include "TempFolder.h"
+#include "TestHost.h"
+
+#include "toolkit/Automation.h"
+#include "toolkit/ExtCtrls.h"
+#include "toolkit/Forms.h"
+
+#include "RegexEngine.h"
+
+namespace {
+
+class FindCommandTest : public THostTest {
+protected:
+  TControl& Control(const std::string& name) {
+    TForm* form = FindForm(window);
+    if (name == form->Name()) {
+      return *form;
+    }
+    auto* control = dynamic_cast<TControl*>(form->FindComponent(name));
+    if (control == nullptr) {
+      throw std::runtime_error("no control " + name);
+    }
+    return *control;
+  }
+};
+
+// Layout
+
+struct TLayoutCase {
+  const char* name;
+  const char* parent;
+  TRect bounds;
+  const char* text;
+};
+
+TEST_F(FindCommandTest, LayoutHoldsTheDesignedPlacesSizesAndInitialTexts) {
+  ShowWindow();
+  const TLayoutCase cases[] = {
+      {"Panel1", "Form1", {0, 0, 353, 199}, ""},
+      {"Panel4", "Panel1", {0, 0, 353, 83}, ""},
+      {"lblFileType", "Panel4", {2, 6, 0, 0}, "File Type"},
+      {"edFileType", "Panel4", {48, 0, 297, 21}, "*.*"},
+      {"lblFolder", "Panel4", {2, 28, 0, 0}, "Folder"},
+      {"edFolder", "Panel4", {48, 24, 297, 21}, ""},
+      {"cbAllOpenFiles", "Panel4", {2, 50, 89, 17}, "All Open Files"},
+      {"cbRegex", "Panel4", {94, 50, 57, 17}, "Regex"},
+      {"cbCaseSensitive", "Panel4", {150, 50, 97, 17}, "Case Sensitive"},
+      {"lblSearch", "Panel4", {2, 70, 0, 0}, "Search: "},
+      {"Panel3", "Panel1", {0, 83, 353, 116}, ""},
+      {"edSearch", "Panel3", {0, 0, 353, 116}, ""},
+      {"Panel2", "Form1", {0, 199, 353, 27}, ""},
+      {"bFind", "Panel2", {2, 2, 75, 25}, "&Find"},
+      {"lblWarning", "Panel2", {80, 8, 0, 0}, ""},
+  };
+  for (const TLayoutCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TControl& control = Control(c.name);
+    ASSERT_NE(control.Parent(), nullptr);
+    EXPECT_EQ(control.Parent()->Name(), c.parent);
+    const TRect bounds = control.BoundsRect();
+    EXPECT_EQ(bounds.Left, c.bounds.Left);
+    EXPECT_EQ(bounds.Top, c.bounds.Top);
+    EXPECT_EQ(bounds.Width, c.bounds.Width);
+    EXPECT_EQ(bounds.Height, c.bounds.Height);
+    EXPECT_EQ(control.Text(), c.text);
+    EXPECT_TRUE(control.Enabled());
+    if (auto* panel = dynamic_cast<const TPanel*>(&control)) {
+      EXPECT_EQ(panel->BevelOuter(), TPanelBevel::bvNone);
+    }
+  }
+}
+
+TEST_F(FindCommandTest, FormLooksAsDesigned) {
+  ShowWindow();
+  TForm& form = *FindForm(window);
+  EXPECT_EQ(form.Caption(), "File Find");
+  EXPECT_EQ(form.BorderStyle(), TFormBorderStyle::bsSizeToolWin);
+  EXPECT_TRUE(form.BorderIcons().SystemMenu);
+  EXPECT_TRUE(form.BorderIcons().Minimize);
+  EXPECT_EQ(form.Color(), clBtnFace);
+  EXPECT_EQ(form.Font().Name, "MS Shell Dlg 2");
+  EXPECT_EQ(form.Font().Height, -11);
+  EXPECT_FALSE(Control("lblFolder").Font().Bold);
+  EXPECT_TRUE(Control("lblWarning").Font().Bold);
+  ASSERT_NE(form.DefaultButton(), nullptr);
+  EXPECT_EQ(form.DefaultButton()->Name(), "bFind");
+  std::vector<std::string> tabOrder;
+  for (const TWinControl* control : form.TabOrderList()) {
+    tabOrder.push_back(control->Name());
+  }
+  EXPECT_EQ(tabOrder,
+            (std::vector<std::string>{"edSearch", "edFolder", "edFileType", "cbAllOpenFiles",
+                                      "cbRegex", "cbCaseSensitive", "bFind"}));
+}
+
+TEST_F(FindCommandTest, ResizingResizesTheMemoAndKeepsTheStrips) {
+  ShowWindow();
+  MoveWindow(window, 0, 0, 500, 400, true);
+  const TRect memo = Control("edSearch").BoundsRect();
+  EXPECT_EQ(memo.Width, 500);
+  EXPECT_EQ(memo.Height, 400 - 83 - 27);
+  EXPECT_EQ(Control("Panel4").Height(), 83);
+  EXPECT_EQ(Control("Panel2").Top(), 373);
+  EXPECT_EQ(Control("Panel2").Height(), 27);
+  EXPECT_EQ(Control("bFind").BoundsRect().Width, 75);
+  EXPECT_EQ(Control("edFolder").Left(), 48);
+}
+
+// The enabling rule of "All Open Files"
+
+TEST_F(FindCommandTest, AllOpenFilesDisablesTheFolderFieldsOnly) {
+  ShowWindow();
+  const char* folderFields[] = {"edFileType", "lblFileType", "lblFolder", "edFolder"};
+  const char* alwaysEnabled[] = {"edSearch", "cbRegex", "cbCaseSensitive", "bFind"};
+  for (const bool ticked : {true, false, true}) {
+    automation::Click(window, "cbAllOpenFiles");
+    ASSERT_EQ(automation::ControlChecked(window, "cbAllOpenFiles"), ticked);
+    for (const char* name : folderFields) {
+      EXPECT_EQ(Enabled(name), !ticked) << name;
+    }
+    for (const char* name : alwaysEnabled) {
+      EXPECT_TRUE(Enabled(name)) << name;
+    }
+  }
+  Tick("cbAllOpenFiles", false);
+  EXPECT_TRUE(Enabled("edFolder"));
+}
+
+// Refusals
+
+struct TRefusalCase {
+  const char* name;
+  const char* phrase;
+  const char* folder;
+  const char* fileType;
+  bool allOpenFiles;
+  int editors;
+  const char* message;
+  bool clearsResults;
+};
+
+class RefusalTest : public FindCommandTest, public ::testing::WithParamInterface<TRefusalCase> {};
+
+TEST_P(RefusalTest, ShowsItsMessageAndReturnsToIdle) {
+  const TRefusalCase& c = GetParam();
+  const THit earlier{"earlier", "kept", 1, 0, 1};
+  host.results = {earlier};
+  host.editors.assign(static_cast<size_t>(c.editors), "/no/such/file");
+  ShowWindow();
+  // A warning of an earlier Find goes at every click of Find.
+  Control("lblWarning").SetCaption("Warning: save files first for correct results");
+  Type("edSearch", c.phrase);
+  Type("edFolder", c.folder);
+  Type("edFileType", c.fileType);
+  Tick("cbAllOpenFiles", c.allOpenFiles);
+  ClickFind();
+  EXPECT_EQ(host.messages, std::vector<std::string>{c.message});
+  EXPECT_EQ(host.clearCount, c.clearsResults ? 1 : 0);
+  EXPECT_EQ(host.results, c.clearsResults ? std::vector<THit>{} : std::vector<THit>{earlier});
+  EXPECT_TRUE(host.errors.empty());
+  ExpectIdle();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, RefusalTest,
+    ::testing::Values(
+        TRefusalCase{"EmptyPhrase", "", "/tmp", "*.*", false, 0, "Enter a search phrase", false},
+        TRefusalCase{"EmptyPhraseOpenFiles", "", "", "", true, 1, "Enter a search phrase", false},
+        TRefusalCase{"EmptyFolder", "x", "", "*.*", false, 0, "Enter a folder to search through",
+                     true},
+        TRefusalCase{"EmptyFileType", "x", "/tmp", "", false, 0,
+                     "Enter a file type (masks) to search, separated by semi colons", true},
+        TRefusalCase{"NoOpenFiles", "x", "/tmp", "*.*", true, 0, "No files are open", true},
+        TRefusalCase{"NoOpenFilesNoFolder", "x", "", "", true, 0, "No files are open", true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FindCommandTest, BlankPhraseIsNotEmpty) {
+  TTempFolder folder;
+  folder.Write("a.txt", "a b");
+  ShowWindow();
+  Type("edSearch", " ");
+  Type("edFolder", folder.Path());
+  ClickFind();
+  EXPECT_EQ(host.results, (std::vector<THit>{{folder / "a.txt", "a b", 2, 0, 1}}));
+  EXPECT_TRUE(host.messages.empty());
+}
+
+TEST_F(FindCommandTest, NoHitAnywhereSaysSoOnce) {
+  TTempFolder folder;
+  folder.Write("a.txt", "alpha");
+  folder.Write("b.txt", "beta");
+  ShowWindow();
+  Type("edSearch", "gamma");
+  Type("edFolder", folder.Path());
+  ClickFind();
+  EXPECT_TRUE(host.results.empty());
+  EXPECT_EQ(host.messages, std::vector<std::string>{"did not find any results"});
+  ExpectIdle();
+}
+
+// The warning for unsaved editors
+
+TEST_F(FindCommandTest, WarningShowsAfterASearchOfModifiedEditorsUntilTheNextFind) {
+  TTempFolder folder;
+  host.editors = {folder.Write("open.txt", "hit")};
+  host.modified = true;
+  ShowWindow();
+  Tick("cbAllOpenFiles", true);
+  Type("edSearch", "hit");
+  host.onProcessMessages = [&] {
+    EXPECT_EQ(Caption("lblWarning"), "Warning: save files first for correct results");
+  };
+  ClickFind();
+  EXPECT_EQ(host.results.size(), 1u);
+  ExpectIdle("Warning: save files first for correct results");
+
+  host.onProcessMessages = nullptr;
+  host.modified = false;
+  ClickFind();
+  EXPECT_EQ(host.results.size(), 1u);
+  ExpectIdle();
+}
+
+// Errors end the run, and the form returns to idle
+
+TEST_F(FindCommandTest, FileThatCannotBeOpenedEndsTheRunWithItsError) {
+  TTempFolder folder;
+  const std::string first = folder.Write("first.txt", "hit");
+  const std::string vanishing = folder.Write("vanishing.txt", "hit");
+  const std::string last = folder.Write("last.txt", "hit");
+  host.editors = {first, vanishing, last};
+  ShowWindow();
+  Tick("cbAllOpenFiles", true);
+  Type("edSearch", "hit");
+  host.onAddSearchResult = [&](const THit&) { folder.Remove("vanishing.txt"); };
+  ClickFind();
+  EXPECT_EQ(host.results, (std::vector<THit>{{first, "hit", 1, 0, 3}}));
+  EXPECT_EQ(host.errors, std::vector<std::string>{"Cannot open file " + vanishing});
+  EXPECT_TRUE(host.messages.empty());
+  ExpectIdle();
+
+  host.onAddSearchResult = nullptr;
+  host.editors = {first, last};
+  ClickFind();
+  EXPECT_EQ(host.results.size(), 2u);
+  EXPECT_EQ(host.errors.size(), 1u);
+}
+
+// The message that the engine gives for a pattern it rejects.
+std::string RejectionMessage(const std::string& pattern) {
+  TRegexEngine engine;
+  engine.SetExpression(pattern);
+  engine.SetInputString("");
+  try {
+    engine.Exec();
+  } catch (const ERegexEngine& error) {
+    return error.what();
+  }
+  return "(accepted)";
+}
+
+TEST_F(FindCommandTest, RejectedPatternEndsTheRunWithTheEnginesMessage) {
+  TTempFolder folder;
+  folder.Write("a.txt", "(hit");
+  ShowWindow();
+  Tick("cbRegex", true);
+  Type("edSearch", "(hit");
+  Type("edFolder", folder.Path());
+  ClickFind();
+  const std::string message = RejectionMessage("(hit");
+  EXPECT_EQ(message.rfind("TRegexEngine(comp): ", 0), 0u) << message;
+  EXPECT_EQ(host.errors, std::vector<std::string>{message});
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(host.results.empty());
+  ExpectIdle();
+
+  Type("edSearch", "hit");
+  ClickFind();
+  EXPECT_EQ(host.results, (std::vector<THit>{{folder / "a.txt", "(hit", 2, 0, 3}}));
+}
+
+} // namespace

@@ -1,0 +1,263 @@
+// The tool window's lifetime through the four exports: creation, placement beside the main
+// window, hiding and showing, freeing, and the host acting from inside a running search.
+// Covers plugins/Unit1Exports.cpp and PlaceBesideMainWindow in plugins/QuillboxAPI.cpp.
+#include "TempFolder.h"
+#include "TestHost.h"
+
+#include "toolkit/Automation.h"
+#include "toolkit/WindowSystem.h"
+
+#include <algorithm>
+
+namespace {
+
+using automation::WindowBounds;
+using automation::WindowExists;
+using automation::WindowVisible;
+
+int CallCount(const TTestHost& host, const std::string& name) {
+  return static_cast<int>(std::count(host.calls.begin(), host.calls.end(), name));
+}
+
+class ToolWindowTest : public THostTest {};
+
+TEST_F(ToolWindowTest, WindowLivesFromShowToWinFree) {
+  EXPECT_EQ(plugin.GetWinHandle(), 0u);
+  plugin.WinFree();
+  plugin.SetId(7);
+  const uint32_t handle = ShowWindow();
+  EXPECT_NE(handle, 0u);
+  EXPECT_EQ(plugin.GetWinHandle(), handle);
+  EXPECT_EQ(host.parentWindow, handle);
+  EXPECT_TRUE(WindowVisible(handle));
+  plugin.SetId(8);
+  plugin.WinFree();
+  EXPECT_EQ(plugin.GetWinHandle(), 0u);
+  EXPECT_FALSE(WindowExists(handle));
+  plugin.WinFree();
+  EXPECT_EQ(plugin.GetWinHandle(), 0u);
+}
+
+struct TPlacementCase {
+  int32_t left, top, right, bottom;
+  int32_t expectedLeft;
+};
+
+class PlacementTest : public THostTest, public ::testing::WithParamInterface<TPlacementCase> {};
+
+TEST_P(PlacementTest, TopEdgeTenPixelsLeftOfMainWindowsRightEdge) {
+  const TPlacementCase& c = GetParam();
+  host.mainWindow[0] = c.left;
+  host.mainWindow[1] = c.top;
+  host.mainWindow[2] = c.right;
+  host.mainWindow[3] = c.bottom;
+  const auto bounds = WindowBounds(ShowWindow());
+  EXPECT_EQ(bounds.Left, c.expectedLeft);
+  EXPECT_EQ(bounds.Top, 0);
+  EXPECT_EQ(bounds.Width, 353);
+  EXPECT_EQ(bounds.Height, 226);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainWindows, PlacementTest,
+                         ::testing::Values(TPlacementCase{0, 0, 1280, 800, 917},
+                                           TPlacementCase{100, 50, 900, 600, 537},
+                                           TPlacementCase{0, 0, 200, 100, -163}));
+
+TEST_F(ToolWindowTest, SecondShowReturnsSameWindowWhereTheUserLeftIt) {
+  const uint32_t handle = ShowWindow();
+  MoveWindow(handle, 40, 30, 400, 300, true);
+  automation::CloseWindow(handle);
+  EXPECT_TRUE(WindowExists(handle));
+  EXPECT_FALSE(WindowVisible(handle));
+  host.mainWindow[2] = 2000;
+  EXPECT_EQ(plugin.Show(), handle);
+  EXPECT_TRUE(WindowVisible(handle));
+  const auto bounds = WindowBounds(handle);
+  EXPECT_EQ(bounds.Left, 40);
+  EXPECT_EQ(bounds.Top, 30);
+  EXPECT_EQ(bounds.Width, 400);
+  EXPECT_EQ(bounds.Height, 300);
+  EXPECT_EQ(CallCount(host, "qbSetParentToMainWin"), 1);
+  EXPECT_EQ(CallCount(host, "qbGetMainWinPos"), 1);
+}
+
+TEST_F(ToolWindowTest, ClosingKeepsTheContentsAndFreeingStartsAfresh) {
+  const uint32_t first = ShowWindow();
+  Type("edSearch", "phrase");
+  Type("edFolder", "/tmp");
+  Type("edFileType", "*.c");
+  for (const char* box : {"cbAllOpenFiles", "cbRegex", "cbCaseSensitive"}) {
+    Tick(box, true);
+  }
+  automation::CloseWindow(first);
+  plugin.Show();
+  EXPECT_EQ(Text("edSearch"), "phrase");
+  EXPECT_EQ(Text("edFolder"), "/tmp");
+  EXPECT_EQ(Text("edFileType"), "*.c");
+  EXPECT_TRUE(automation::ControlChecked(first, "cbRegex"));
+
+  plugin.WinFree();
+  host.mainWindow[2] = 1000;
+  const uint32_t second = ShowWindow();
+  EXPECT_NE(second, first);
+  EXPECT_EQ(Text("edSearch"), "");
+  EXPECT_EQ(Text("edFolder"), "");
+  EXPECT_EQ(Text("edFileType"), "*.*");
+  for (const char* box : {"cbAllOpenFiles", "cbRegex", "cbCaseSensitive"}) {
+    EXPECT_FALSE(automation::ControlChecked(second, box)) << box;
+  }
+  EXPECT_TRUE(Enabled("edFolder"));
+  EXPECT_EQ(WindowBounds(second).Left, 1000 - 353 - 10);
+}
+
+// Re-entrancy: the host acts from inside its own functions while a search runs.
+
+class ReentrancyTest : public THostTest {
+protected:
+  // Two open files, each with two hits of "foo" and one of "bar".
+  void OpenTwoFiles() {
+    first = folder.Write("first.txt", "foo bar foo\n");
+    second = folder.Write("second.txt", "foo\nbar foo\n");
+    host.editors = {first, second};
+    ShowWindow();
+    Tick("cbAllOpenFiles", true);
+    Type("edSearch", "foo");
+  }
+
+  std::vector<std::string> HitFiles() const {
+    std::vector<std::string> files;
+    for (const THit& hit : host.results) {
+      files.push_back(hit.File);
+    }
+    return files;
+  }
+
+  TTempFolder folder;
+  std::string first;
+  std::string second;
+};
+
+TEST_F(ReentrancyTest, WinFreeDuringSearchHidesAtOnceAndDestroysAfterTheSearch) {
+  OpenTwoFiles();
+  const uint32_t running = window;
+  uint32_t fresh = 0;
+  host.onAddSearchResult = [&](const THit&) {
+    if (host.results.size() == 1) {
+      plugin.WinFree();
+      EXPECT_EQ(plugin.GetWinHandle(), 0u);
+      EXPECT_TRUE(WindowExists(running));
+      EXPECT_FALSE(WindowVisible(running));
+      plugin.WinFree();
+    } else if (host.results.size() == 2) {
+      fresh = plugin.Show();
+      EXPECT_NE(fresh, running);
+      EXPECT_TRUE(WindowVisible(fresh));
+      EXPECT_EQ(plugin.GetWinHandle(), fresh);
+    }
+  };
+  ClickFind();
+  EXPECT_EQ(HitFiles(), (std::vector<std::string>{first, first, second, second}));
+  EXPECT_TRUE(host.errors.empty());
+  EXPECT_FALSE(WindowExists(running));
+  EXPECT_EQ(plugin.GetWinHandle(), fresh);
+
+  // The fresh window works on its own.
+  host.onAddSearchResult = nullptr;
+  window = fresh;
+  Tick("cbAllOpenFiles", true);
+  Type("edSearch", "bar");
+  ClickFind();
+  EXPECT_EQ(HitFiles(), (std::vector<std::string>{first, second}));
+  ExpectIdle();
+}
+
+TEST_F(ReentrancyTest, WinFreeFromTheMessageBoxOfTheFindDefersToItsEnd) {
+  ShowWindow();
+  const uint32_t running = window;
+  automation::SetMessageBoxHandler([&](const std::string& text) {
+    host.messages.push_back(text);
+    plugin.WinFree();
+    EXPECT_TRUE(WindowExists(running));
+  });
+  ClickFind();
+  EXPECT_EQ(host.messages, std::vector<std::string>{"Enter a search phrase"});
+  EXPECT_FALSE(WindowExists(running));
+  EXPECT_EQ(plugin.GetWinHandle(), 0u);
+}
+
+TEST_F(ReentrancyTest, ClosingDuringSearchOnlyHides) {
+  OpenTwoFiles();
+  host.onProcessMessages = [&] {
+    automation::CloseWindow(window);
+    EXPECT_FALSE(WindowVisible(window));
+  };
+  ClickFind();
+  EXPECT_EQ(HitFiles(), (std::vector<std::string>{first, first, second, second}));
+  EXPECT_FALSE(WindowVisible(window));
+  ExpectIdle();
+  EXPECT_EQ(plugin.Show(), window);
+  EXPECT_TRUE(WindowVisible(window));
+}
+
+TEST_F(ReentrancyTest, ASecondFindCannotStartWhileOneRuns) {
+  OpenTwoFiles();
+  host.onProcessMessages = [&] {
+    EXPECT_EQ(Caption("Form1"), "Busy searching...");
+    EXPECT_EQ(Caption("bFind"), "Busy..");
+    EXPECT_FALSE(Enabled("bFind"));
+    ClickFind();
+  };
+  ClickFind();
+  EXPECT_EQ(host.clearCount, 1);
+  EXPECT_EQ(host.results.size(), 4u);
+  ExpectIdle();
+}
+
+// Plain runs read the phrase and "Case Sensitive" again for each file; regular-expression runs
+// read them once.
+struct TEditCase {
+  const char* name;
+  bool regex;
+  const char* typedPhrase;
+  bool tickCaseSensitive;
+  std::vector<std::string> firstFileHits;
+  std::vector<std::string> secondFileHits;
+};
+
+class EditDuringRunTest : public ReentrancyTest, public ::testing::WithParamInterface<TEditCase> {};
+
+TEST_P(EditDuringRunTest, EditsApplyFromTheNextFileOfAPlainRunOnly) {
+  const TEditCase& c = GetParam();
+  first = folder.Write("first.txt", "foo FOO bar\n");
+  second = folder.Write("second.txt", "bar foo FOO\n");
+  host.editors = {first, second};
+  ShowWindow();
+  Tick("cbAllOpenFiles", true);
+  Tick("cbRegex", c.regex);
+  Type("edSearch", "foo");
+  host.onAddSearchResult = [&](const THit&) {
+    if (host.results.size() == 1) {
+      Type("edSearch", c.typedPhrase);
+      Tick("cbCaseSensitive", c.tickCaseSensitive);
+    }
+  };
+  ClickFind();
+  std::vector<std::string> firstHits;
+  std::vector<std::string> secondHits;
+  for (const THit& hit : host.results) {
+    const std::string found = hit.Text.substr(static_cast<size_t>(hit.Column - 1), 3);
+    (hit.File == first ? firstHits : secondHits).push_back(found);
+  }
+  EXPECT_EQ(firstHits, c.firstFileHits);
+  EXPECT_EQ(secondHits, c.secondFileHits);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edits, EditDuringRunTest,
+    ::testing::Values(TEditCase{"PlainPhrase", false, "bar", false, {"foo", "FOO"}, {"bar"}},
+                      TEditCase{"PlainCase", false, "foo", true, {"foo", "FOO"}, {"foo"}},
+                      TEditCase{"RegexPhrase", true, "bar", false, {"foo", "FOO"}, {"foo", "FOO"}},
+                      TEditCase{"RegexCase", true, "foo", true, {"foo", "FOO"}, {"foo", "FOO"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,29 @@
+// A temporary folder for test fixtures: files with exact bytes, subfolders and links, removed
+// with everything in it when the fixture ends. Entry point: TTempFolder.
+// Used by the tests of tests/system/, tests/synedit/ and tests/plugins/.
+#pragma once
+
+#include <string>
+
+class TTempFolder {
+public:
+  TTempFolder();
+  ~TTempFolder();
+  TTempFolder(const TTempFolder&) = delete;
+  TTempFolder& operator=(const TTempFolder&) = delete;
+
+  // The folder's path, without a trailing "/".
+  const std::string& Path() const { return path; }
+  // The full name of an entry, given relative to the folder.
+  std::string operator/(const std::string& relative) const { return path + "/" + relative; }
+
+  // Writes a file with exactly these bytes, making its folders as needed; returns its full name.
+  std::string Write(const std::string& relative, const std::string& bytes) const;
+  std::string MakeFolder(const std::string& relative) const;
+  // A symbolic link named relative that points to target.
+  std::string Link(const std::string& relative, const std::string& target) const;
+  void Remove(const std::string& relative) const;
+
+private:
+  std::string path;
+};
