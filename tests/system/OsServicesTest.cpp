@@ -1,0 +1,122 @@
+// The operating-system services: wildcard enumeration of a folder, the file-exists test, shared
+// reading of whole files and the case mapping. Covers system/PosixOsServices.cpp.
+#include "system/OsServices.h"
+
+#include "TempFolder.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <map>
+#include <unistd.h>
+
+namespace {
+
+using namespace std::string_literals;
+
+// Enumerated names with their directory attribute, in name order.
+std::map<std::string, bool> Entries(const std::string& pattern) {
+  std::map<std::string, bool> entries;
+  for (const TDirectoryEntry& entry : FindMatchingEntries(pattern)) {
+    EXPECT_TRUE(entries.emplace(entry.Name, entry.IsDirectory).second) << entry.Name;
+  }
+  return entries;
+}
+
+class OsServicesTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    folder.Write("a.txt", "a");
+    folder.Write(".hidden", "h");
+    folder.Write("sub/b.txt", "b");
+    folder.Link("dirlink.txt", folder / "sub");
+    folder.Link("filelink.txt", folder / "a.txt");
+    folder.Link("dangling.txt", folder / "missing");
+  }
+
+  TTempFolder folder;
+};
+
+TEST_F(OsServicesTest, EnumeratesEveryKindOfEntryWithItsDirectoryAttribute) {
+  const std::map<std::string, bool> expected{{".", true},
+                                             {"..", true},
+                                             {".hidden", false},
+                                             {"a.txt", false},
+                                             {"dangling.txt", false},
+                                             {"dirlink.txt", true},
+                                             {"filelink.txt", false},
+                                             {"sub", true}};
+  EXPECT_EQ(Entries(folder / "*"), expected);
+}
+
+TEST_F(OsServicesTest, MatchesOnlyTheLastPartOfThePattern) {
+  EXPECT_EQ(Entries(folder / "*.TXT"), (std::map<std::string, bool>{{"a.txt", false},
+                                                                    {"dangling.txt", false},
+                                                                    {"dirlink.txt", true},
+                                                                    {"filelink.txt", false}}));
+  EXPECT_EQ(Entries(folder / "sub/*.txt"), (std::map<std::string, bool>{{"b.txt", false}}));
+}
+
+TEST_F(OsServicesTest, RefusedPatternsGiveNoEntries) {
+  for (const std::string& pattern :
+       {folder / "", folder / "missing/*", folder / "a.txt/*", folder / "*.none"}) {
+    EXPECT_TRUE(FindMatchingEntries(pattern).empty()) << pattern;
+  }
+}
+
+TEST_F(OsServicesTest, PatternWithoutFolderSearchesTheCurrentFolder) {
+  char* previous = getcwd(nullptr, 0);
+  ASSERT_EQ(chdir(folder.Path().c_str()), 0);
+  const auto entries = Entries("a.*");
+  ASSERT_EQ(chdir(previous), 0);
+  free(previous);
+  EXPECT_EQ(entries, (std::map<std::string, bool>{{"a.txt", false}}));
+}
+
+TEST_F(OsServicesTest, FileExistsOnlyForFiles) {
+  EXPECT_TRUE(FileExists(folder / "a.txt"));
+  EXPECT_TRUE(FileExists(folder / ".hidden"));
+  EXPECT_TRUE(FileExists(folder / "filelink.txt"));
+  EXPECT_FALSE(FileExists(folder / "sub"));
+  EXPECT_FALSE(FileExists(folder / "dirlink.txt"));
+  EXPECT_FALSE(FileExists(folder / "dangling.txt"));
+  EXPECT_FALSE(FileExists(folder / "missing"));
+  EXPECT_FALSE(FileExists(""));
+}
+
+TEST_F(OsServicesTest, ReadsTheExactBytes) {
+  const std::string bytes = "line\r\nnext\rlast\n\0tail\xFF"s;
+  EXPECT_EQ(ReadSharedFile(folder.Write("bytes.bin", bytes)), bytes);
+  EXPECT_EQ(ReadSharedFile(folder.Write("empty", "")), "");
+  // A file that reports no size is read to its end.
+  EXPECT_FALSE(ReadSharedFile("/proc/self/stat").empty());
+}
+
+TEST_F(OsServicesTest, WhatCannotBeOpenedRaisesEFOpenError) {
+  for (const std::string& name : {folder / "missing", folder / "sub", folder / "dangling.txt"}) {
+    try {
+      ReadSharedFile(name);
+      ADD_FAILURE() << name;
+    } catch (const EFOpenError& error) {
+      EXPECT_EQ(std::string(error.what()), "Cannot open file " + name);
+    }
+  }
+}
+
+TEST_F(OsServicesTest, FailedReadRaisesEReadError) {
+  // Offset 0 of a process's memory is never mapped, so reading there fails.
+  EXPECT_THROW(ReadSharedFile("/proc/self/mem"), EReadError);
+}
+
+TEST(CaseMapping, SwapsAsciiLettersOnlyInTheCLocale) {
+  EXPECT_EQ(CharUpperSingle('a'), 'A');
+  EXPECT_EQ(CharUpperSingle('z'), 'Z');
+  EXPECT_EQ(CharUpperSingle('A'), 'A');
+  EXPECT_EQ(CharLowerSingle('A'), 'a');
+  EXPECT_EQ(CharLowerSingle('Z'), 'z');
+  for (const char c : {'1', ' ', '_', '\0', '\xE4', '\xC4'}) {
+    EXPECT_EQ(CharUpperSingle(c), c);
+    EXPECT_EQ(CharLowerSingle(c), c);
+  }
+}
+
+} // namespace
