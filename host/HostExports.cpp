@@ -3,6 +3,10 @@
 // qbAppProcessMessages. Covered by tests/host/FindEndToEndTest.cpp.
 #include "HostSession.h"
 
+// The plug-in's own declarations of what it imports: with them in view, the compiler refuses any
+// definition below whose signature differs from the one the plug-in calls.
+#include "plugins/QuillboxAPI.h"
+
 #include <cstdint>
 #include <exception>
 
