@@ -1,0 +1,136 @@
+// The editor control's line list as a text buffer: the break rules of loading, the joined text,
+// single lines, and char index to column and line against the rule's own walk over the lines.
+// Covers synedit/SynEdit.cpp.
+#include "synedit/SynEdit.h"
+
+#include "TempFolder.h"
+#include "system/OsServices.h"
+#include "toolkit/Forms.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::string_literals;
+
+struct TLoadCase {
+  std::string bytes;
+  std::vector<std::string> lines;
+  std::string text;
+};
+
+std::vector<std::string> LinesOf(const TSynEditStringList& list) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < list.Count(); ++i) {
+    lines.emplace_back(list.Strings(i));
+  }
+  return lines;
+}
+
+// The index-to-position rule as stated: walk the lines from the first.
+TBufferCoord WalkFromFirstLine(const std::vector<std::string>& lines, int index) {
+  int before = 0;
+  for (size_t n = 0; n < lines.size(); ++n) {
+    const int length = static_cast<int>(lines[n].size());
+    if (before + length + 2 > index) {
+      return TBufferCoord{index - before + 1, static_cast<int>(n) + 1};
+    }
+    before += length + 2;
+  }
+  return TBufferCoord{1, static_cast<int>(lines.size()) + 1};
+}
+
+const TLoadCase loadCases[] = {
+    {"", {}, ""},
+    {"a", {"a"}, "a"},
+    {"a\nb", {"a", "b"}, "a\r\nb"},
+    {"a\rb", {"a", "b"}, "a\r\nb"},
+    {"a\r\nb", {"a", "b"}, "a\r\nb"},
+    {"a\n\rb", {"a", "", "b"}, "a\r\n\r\nb"},
+    {"a\n", {"a", ""}, "a\r\n"},
+    {"a\r", {"a", ""}, "a\r\n"},
+    {"a\r\n", {"a", ""}, "a\r\n"},
+    {"\n", {"", ""}, "\r\n"},
+    {"\r\n\r\n", {"", "", ""}, "\r\n\r\n"},
+    {"one\ntwo\r\nthree\rfour", {"one", "two", "three", "four"}, "one\r\ntwo\r\nthree\r\nfour"},
+    {"a\0b\nc\t"s, {"a\0b"s, "c\t"}, "a\0b\r\nc\t"s},
+};
+
+class LinesTest : public ::testing::Test {
+protected:
+  TSynEditStringList& Load(const std::string& bytes) {
+    lines.LoadFromFile(folder.Write("file", bytes));
+    return lines;
+  }
+
+  TTempFolder folder;
+  TSynEditStringList lines;
+};
+
+TEST_F(LinesTest, SplitsAtEveryKindOfBreakAndJoinsWithCrLf) {
+  for (const TLoadCase& c : loadCases) {
+    SCOPED_TRACE(testing::PrintToString(c.bytes));
+    Load(c.bytes);
+    EXPECT_EQ(LinesOf(lines), c.lines);
+    EXPECT_EQ(lines.Text(), c.text);
+    EXPECT_EQ(lines.Strings(-1), "");
+    EXPECT_EQ(lines.Strings(lines.Count()), "");
+  }
+}
+
+TEST_F(LinesTest, IndexToPositionFollowsTheWalkFromTheFirstLine) {
+  for (const TLoadCase& c : loadCases) {
+    Load(c.bytes);
+    const int end = static_cast<int>(c.text.size());
+    for (int index = -2; index <= end + 4; ++index) {
+      const TBufferCoord expected = WalkFromFirstLine(c.lines, index);
+      const TBufferCoord actual = lines.CharIndexToRowCol(index);
+      EXPECT_EQ(actual.Char, expected.Char) << testing::PrintToString(c.bytes) << " at " << index;
+      EXPECT_EQ(actual.Line, expected.Line) << testing::PrintToString(c.bytes) << " at " << index;
+    }
+  }
+}
+
+TEST_F(LinesTest, PositionsOnBreaksAndPastTheEnd) {
+  Load("ab\ncd\ntx");
+  const struct {
+    int index;
+    int column;
+    int line;
+  } cases[] = {
+      {0, 1, 1}, {2, 3, 1},  {3, 4, 1},  {4, 1, 2},  {6, 3, 2},   {7, 4, 2},
+      {8, 1, 3}, {10, 3, 3}, {11, 4, 3}, {12, 1, 4}, {100, 1, 4},
+  };
+  for (const auto& c : cases) {
+    const TBufferCoord place = lines.CharIndexToRowCol(c.index);
+    EXPECT_EQ(place.Char, c.column) << c.index;
+    EXPECT_EQ(place.Line, c.line) << c.index;
+  }
+}
+
+TEST_F(LinesTest, LoadingReplacesTheLinesAndAFailureRaisesEFOpenError) {
+  Load("one\ntwo\nthree");
+  Load("x");
+  EXPECT_EQ(LinesOf(lines), std::vector<std::string>{"x"});
+  EXPECT_THROW(lines.LoadFromFile(folder / "missing"), EFOpenError);
+}
+
+TEST(SynEdit, IsAControlOfItsFormWithNestedUpdates) {
+  auto* form = new TForm(nullptr);
+  auto* editor = new TSynEdit(form);
+  editor->SetParent(form);
+  editor->SetVisible(false);
+  editor->BeginUpdate();
+  editor->BeginUpdate();
+  editor->EndUpdate();
+  EXPECT_TRUE(editor->Updating());
+  editor->EndUpdate();
+  EXPECT_FALSE(editor->Updating());
+  EXPECT_EQ(form->ControlCount(), 1);
+  delete editor;
+  EXPECT_EQ(form->ControlCount(), 0);
+  EXPECT_EQ(form->ComponentCount(), 0);
+  delete form;
+}
+
+} // namespace
