@@ -142,6 +142,10 @@ struct TRefusalCase {
   bool clearsResults;
 };
 
+void PrintTo(const TRefusalCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class RefusalTest : public FindCommandTest, public ::testing::WithParamInterface<TRefusalCase> {};
 
 TEST_P(RefusalTest, ShowsItsMessageAndReturnsToIdle) {

@@ -25,6 +25,10 @@ struct TSearchCase {
   std::vector<TExpectedHit> hits;
 };
 
+inline void PrintTo(const TSearchCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class TSearchTest : public THostTest {
 protected:
   // Searches a folder holding only this file; returns the hits, checked to name the file.

@@ -48,6 +48,10 @@ struct TMaskCase {
   std::vector<std::vector<std::string>> groups;
 };
 
+void PrintTo(const TMaskCase& c, std::ostream* out) {
+  *out << c.fileType;
+}
+
 class MaskTest : public TargetFilesTest, public ::testing::WithParamInterface<TMaskCase> {};
 
 TEST_P(MaskTest, ListsTheMatchingFilesMaskByMask) {

@@ -43,6 +43,10 @@ struct TPlacementCase {
   int32_t expectedLeft;
 };
 
+void PrintTo(const TPlacementCase& c, std::ostream* out) {
+  *out << "main window right edge " << c.right;
+}
+
 class PlacementTest : public THostTest, public ::testing::WithParamInterface<TPlacementCase> {};
 
 TEST_P(PlacementTest, TopEdgeTenPixelsLeftOfMainWindowsRightEdge) {
@@ -223,6 +227,10 @@ struct TEditCase {
   std::vector<std::string> firstFileHits;
   std::vector<std::string> secondFileHits;
 };
+
+void PrintTo(const TEditCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class EditDuringRunTest : public ReentrancyTest, public ::testing::WithParamInterface<TEditCase> {};
 

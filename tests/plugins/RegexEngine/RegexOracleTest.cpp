@@ -1,0 +1,275 @@
+// Differential test of the matcher and the search driver (RegexMatcher.cpp, RegexSearch.cpp,
+// RegexFirstChars.cpp): random small patterns and subjects, every match of the engine compared
+// with the reference matcher, which runs the same compiled program and tries every position.
+#include "RegexEngine.h"
+#include "support/MatchTable.h"
+#include "support/ReferenceMatcher.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr unsigned kSeed = 20240611;
+constexpr int kPatternCount = 10000;
+constexpr int kSubjectsPerPattern = 4;
+constexpr int kMaxReportedMismatches = 10;
+
+// Random patterns over the letters a, b, c (and A for case folding), with groups, alternation,
+// every quantifier form, classes, anchors, word boundaries, back-references and modifiers.
+class TPatternGenerator {
+public:
+  explicit TPatternGenerator(std::mt19937& random) : random(random) {}
+
+  std::string Pattern() {
+    groups = 0;
+    return Alternation(0);
+  }
+
+private:
+  std::mt19937& random;
+  int groups = 0;
+
+  int Below(int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); }
+  bool Chance(int percent) { return Below(100) < percent; }
+
+  template <size_t N>
+  std::string OneOf(const char* const (&choices)[N]) {
+    return choices[Below(static_cast<int>(N))];
+  }
+
+  std::string Alternation(int depth) {
+    std::string text = Sequence(depth);
+    while (Chance(depth == 0 ? 25 : 35))
+      text += "|" + Sequence(depth);
+    return text;
+  }
+
+  std::string Sequence(int depth) {
+    std::string text;
+    const int pieces = depth == 0 ? 1 + Below(4) : Below(4);
+    for (int i = 0; i < pieces; ++i)
+      text += Piece(depth);
+    return text;
+  }
+
+  // Groups are quantified more often than other atoms: loops are where matchers go wrong.
+  std::string Piece(int depth) {
+    if (depth < 3 && groups < 9 && Chance(25)) {
+      ++groups;
+      return "(" + Alternation(depth + 1) + ")" + (Chance(60) ? Quantifier() : "");
+    }
+    return Atom() + (Chance(35) ? Quantifier() : "");
+  }
+
+  std::string Quantifier() {
+    static const char* const quantifiers[] = {
+        "*",     "+",   "?",     "*?",    "+?",  "??",    "{0}",   "{1}",    "{2}",
+        "{0,1}", "{1,2}", "{0,}", "{2,}", "{1,3}?", "{0,2}?", "{2,3}", "{0,}?", "{1,}"};
+    return OneOf(quantifiers);
+  }
+
+  std::string Atom() {
+    const int kind = Below(100);
+    if (kind < 50) {
+      static const char* const letters[] = {"a", "a", "b", "b", "c", "A", "ab", "ba"};
+      return OneOf(letters);
+    }
+    if (kind < 66) {
+      static const char* const classes[] = {"[ab]", "[^a]",  "[a-c]", "[^bc]", "[aA]", "\\w",
+                                            "\\W",  "\\s",   "\\S",   "\\d",   ".",    "[^\\w]"};
+      return OneOf(classes);
+    }
+    if (kind < 76) {
+      static const char* const anchors[] = {"^", "$", "\\b", "\\B", "\\A", "\\Z"};
+      return OneOf(anchors);
+    }
+    if (kind < 86) {
+      static const char* const references[] = {"\\1", "\\1", "\\2", "\\3"};
+      return OneOf(references);
+    }
+    if (kind < 92) {
+      static const char* const modifiers[] = {"(?i)", "(?-i)", "(?m)", "(?-m)",
+                                              "(?s)", "(?-s)", "(?-g)", "(?g)"};
+      return OneOf(modifiers);
+    }
+    static const char* const escapes[] = {"\\r", "\\n", "\\x00", "\\x41", " ", "1"};
+    return OneOf(escapes);
+  }
+};
+
+std::string RandomSubject(std::mt19937& random) {
+  static const char alphabet[] = {'a', 'a', 'a', 'b', 'b', 'c', 'A', '\r', '\n', ' ', '1'};
+  const int length = static_cast<int>(random() % 9);
+  std::string subject;
+  for (int i = 0; i < length; ++i)
+    subject += alphabet[random() % sizeof alphabet];
+  return subject;
+}
+
+std::string RandomFlags(std::mt19937& random) {
+  static const char* const flags[] = {"", "", "", "i", "m", "-s", "-g", "im", "m-s", "i-g"};
+  return flags[random() % (sizeof flags / sizeof flags[0])];
+}
+
+// Every match found before the search ended, and the code of the error that ended it (0: none).
+struct TOutcome {
+  std::vector<TMatchSpans> matches;
+  int errorCode = 0;
+
+  bool operator==(const TOutcome&) const = default;
+};
+
+std::string Describe(const TOutcome& outcome) {
+  std::ostringstream text;
+  for (const TMatchSpans& match : outcome.matches) {
+    text << "[";
+    for (const TSpan& span : match)
+      text << " (" << span.start << "," << span.length << ")";
+    text << " ]";
+  }
+  if (outcome.errorCode != 0)
+    text << " error " << outcome.errorCode;
+  return text.str().empty() ? "no match" : text.str();
+}
+
+TOutcome EngineOutcome(TRegexEngine& engine) {
+  TOutcome outcome;
+  try {
+    outcome.matches = EngineMatches(engine);
+  } catch (const ERegexEngine& error) {
+    outcome.errorCode = error.Code;
+  }
+  return outcome;
+}
+
+TOutcome ReferenceOutcome(TReferenceMatcher& reference) {
+  TOutcome outcome;
+  try {
+    outcome.matches = ReferenceMatches(reference);
+  } catch (const EReferenceMatcher& error) {
+    outcome.errorCode = error.Code;
+  }
+  return outcome;
+}
+
+// The driver skips a position whose char is not in the first-character set, so every match
+// start (the terminating NUL for one at the end) must be a member.
+bool FirstCharSetHoldsEveryStart(const TRegexEngine& engine, const std::string& subject,
+                                 const TOutcome& outcome) {
+  for (const TMatchSpans& match : outcome.matches) {
+    const size_t at = static_cast<size_t>(match[0].start - 1);
+    const unsigned char c = at < subject.size() ? static_cast<unsigned char>(subject[at]) : 0;
+    if (!engine.FirstCharSetHas(c))
+      return false;
+  }
+  return true;
+}
+
+struct TOracleCase {
+  std::string flags;
+  bool pairedSeparator;
+  std::string pattern;
+  std::string subject;
+};
+
+std::string Describe(const TOracleCase& c) {
+  return "flags \"" + c.flags + "\"" + (c.pairedSeparator ? "" : " no paired separator") +
+         " pattern \"" + ShowText(c.pattern) + "\" subject \"" + ShowText(c.subject) + "\"";
+}
+
+class TOracleRun {
+public:
+  int compiledPatterns = 0;
+  int mismatches = 0;
+
+  // Runs one pattern over its subjects; false once too many mismatches were reported.
+  bool Check(TOracleCase c, const std::vector<std::string>& subjects) {
+    TRegexEngine engine;
+    ApplyFlags(engine, c.flags);
+    if (!c.pairedSeparator)
+      engine.SetLinePairedSeparator("");
+    engine.SetExpression(c.pattern);
+    if (!CompilesOrFailsTwiceAlike(engine, c))
+      return mismatches < kMaxReportedMismatches;
+    if (engine.CompiledProgram().empty()) {
+      Report(c, "the search compiled without an error but left no program");
+      return mismatches < kMaxReportedMismatches;
+    }
+    ++compiledPatterns;
+    if (getenv("SHOWPAT")) fprintf(stderr, "[%s] %s\n", c.flags.c_str(), ShowText(c.pattern).c_str());
+    TReferenceMatcher reference(engine);
+    for (const std::string& subject : subjects) {
+      c.subject = subject;
+      engine.SetInputString(subject);
+      reference.SetInputString(subject);
+      CompareOutcomes(engine, reference, c);
+    }
+    return mismatches < kMaxReportedMismatches;
+  }
+
+private:
+  // The error of a search on the empty subject that left no program (a compile error, or 1003
+  // for the empty pattern); none when the program exists.
+  static std::optional<ERegexEngine> CompileError(TRegexEngine& engine) {
+    engine.SetInputString("");
+    try {
+      engine.Exec();
+    } catch (const ERegexEngine& error) {
+      if (engine.CompiledProgram().empty())
+        return error;
+    }
+    return std::nullopt;
+  }
+
+  // True when a program exists. A compile error leaves none, so the next search compiles again
+  // and must fail with the same code at the same offset.
+  bool CompilesOrFailsTwiceAlike(TRegexEngine& engine, const TOracleCase& c) {
+    const std::optional<ERegexEngine> first = CompileError(engine);
+    if (!first)
+      return true;
+    const std::optional<ERegexEngine> second = CompileError(engine);
+    if (!second || second->Code != first->Code || second->PatternOffset != first->PatternOffset)
+      Report(c, "a second compilation after a failed one did not fail alike");
+    return false;
+  }
+
+  void CompareOutcomes(TRegexEngine& engine, TReferenceMatcher& reference,
+                       const TOracleCase& c) {
+    const TOutcome expected = ReferenceOutcome(reference);
+    const TOutcome actual = EngineOutcome(engine);
+    if (!(actual == expected))
+      Report(c, "engine " + Describe(actual) + "\n  reference " + Describe(expected) + "\n" +
+                    DumpRegexProgram(engine.CompiledProgram()));
+    else if (!FirstCharSetHoldsEveryStart(engine, c.subject, expected))
+      Report(c, "the first-character set lacks the char at a match start");
+  }
+
+  void Report(const TOracleCase& c, const std::string& what) {
+    ++mismatches;
+    ADD_FAILURE() << Describe(c) << "\n  " << what;
+  }
+};
+
+TEST(RegexOracle, RandomPatternsMatchLikeTheReferenceMatcher) {
+  std::mt19937 random(kSeed);
+  TPatternGenerator generator(random);
+  TOracleRun run;
+  for (int i = 0; i < kPatternCount; ++i) {
+    TOracleCase c{RandomFlags(random), random() % 8 != 0, generator.Pattern(), ""};
+    std::vector<std::string> subjects;
+    for (int s = 0; s < kSubjectsPerPattern; ++s)
+      subjects.push_back(RandomSubject(random));
+    if (!run.Check(c, subjects))
+      break;
+  }
+  // The generator must keep producing patterns that compile, or the comparison says little.
+  EXPECT_GT(run.compiledPatterns, kPatternCount / 3);
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The automation interface: lookups by handle and name, text and check state, clicks (also on
+// disabled controls), the close box, and where the texts of message and error boxes go.
+// Covers toolkit/Automation.cpp and toolkit/Dialogs.cpp.
+#include "toolkit/Automation.h"
+
+#include "toolkit/Dialogs.h"
+#include "toolkit/ExtCtrls.h"
+#include "toolkit/Forms.h"
+#include "toolkit/StdCtrls.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+using namespace automation;
+
+class AutomationTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    form->SetName("Form1");
+    form->SetCaption("Caption");
+    form->SetBounds(10, 20, 300, 200);
+    panel = Add<TPanel>("panel", *form);
+    edit = Add<TEdit>("edit", *panel);
+    box = Add<TCheckBox>("box", *panel);
+    button = Add<TButton>("button", *panel);
+    label = Add<TLabel>("label", *form);
+    label->SetCaption("Label");
+    box->SetOnClick([this](TObject*) { clicks.push_back("box"); });
+    button->SetOnClick([this](TObject*) { clicks.push_back("button"); });
+    form->Show();
+    window = form->Handle();
+    SetErrorBoxHandler([this](const std::string& text) { errors.push_back(text); });
+    SetMessageBoxHandler([this](const std::string& text) { messages.push_back(text); });
+  }
+
+  void TearDown() override {
+    SetErrorBoxHandler(nullptr);
+    SetMessageBoxHandler(nullptr);
+  }
+
+  template <typename T>
+  T* Add(const char* name, TWinControl& parent) {
+    auto* control = new T(form.get());
+    control->SetName(name);
+    control->SetParent(&parent);
+    return control;
+  }
+
+  std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
+  TPanel* panel = nullptr;
+  TEdit* edit = nullptr;
+  TCheckBox* box = nullptr;
+  TButton* button = nullptr;
+  TLabel* label = nullptr;
+  uint32_t window = 0;
+  std::vector<std::string> clicks;
+  std::vector<std::string> errors;
+  std::vector<std::string> messages;
+};
+
+TEST_F(AutomationTest, FindsWindowsByHandleAndControlsByName) {
+  EXPECT_TRUE(WindowExists(window));
+  EXPECT_TRUE(WindowVisible(window));
+  const TWindowBounds bounds = WindowBounds(window);
+  EXPECT_EQ(bounds.Left, 10);
+  EXPECT_EQ(bounds.Top, 20);
+  EXPECT_EQ(bounds.Width, 300);
+  EXPECT_EQ(bounds.Height, 200);
+  EXPECT_EQ(ControlCaption(window, "Form1"), "Caption");
+  EXPECT_EQ(ControlCaption(window, "label"), "Label");
+
+  EXPECT_FALSE(WindowExists(window + 1));
+  EXPECT_THROW(WindowVisible(window + 1), EAutomationError);
+  EXPECT_THROW(Click(window + 1, "button"), EAutomationError);
+  EXPECT_THROW(ControlText(window, "missing"), EAutomationError);
+  EXPECT_THROW(ControlText(window, ""), EAutomationError);
+}
+
+TEST_F(AutomationTest, TextGoesIntoEditControlsOnlyAlsoWhenDisabled) {
+  edit->SetEnabled(false);
+  SetControlText(window, "edit", "typed\r\nlines");
+  EXPECT_EQ(ControlText(window, "edit"), "typed\r\nlines");
+  EXPECT_THROW(SetControlText(window, "label", "x"), EAutomationError);
+  EXPECT_THROW(SetControlText(window, "Form1", "x"), EAutomationError);
+  EXPECT_FALSE(ControlEnabled(window, "edit"));
+}
+
+TEST_F(AutomationTest, CheckStateAndClicks) {
+  SetControlChecked(window, "box", false);
+  SetControlChecked(window, "box", true);
+  EXPECT_TRUE(ControlChecked(window, "box"));
+  Click(window, "box");
+  EXPECT_FALSE(ControlChecked(window, "box"));
+  Click(window, "button");
+  EXPECT_EQ(clicks, (std::vector<std::string>{"box", "box", "button"}));
+  EXPECT_THROW(ControlChecked(window, "button"), EAutomationError);
+  EXPECT_THROW(SetControlChecked(window, "edit", true), EAutomationError);
+}
+
+TEST_F(AutomationTest, ClickOnADisabledControlOrInsideADisabledParentDoesNothing) {
+  button->SetEnabled(false);
+  Click(window, "button");
+  button->SetEnabled(true);
+  panel->SetEnabled(false);
+  Click(window, "button");
+  Click(window, "box");
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_FALSE(box->Checked());
+}
+
+TEST_F(AutomationTest, ErrorsOfHandlersGoToTheErrorBox) {
+  button->SetOnClick([](TObject*) { throw std::runtime_error("handler failed"); });
+  box->SetOnClick([](TObject*) { throw std::runtime_error("box failed"); });
+  EXPECT_NO_THROW(Click(window, "button"));
+  EXPECT_NO_THROW(SetControlChecked(window, "box", true));
+  EXPECT_EQ(errors, (std::vector<std::string>{"handler failed", "box failed"}));
+}
+
+TEST_F(AutomationTest, CloseBoxHidesTheWindow) {
+  CloseWindow(window);
+  EXPECT_TRUE(WindowExists(window));
+  EXPECT_FALSE(WindowVisible(window));
+}
+
+TEST_F(AutomationTest, BoxTextsGoToTheirHandlersOrToStandardError) {
+  ShowMessage("message");
+  ShowErrorBox("error");
+  EXPECT_EQ(messages, std::vector<std::string>{"message"});
+  EXPECT_EQ(errors, std::vector<std::string>{"error"});
+
+  SetMessageBoxHandler(nullptr);
+  SetErrorBoxHandler(TTextHandler());
+  testing::internal::CaptureStderr();
+  ShowMessage("to stderr");
+  ShowErrorBox("error to stderr");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "to stderr\nerror to stderr\n");
+}
+
+TEST_F(AutomationTest, HandlerMayReplaceItselfWhileItRuns) {
+  SetMessageBoxHandler([this](const std::string& text) {
+    SetMessageBoxHandler([this](const std::string& later) { messages.push_back("new " + later); });
+    messages.push_back("old " + text);
+  });
+  ShowMessage("one");
+  ShowMessage("two");
+  EXPECT_EQ(messages, (std::vector<std::string>{"old one", "new two"}));
+}
+
+} // namespace
