@@ -57,16 +57,28 @@ def median_of(tool):
     return tool.get("median")
 
 
-def hits_text(row):
+def only_cr_line_ends(path):
+    with open(path, "rb") as f:
+        data = f.read()
+    return b"\r" in data and b"\n" not in data
+
+
+def hits_text(row, corpus):
     ours, peer = row["quillbox"].get("hits"), row["rg"].get("hits")
     if ours is None:
         return f"- / {peer}"
     if row.get("per_file_equal"):
         return f"{ours} / {peer}, same per file"
-    return f"{ours} / {peer}, DIFFER in {', '.join(row.get('files_differing', []))}"
+    differing = row.get("files_differing", [])
+    # rg splits lines at LF only, so in a file whose breaks are all CR its "^" sees one line.
+    if differing and all(only_cr_line_ends(os.path.join(corpus, n)) for n in differing):
+        return (f"{ours} / {peer}, same except in the {len(differing)} CR-only files "
+                f"(rg sees no line breaks there)")
+    shown = ", ".join(differing[:6]) + (" ..." if len(differing) > 6 else "")
+    return f"{ours} / {peer}, DIFFER in {len(differing)} files: {shown}"
 
 
-def process_rows(process):
+def process_rows(process, corpus):
     lines, regex_ratios = [], []
     for row in process["rows"]:
         qb, rg, grep = row["quillbox"], row["rg"], row["grep"]
@@ -76,7 +88,7 @@ def process_rows(process):
             regex_ratios.append(to_rg)
         label = row["label"].replace("|", "\\|")
         lines.append(f"| {label} | {seconds(qb)} | {seconds(rg)} | {ratio_text(to_rg)} | "
-                     f"{seconds(grep)} | {ratio_text(to_grep)} | | | {hits_text(row)} |")
+                     f"{seconds(grep)} | {ratio_text(to_grep)} | | | {hits_text(row, corpus)} |")
     return lines, regex_ratios
 
 
@@ -254,7 +266,7 @@ def build_report(args):
         "| **Whole process (wall time)** | **quillbox find** | **rg -j1 -n** | | **grep -rn** | | "
         "| | **quillbox / rg** |",
     ]
-    rows, regex_ratios = process_rows(process)
+    rows, regex_ratios = process_rows(process, args.corpus)
     lines += rows
     valid = [v for v in regex_ratios if v is not None]
     if valid:

@@ -136,7 +136,7 @@ def measure_row(row, args):
         result["per_file_equal"] = qb_counts == rg_counts
         result["files_differing"] = sorted(
             name for name in set(qb_counts) | set(rg_counts)
-            if qb_counts.get(name, 0) != rg_counts.get(name, 0))[:10]
+            if qb_counts.get(name, 0) != rg_counts.get(name, 0))
     return result
 
 
