@@ -8,6 +8,7 @@ import json
 import math
 import os
 import platform
+import re
 import subprocess
 import sys
 
@@ -302,6 +303,11 @@ def main():
     with open(args.out, "w") as f:
         f.write(report)
     sys.stdout.write(report)
+    failed = len(re.findall(r"\| error(?::| \|)", report))
+    if failed:
+        print(f"report: {failed} measurements failed; they are marked 'error' in the table",
+              file=sys.stderr)
+        return 1
     return 0
 
 

@@ -58,7 +58,7 @@ begin "whole-process rows and peak memory ($runs runs each)"
 python3 bench/run_rows.py --quillbox "$quillbox" --corpus "$corpus" --big-file "$big_file" \
   --patterns bench/patterns.tsv --runs "$runs" --out "$out/process.json"
 
-begin "writing bench/RESULTS.md"
+begin "writing bench/RESULTS.md (fails when a measurement failed)"
 python3 bench/report.py --process "$out/process.json" --inprocess "$out/inprocess.json" \
   --counts "$out/counts.json" --patterns bench/patterns.tsv --corpus "$corpus" \
   --out bench/RESULTS.md
