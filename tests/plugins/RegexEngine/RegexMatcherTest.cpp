@@ -17,7 +17,9 @@ void ExpectAll(const std::vector<TMatchCase>& cases) {
 }
 
 // A SwapCase that leaves every char as it is.
-char KeepCase(void*, char c) { return c; }
+char KeepCase(void*, char c) {
+  return c;
+}
 
 // count capturing groups nested inside one another, each a counted loop: «((a){1,2}){1,2}».
 std::string NestedCountedLoops(int count) {
@@ -69,10 +71,7 @@ TEST(RegexMatcher, GroupRegistersKeepTheLastValueOfTheSuccessfulPath) {
       {"", "((a)|b)+", "ab", {{{1, 2}, {2, 1}, {1, 1}}}},
       {"", "(a)|b", "b", {{{1, 1}}}},
       {"", "(a)?(b)", "b", {{{1, 1}, {-1, 0}, {1, 1}}}},
-      {"",
-       "((((((((((((((a))))))))))))))",
-       "a",
-       {TMatchSpans(15, TSpan{1, 1})}},
+      {"", "((((((((((((((a))))))))))))))", "a", {TMatchSpans(15, TSpan{1, 1})}},
   });
 }
 
@@ -226,4 +225,4 @@ TEST(RegexMatcher, TenNestedComplexLoopsMatchAndElevenExceedTheLoopStack) {
   EXPECT_EQ(engine.MatchStart(0), -1);
 }
 
-}  // namespace
+} // namespace

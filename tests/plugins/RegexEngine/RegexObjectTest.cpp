@@ -79,11 +79,11 @@ struct TLettersCase {
 TEST(RegexObject, ParseModifierLetters) {
   const std::vector<TLettersCase> cases = {
       {"i-sm", 14 | 16, true, 1 | 2 | 8},
-      {"iq", 14, false, 15},   // the letters before the bad one stay applied
+      {"iq", 14, false, 15}, // the letters before the bad one stay applied
       {"qi", 14, false, 14},
       {"", 14, true, 14},
       {"IRSGMX", 0, true, 63},
-      {"-i-g", 15, true, 6},   // a second "-" changes nothing
+      {"-i-g", 15, true, 6}, // a second "-" changes nothing
       {"i-", 0, true, 1},
       {"x", 0, true, 32},
       {"-", 63, true, 63},
@@ -104,7 +104,7 @@ TEST(RegexObject, LinePairedSeparatorRules) {
   EXPECT_EQ(engine.LinePairedSeparator(), "ab");
   EXPECT_TRUE(engine.CompiledProgram().empty());
   Compile(engine);
-  engine.SetLinePairedSeparator("ab");  // the pair in force: nothing changes
+  engine.SetLinePairedSeparator("ab"); // the pair in force: nothing changes
   EXPECT_FALSE(engine.CompiledProgram().empty());
 
   for (const std::string bad : {"aa", "abc", "a"}) {
@@ -120,7 +120,7 @@ TEST(RegexObject, LinePairedSeparatorRules) {
   EXPECT_EQ(engine.LinePairedSeparator(), "");
   EXPECT_TRUE(engine.CompiledProgram().empty());
   Compile(engine);
-  engine.SetLinePairedSeparator("");  // already off: nothing changes
+  engine.SetLinePairedSeparator(""); // already off: nothing changes
   EXPECT_FALSE(engine.CompiledProgram().empty());
 }
 
@@ -209,7 +209,8 @@ TEST(RegexObject, ErrorTexts) {
       {122, "TRegexEngine(comp): BRACES Argument Too Big"},
       {124, "TRegexEngine(comp): BRACE Min Param Greater then Max"},
       {125, "TRegexEngine(comp): Unclosed (?#Comment)"},
-      {126, "TRegexEngine(comp): Braces '{min,max}' and non-greedy ops '*?', '+?', '?" "?' for "
+      {126, "TRegexEngine(comp): Braces '{min,max}' and non-greedy ops '*?', '+?', '?"
+            "?' for "
             "complex cases are switched off in this build"},
       {127, "TRegexEngine(comp): Urecognized Modifier"},
       {128, "TRegexEngine(comp): LinePairedSeparator must countain two different chars or no "
@@ -293,4 +294,4 @@ TEST(RegexObject, DefaultSwapCaseSwapsExactlyTheAsciiLetters) {
   }
 }
 
-}  // namespace
+} // namespace

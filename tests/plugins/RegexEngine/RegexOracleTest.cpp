@@ -68,9 +68,9 @@ private:
   }
 
   std::string Quantifier() {
-    static const char* const quantifiers[] = {
-        "*",     "+",   "?",     "*?",    "+?",  "??",    "{0}",   "{1}",    "{2}",
-        "{0,1}", "{1,2}", "{0,}", "{2,}", "{1,3}?", "{0,2}?", "{2,3}", "{0,}?", "{1,}"};
+    static const char* const quantifiers[] = {"*",    "+",      "?",      "*?",    "+?",    "??",
+                                              "{0}",  "{1}",    "{2}",    "{0,1}", "{1,2}", "{0,}",
+                                              "{2,}", "{1,3}?", "{0,2}?", "{2,3}", "{0,}?", "{1,}"};
     return OneOf(quantifiers);
   }
 
@@ -81,8 +81,8 @@ private:
       return OneOf(letters);
     }
     if (kind < 66) {
-      static const char* const classes[] = {"[ab]", "[^a]",  "[a-c]", "[^bc]", "[aA]", "\\w",
-                                            "\\W",  "\\s",   "\\S",   "\\d",   ".",    "[^\\w]"};
+      static const char* const classes[] = {"[ab]", "[^a]", "[a-c]", "[^bc]", "[aA]", "\\w",
+                                            "\\W",  "\\s",  "\\S",   "\\d",   ".",    "[^\\w]"};
       return OneOf(classes);
     }
     if (kind < 76) {
@@ -94,7 +94,7 @@ private:
       return OneOf(references);
     }
     if (kind < 92) {
-      static const char* const modifiers[] = {"(?i)", "(?-i)", "(?m)", "(?-m)",
+      static const char* const modifiers[] = {"(?i)", "(?-i)", "(?m)",  "(?-m)",
                                               "(?s)", "(?-s)", "(?-g)", "(?g)"};
       return OneOf(modifiers);
     }
@@ -202,7 +202,6 @@ public:
       return mismatches < kMaxReportedMismatches;
     }
     ++compiledPatterns;
-    if (getenv("SHOWPAT")) fprintf(stderr, "[%s] %s\n", c.flags.c_str(), ShowText(c.pattern).c_str());
     TReferenceMatcher reference(engine);
     for (const std::string& subject : subjects) {
       c.subject = subject;
@@ -239,8 +238,7 @@ private:
     return false;
   }
 
-  void CompareOutcomes(TRegexEngine& engine, TReferenceMatcher& reference,
-                       const TOracleCase& c) {
+  void CompareOutcomes(TRegexEngine& engine, TReferenceMatcher& reference, const TOracleCase& c) {
     const TOutcome expected = ReferenceOutcome(reference);
     const TOutcome actual = EngineOutcome(engine);
     if (!(actual == expected))
@@ -272,4 +270,4 @@ TEST(RegexOracle, RandomPatternsMatchLikeTheReferenceMatcher) {
   EXPECT_GT(run.compiledPatterns, kPatternCount / 3);
 }
 
-}  // namespace
+} // namespace

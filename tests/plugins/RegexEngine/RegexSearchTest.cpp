@@ -70,7 +70,7 @@ TEST(RegexSearch, ExecPosStartsAtTheOffsetButAnchorsSeeTheWholeSubject) {
   engine.SetExpression("x*");
   EXPECT_TRUE(engine.ExecPos(5));
   EXPECT_EQ(engine.MatchStart(0), 5);
-  EXPECT_FALSE(engine.ExecNext());  // the offset 6 lies beyond the end: no error
+  EXPECT_FALSE(engine.ExecNext()); // the offset 6 lies beyond the end: no error
   ExpectNoRegisterSet(engine);
   EXPECT_FALSE(engine.ExecPos(6));
   ExpectSearchError([&] { engine.ExecPos(0); }, 1006,
@@ -136,7 +136,7 @@ TEST(RegexSearch, ProgramIsKeptForTheSameExpressionAndRebuiltForNewModifiers) {
   engine.SetModifierFlag(1, true);
   EXPECT_TRUE(engine.Exec());
   ASSERT_GT(engine.CompiledProgram().size(), 6u);
-  EXPECT_EQ(static_cast<uint8_t>(engine.CompiledProgram()[6]), 20);  // opLiteralNoCase
+  EXPECT_EQ(static_cast<uint8_t>(engine.CompiledProgram()[6]), 20); // opLiteralNoCase
   engine.SetModifierFlags(engine.ModifierFlags() & ~1u);
   EXPECT_FALSE(engine.Exec());
   engine.SetExpression("b");
@@ -151,7 +151,7 @@ TEST(RegexSearch, MatchRegisters) {
   ASSERT_TRUE(engine.Exec());
   EXPECT_EQ(engine.MatchStart(0), 2);
   EXPECT_EQ(engine.MatchText(0), "b");
-  EXPECT_EQ(engine.MatchStart(1), 2);  // took part, matched nothing
+  EXPECT_EQ(engine.MatchStart(1), 2); // took part, matched nothing
   EXPECT_EQ(engine.MatchText(1), "");
   EXPECT_EQ(engine.MatchText(2), "b");
   EXPECT_EQ(engine.MatchStart(3), -1);
@@ -160,7 +160,7 @@ TEST(RegexSearch, MatchRegisters) {
   EXPECT_EQ(engine.MatchText(15), "");
   EXPECT_EQ(engine.MatchText(-1), "");
 
-  engine.SetInputString("abd");  // the same text again still clears the registers
+  engine.SetInputString("abd"); // the same text again still clears the registers
   ExpectNoRegisterSet(engine);
   ExpectSearchError([&] { engine.ExecNext(); }, 1007,
                     "TRegexEngine(exec): ExecNext Without Exec[Pos]");
@@ -213,7 +213,7 @@ std::string AllCharsBut(const std::string& excluded) {
 struct TFirstCharCase {
   std::string flags;
   std::string pattern;
-  std::string members;  // in ascending char order
+  std::string members; // in ascending char order
 };
 
 TEST(RegexFirstCharSet, HoldsTheCharsAtWhichAMatchCanBegin) {
@@ -251,11 +251,8 @@ TEST(RegexFirstCharSet, HoldsTheCharsAtWhichAMatchCanBegin) {
 // Loops whose body can match nothing: the walk must end and must also take in what follows.
 TEST(RegexFirstCharSet, LoopsWithEmptyBodiesLoseNoMatch) {
   const std::vector<TFirstCharCase> cases = {
-      {"", "(a{0,3}){2}b", "ab"},
-      {"", "(a{0,3})*b", "ab"},
-      {"", "(a{0,}){3,}b", "ab"},
-      {"", "(a?)??b", "ab"},
-      {"", "(a{0,3})+c", "ac"},
+      {"", "(a{0,3}){2}b", "ab"}, {"", "(a{0,3})*b", "ab"}, {"", "(a{0,}){3,}b", "ab"},
+      {"", "(a?)??b", "ab"},      {"", "(a{0,3})+c", "ac"},
   };
   for (const TFirstCharCase& c : cases) {
     const std::string members = FirstCharSet(c.flags, c.pattern);
@@ -266,4 +263,4 @@ TEST(RegexFirstCharSet, LoopsWithEmptyBodiesLoseNoMatch) {
   ExpectMatchCase({"", "(a{0,3}){2}b", "xb", {{{2, 1}, {2, 0}}}});
 }
 
-}  // namespace
+} // namespace

@@ -57,7 +57,7 @@ TMatchSpans CurrentSpans(const TRegexEngine& engine) {
   return spans;
 }
 
-}  // namespace
+} // namespace
 
 std::vector<TMatchSpans> EngineMatches(TRegexEngine& engine, int limit) {
   std::vector<TMatchSpans> matches;

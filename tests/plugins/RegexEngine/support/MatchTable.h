@@ -22,7 +22,7 @@ struct TSpan {
 using TMatchSpans = std::vector<TSpan>;
 
 struct TMatchCase {
-  std::string flags;  // modifier letters applied to the defaults, such as "i" or "m-s"
+  std::string flags; // modifier letters applied to the defaults, such as "i" or "m-s"
   std::string pattern;
   std::string subject;
   std::vector<TMatchSpans> matches;

@@ -12,7 +12,7 @@ using namespace regex_program;
 
 namespace {
 
-constexpr int32_t kRepeatMax = 2147483647;  // max of the simple "*" and "+" repeats
+constexpr int32_t kRepeatMax = 2147483647; // max of the simple "*" and "+" repeats
 
 bool IsSimpleRepeat(uint8_t op) {
   return op == opStar || op == opPlus || op == opBraces || op == opStarLazy || op == opPlusLazy ||
@@ -78,16 +78,20 @@ int NodeSize(const char* node) {
   }
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
 
 bool CharSetHas(const char* set, char c) {
   const auto u = static_cast<unsigned char>(c);
   return (static_cast<unsigned char>(set[u >> 3]) >> (u & 7)) & 1;
 }
 
-bool TinySetHas(const char* set, char c) { return c == set[0] || c == set[1] || c == set[2]; }
+bool TinySetHas(const char* set, char c) {
+  return c == set[0] || c == set[1] || c == set[2];
+}
 
-}  // namespace
+} // namespace
 
 TReferenceMatcher::TReferenceMatcher(const TRegexEngine& engine)
     : program(engine.CompiledProgram()), wordCharacters(engine.WordCharacters()) {
@@ -139,7 +143,7 @@ void TReferenceMatcher::ClearRegisters() {
 
 void TReferenceMatcher::SetInputString(const std::string& text) {
   ClearRegisters();
-  subject.assign(text.c_str());  // up to the first NUL
+  subject.assign(text.c_str()); // up to the first NUL
   subject.push_back('\0');
   subjectAssigned = true;
 }
@@ -238,7 +242,7 @@ bool TReferenceMatcher::MatchNode(const char* node) {
     if (op == opAlternative) {
       if (next != nullptr && OpcodeOf(next) == opAlternative)
         return MatchAlternatives(node);
-      node = node + kNodeHeaderSize;  // a lone alternative: its own chain, without recursion
+      node = node + kNodeHeaderSize; // a lone alternative: its own chain, without recursion
       if (isJumpTarget[node - program.data()])
         return EnterJumpTarget(node);
       continue;
@@ -474,10 +478,10 @@ bool TReferenceMatcher::MatchSimpleRepeat(const char* node) {
   const uint8_t operandOp = OpcodeOf(operand);
   if (operandOp == opBackRef || operandOp == opBackRefNoCase) {
     const int n = static_cast<uint8_t>(OperandOf(operand)[0]);
-    step = groupStart[n] != nullptr && groupEnd[n] > groupStart[n] ? groupEnd[n] - groupStart[n]
-                                                                   : 0;
+    step =
+        groupStart[n] != nullptr && groupEnd[n] > groupStart[n] ? groupEnd[n] - groupStart[n] : 0;
     if (step == 0)
-      count = count;  // every count ends at the same place: one try decides
+      count = min; // every count ends at the same place: one try decides
   }
   const bool lazy = IsLazyRepeat(op);
   for (int64_t i = 0; i <= static_cast<int64_t>(count) - min; ++i) {

@@ -52,7 +52,7 @@ private:
   char pairedSeparatorFirst = 0;
   char pairedSeparatorSecond = 0;
 
-  std::string subject;  // the text up to its first NUL, then a NUL
+  std::string subject; // the text up to its first NUL, then a NUL
   bool subjectAssigned = false;
   const char* inputBegin = nullptr;
   const char* inputEnd = nullptr;
