@@ -14,13 +14,13 @@ THostSession::THostSession(THostSetup setup, THostView& view)
     : setup(std::move(setup)), view(view) {}
 
 int32_t THostSession::SetParentToMainWin(uint32_t window) {
-  view.HostFunctionCalled("qbSetParentToMainWin", {});
+  TraceCall("qbSetParentToMainWin");
   parentWindow = window;
   return 1;
 }
 
 int32_t THostSession::GetMainWinPos(int32_t* rect) {
-  view.HostFunctionCalled("qbGetMainWinPos", {});
+  TraceCall("qbGetMainWinPos");
   if (rect == nullptr) {
     return 0;
   }
@@ -32,22 +32,21 @@ int32_t THostSession::GetMainWinPos(int32_t* rect) {
 }
 
 int32_t THostSession::ClearSearchResults() {
-  view.HostFunctionCalled("qbClearSearchResults", {});
-  results.clear();
-  shownResults = 0;
+  TraceCall("qbClearSearchResults");
+  pendingResults.clear();
   return 1;
 }
 
 int32_t THostSession::GetEdCount() {
   const auto count = static_cast<int32_t>(
       std::min<size_t>(setup.OpenEditors.size(), std::numeric_limits<int32_t>::max()));
-  view.HostFunctionCalled("qbGetEdCount", {NumberField(count)});
+  TraceCall("qbGetEdCount", count);
   return count;
 }
 
 int32_t THostSession::FilesModified() {
   const int32_t modified = setup.Modified ? 1 : 0;
-  view.HostFunctionCalled("qbFilesModified", {NumberField(modified)});
+  TraceCall("qbFilesModified", modified);
   return modified;
 }
 
@@ -64,12 +63,12 @@ int32_t THostSession::GetEdFileNameLen(int32_t index) {
   const auto length = name == nullptr ? 0
                                       : static_cast<int32_t>(std::min<size_t>(
                                             name->size(), std::numeric_limits<int32_t>::max() - 1));
-  view.HostFunctionCalled("qbGetEdFileNameLen", {NumberField(index), NumberField(length)});
+  TraceCall("qbGetEdFileNameLen", index, length);
   return length;
 }
 
 int32_t THostSession::GetEdFileName(int32_t index, char* buffer, int32_t size) {
-  view.HostFunctionCalled("qbGetEdFileName", {NumberField(index), NumberField(size)});
+  TraceCall("qbGetEdFileName", index, size);
   if (buffer == nullptr || size < 1) {
     return 0;
   }
@@ -88,16 +87,15 @@ int32_t THostSession::AddSearchResult(const char* fileName, const char* lineText
   // The texts are valid only during the call, so the list keeps copies.
   TSearchResult result{fileName == nullptr ? "" : fileName, lineText == nullptr ? "" : lineText,
                        column, line, length};
-  view.HostFunctionCalled("qbAddSearchResult",
-                          {TextField(result.FileName), TextField(result.LineText),
-                           NumberField(column), NumberField(line), NumberField(length)});
-  results.push_back(std::move(result));
+  TraceCall("qbAddSearchResult", TTraceText{result.FileName}, TTraceText{result.LineText}, column,
+            line, length);
+  pendingResults.push_back(std::move(result));
   ++hitsReported;
   return 1;
 }
 
 int32_t THostSession::AppProcessMessages() {
-  view.HostFunctionCalled("qbAppProcessMessages", {});
+  TraceCall("qbAppProcessMessages");
   ShowPendingResults();
   return 1;
 }
@@ -115,9 +113,9 @@ void THostSession::ShowErrorBox(const std::string& text) {
 }
 
 void THostSession::ShowPendingResults() {
-  if (shownResults < results.size()) {
-    view.ShowNewResults(std::span(results).subspan(shownResults));
-    shownResults = results.size();
+  if (!pendingResults.empty()) {
+    view.ShowNewResults(pendingResults);
+    pendingResults.clear();
   }
 }
 

@@ -46,7 +46,8 @@ public:
   void KeepFailure(std::exception_ptr failure);
   void RaiseKeptFailure();
 
-  const std::vector<TSearchResult>& Results() const { return results; }
+  // The results that the view has not shown yet.
+  const std::vector<TSearchResult>& PendingResults() const { return pendingResults; }
   uint32_t ParentWindow() const { return parentWindow; }
   int64_t HitsReported() const { return hitsReported; }
   bool AnyErrorBoxShown() const { return errorBoxes > 0; }
@@ -59,12 +60,25 @@ private:
   const std::string* EditorName(int32_t index) const;
   void ShowPendingResults();
 
+  // A text argument of a traced call, escaped only when the view records host calls.
+  struct TTraceText {
+    std::string_view Text;
+  };
+  static TTraceField ToField(int64_t number) { return NumberField(number); }
+  static TTraceField ToField(TTraceText text) { return TextField(text.Text); }
+  template <typename... TValues>
+  void TraceCall(std::string_view name, TValues... values) {
+    if (view.RecordsHostCalls()) {
+      view.HostFunctionCalled(name, {ToField(values)...});
+    }
+  }
+
   THostSetup setup;
   THostView& view;
   uint32_t parentWindow = 0;
-  std::vector<TSearchResult> results;
-  // Invariant: results[0, shownResults) have been handed to the view.
-  size_t shownResults = 0;
+  // The host's search-results list holds each hit until the view has shown it; from then on the
+  // view's output is the list, so a search with millions of hits does not pile them up here.
+  std::vector<TSearchResult> pendingResults;
   int64_t hitsReported = 0;
   int errorBoxes = 0;
   std::exception_ptr keptFailure;

@@ -39,6 +39,8 @@ struct TIdleState {
 class THostView {
 public:
   virtual ~THostView() = default;
+  // Whether HostFunctionCalled wants the calls; the host skips formatting them otherwise.
+  virtual bool RecordsHostCalls() const = 0;
   // A host function as the plug-in called it, with its arguments or result.
   virtual void HostFunctionCalled(std::string_view name,
                                   std::initializer_list<TTraceField> fields) = 0;

@@ -5,18 +5,25 @@
 
 namespace quillbox {
 
-std::string ResultLine(const TSearchResult& result) {
+void WriteResultLine(std::ostream& out, const TSearchResult& result) {
   // The plug-in counts lines from 0; people and editors count them from 1.
   const int64_t displayLine = static_cast<int64_t>(result.Line) + 1;
-  return result.FileName + ":" + std::to_string(displayLine) + ":" + std::to_string(result.Column) +
-         ":" + result.LineText + "\n";
+  out << result.FileName << ':' << displayLine << ':' << result.Column << ':' << result.LineText
+      << '\n';
 }
 
+// Hits stream while the search runs: a terminal receives each line at once (standard output is
+// line-buffered there); a pipe or a file receives them in blocks, and at least every 100 ms, so
+// that a reader keeps up without one write per hit.
 void TResultPrinter::ShowNewResults(std::span<const TSearchResult> results) {
   for (const TSearchResult& result : results) {
-    out << ResultLine(result);
+    WriteResultLine(out, result);
   }
-  out << std::flush;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - lastFlush >= std::chrono::milliseconds(100)) {
+    out << std::flush;
+    lastFlush = now;
+  }
 }
 
 void TResultPrinter::MessageBoxShown(const std::string& text) {
@@ -31,6 +38,7 @@ void TResultPrinter::FindReturned(const TIdleState& state) {
   if (!state.Warning.empty()) {
     Note("quillbox: " + state.Warning);
   }
+  out << std::flush;
 }
 
 // Results printed so far go out first, so that a terminal shows both streams in event order.

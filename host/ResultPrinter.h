@@ -5,6 +5,7 @@
 
 #include "HostView.h"
 
+#include <chrono>
 #include <ostream>
 
 namespace quillbox {
@@ -13,6 +14,7 @@ class TResultPrinter : public THostView {
 public:
   TResultPrinter(std::ostream& out, std::ostream& err) : out(out), err(err) {}
 
+  bool RecordsHostCalls() const override { return false; }
   void HostFunctionCalled(std::string_view, std::initializer_list<TTraceField>) override {}
   void ShowNewResults(std::span<const TSearchResult> results) override;
   void WindowShown(const TWindowPlace&) override {}
@@ -27,9 +29,10 @@ private:
 
   std::ostream& out;
   std::ostream& err;
+  std::chrono::steady_clock::time_point lastFlush = std::chrono::steady_clock::now();
 };
 
 // "FILE:LINE:COLUMN:TEXT" with LINE counted from 1, as compilers and grep print positions.
-std::string ResultLine(const TSearchResult& result);
+void WriteResultLine(std::ostream& out, const TSearchResult& result);
 
 } // namespace quillbox

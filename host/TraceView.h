@@ -12,6 +12,7 @@ class TTraceView : public THostView {
 public:
   explicit TTraceView(std::ostream& out) : out(out) {}
 
+  bool RecordsHostCalls() const override { return true; }
   void HostFunctionCalled(std::string_view name,
                           std::initializer_list<TTraceField> fields) override;
   // The transcript records the qbAppProcessMessages call itself, not what it displays.

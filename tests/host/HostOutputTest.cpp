@@ -27,8 +27,10 @@ TEST(TraceView, WritesWindowBoxesAndIdleState) {
 }
 
 TEST(ResultPrinter, PrintsHitsAsFileLineColumnTextWithLinesFromOne) {
-  EXPECT_EQ(ResultLine({"dir/a.txt", "x:y\tz", 7, 0, 3}), "dir/a.txt:1:7:x:y\tz\n");
-  EXPECT_EQ(ResultLine({"a", "", 1, 2147483647, 0}), "a:2147483648:1:\n");
+  std::ostringstream out;
+  WriteResultLine(out, {"dir/a.txt", "x:y\tz", 7, 0, 3});
+  WriteResultLine(out, {"a", "", 1, 2147483647, 0});
+  EXPECT_EQ(out.str(), "dir/a.txt:1:7:x:y\tz\na:2147483648:1:\n");
 }
 
 TEST(ResultPrinter, SendsBoxesAndTheWarningToStandardError) {

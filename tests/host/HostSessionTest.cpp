@@ -78,7 +78,7 @@ TEST(HostSession, GivesEditorNamesWithinTheBufferOnly) {
   EXPECT_EQ(session.GetMainWinPos(nullptr), 0);
 }
 
-TEST(HostSession, KeepsResultsUntilClearedAndCountsEveryHit) {
+TEST(HostSession, KeepsResultsUntilShownOrClearedAndCountsEveryHit) {
   std::ostringstream out;
   TTraceView view(out);
   THostSession session({}, view);
@@ -86,9 +86,11 @@ TEST(HostSession, KeepsResultsUntilClearedAndCountsEveryHit) {
   session.ClearSearchResults();
   session.AddSearchResult(nullptr, nullptr, 2, 5, 0);
 
-  ASSERT_EQ(session.Results().size(), 1u);
-  EXPECT_EQ(session.Results()[0].FileName, "");
-  EXPECT_EQ(session.Results()[0].Line, 5);
+  ASSERT_EQ(session.PendingResults().size(), 1u);
+  EXPECT_EQ(session.PendingResults()[0].FileName, "");
+  EXPECT_EQ(session.PendingResults()[0].Line, 5);
+  session.AppProcessMessages();
+  EXPECT_TRUE(session.PendingResults().empty());
   EXPECT_EQ(session.HitsReported(), 2);
   EXPECT_FALSE(session.AnyErrorBoxShown());
   session.ShowErrorBox("Cannot open file x");
