@@ -1,0 +1,68 @@
+#!/usr/bin/env bash
+# Checks rxtool's batch protocol byte for byte (batch_input.txt against batch_expected.txt), the
+# limit of 100000 matches per case, the flush after every answer, and the exit codes.
+# Usage: rxtool_batch_test.sh RXTOOL DATA_DIR
+set -euo pipefail
+rxtool=$1
+data=$2
+failures=0
+
+fail() {
+  echo "FAIL: $*" >&2
+  failures=$((failures + 1))
+}
+
+expect_exit() {
+  local expected=$1
+  shift
+  local actual=0
+  "$@" >/dev/null 2>&1 || actual=$?
+  [[ $actual == "$expected" ]] || fail "exit code $actual (expected $expected): rxtool ${*:2}"
+}
+
+# Answers, byte for byte.
+if ! diff -u "$data/batch_expected.txt" <("$rxtool" --batch <"$data/batch_input.txt"); then
+  fail "batch answers differ from batch_expected.txt"
+fi
+
+# A case stops after 100000 matches: "x*" has an empty match at each of 200001 positions.
+subject=$(head -c 200000 /dev/zero | tr '\0' 'a')
+answer=$(printf '\tx*\t%s\n' "$subject" | "$rxtool" --batch)
+[[ $(wc -l <<<"$answer") == 100001 ]] || fail "the match limit: $(wc -l <<<"$answer") lines"
+[[ $(tail -n 1 <<<"$answer") == $'END\t100000' ]] || fail "the match limit: last line"
+[[ $(sed -n 100000p <<<"$answer") == $'M\t100000\t100000\t0' ]] || fail "the last match line"
+
+# Every answer arrives before the next case is sent.
+coproc batch { "$rxtool" --batch; }
+batch_pid=$batch_PID
+printf '\tb\tabcb\n' >&"${batch[1]}"
+for expected in $'M\t1\t2\t1' $'M\t2\t4\t1' $'END\t2'; do
+  line=
+  read -r -t 10 line <&"${batch[0]}" || true
+  [[ $line == "$expected" ]] || fail "answer not flushed: got '$line', expected '$expected'"
+done
+exec {batch[1]}>&-
+wait "$batch_pid" || fail "rxtool --batch exit code $?"
+
+# Exit codes: 0 a match, 1 no match, 2 a rejected pattern or bad usage.
+expect_exit 0 "$rxtool" b "$data/batch_input.txt"
+expect_exit 1 "$rxtool" zzz "$data/batch_input.txt"
+expect_exit 2 "$rxtool" 'a)' "$data/batch_input.txt"
+expect_exit 2 "$rxtool" a "$data/no such file"
+expect_exit 2 "$rxtool"
+expect_exit 2 "$rxtool" --flags q a "$data/batch_input.txt"
+expect_exit 2 "$rxtool" --unknown a
+expect_exit 2 "$rxtool" --batch extra
+expect_exit 2 "$rxtool" --dump '[a'
+expect_exit 0 "$rxtool" --dump '(a|b)*c'
+expect_exit 0 "$rxtool" --help
+
+# The search mode reads standard input when no FILE is given.
+[[ $(printf 'xaby' | "$rxtool" '(a)b') == $'match 1 at 2 length 2: "ab"\n  group 1 at 2 length 1: "a"' ]] ||
+  fail "search output for standard input"
+
+if ((failures > 0)); then
+  echo "$failures check(s) failed" >&2
+  exit 1
+fi
+echo "rxtool batch protocol: all checks passed"
