@@ -38,6 +38,10 @@ const std::map<std::string, TFlagSetter>& FlagOptions() {
   return options;
 }
 
+// Screen coordinates stay far inside the 32-bit range, so that the tool window's placement
+// beside the main window (its right edge less the window's width) cannot overflow.
+constexpr int32_t kMainWindowLimit = 1000000;
+
 bool IsHelpOption(const std::string& arg) {
   return arg == "--help" || arg == "-h";
 }
@@ -137,6 +141,13 @@ TMainWindowRect ParseMainWindowRect(const std::string& text) {
   }
   TMainWindowRect rect{ParseInt32(parts[0], text), ParseInt32(parts[1], text),
                        ParseInt32(parts[2], text), ParseInt32(parts[3], text)};
+  for (const int32_t edge : {rect.Left, rect.Top, rect.Right, rect.Bottom}) {
+    if (edge < -kMainWindowLimit || edge > kMainWindowLimit) {
+      throw EUsageError("--main-window: '" + text + "' lies off every screen (each edge between -" +
+                        std::to_string(kMainWindowLimit) + " and " +
+                        std::to_string(kMainWindowLimit) + ")");
+    }
+  }
   if (rect.Right < rect.Left || rect.Bottom < rect.Top) {
     throw EUsageError("--main-window: '" + text +
                       "' has its right edge left of its left edge or its bottom above its top");

@@ -49,7 +49,8 @@ struct TCommandLine {
 // Parses the arguments after the program name; raises EUsageError for anything it cannot use.
 TCommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// Parses LEFT,TOP,RIGHT,BOTTOM: four decimal 32-bit integers, LEFT <= RIGHT and TOP <= BOTTOM.
+// Parses LEFT,TOP,RIGHT,BOTTOM: four decimal integers between -1000000 and 1000000, with
+// LEFT <= RIGHT and TOP <= BOTTOM.
 TMainWindowRect ParseMainWindowRect(const std::string& text);
 
 } // namespace quillbox

@@ -29,8 +29,8 @@ How to search:
   --case-sensitive       match letters in their case (otherwise A-Z match a-z)
 
 The host:
-  --main-window L,T,R,B  the host's main window rectangle (default 0,0,1280,800); the tool
-                         window is placed at its top right
+  --main-window L,T,R,B  the host's main window rectangle (default 0,0,1280,800, each edge
+                         between -1000000 and 1000000); the tool window goes to its top right
   --plugin PATH          load the plug-in from PATH (default: libfilefind.so beside quillbox)
   --trace                print every event instead of the results (see below)
   --help, -h             show this text

@@ -123,12 +123,15 @@ TEST(ParseCommandLine, RefusesWhatItCannotUse) {
   }
 }
 
-TEST(ParseMainWindowRect, AcceptsFourOrderedInt32Values) {
-  const TMainWindowRect r = ParseMainWindowRect("-2147483648,0,2147483647,0");
-  EXPECT_EQ(r.Left, INT32_MIN);
-  EXPECT_EQ(r.Right, INT32_MAX);
+TEST(ParseMainWindowRect, AcceptsFourOrderedEdgesOnScreen) {
+  const TMainWindowRect r = ParseMainWindowRect("-1000000,-5,1000000,0");
+  EXPECT_EQ(r.Left, -1000000);
+  EXPECT_EQ(r.Top, -5);
+  EXPECT_EQ(r.Right, 1000000);
+  EXPECT_EQ(r.Bottom, 0);
   for (const char* bad : {"", "1,2,3,4,5", "a,0,1,1", "0,0,1,", "0, 0,1,1", "+1,0,2,2",
-                          "0,0,2147483648,1", "0x10,0,20,20", "10,0,5,5", "0,10,5,5"}) {
+                          "0,0,2147483648,1", "0x10,0,20,20", "10,0,5,5", "0,10,5,5",
+                          "-2147483648,0,0,0", "0,0,1000001,1", "-1000001,0,0,0"}) {
     EXPECT_THROW(ParseMainWindowRect(bad), EUsageError) << bad;
   }
 }
