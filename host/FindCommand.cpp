@@ -107,6 +107,17 @@ TIdleState IdleStateOf(uint32_t window) {
           automation::ControlCaption(window, "lblWarning")};
 }
 
+// The handle that plgShow returned is the window the plug-in attached to the main window and
+// the one plgGetWinHandle names; anything else means host and plug-in disagree on the window.
+void CheckWindowHandles(uint32_t shown, const THostSession& session, const TPluginLibrary& plugin) {
+  const uint32_t attached = session.ParentWindow();
+  const uint32_t named = plugin.GetWinHandle();
+  if (attached != shown || named != shown) {
+    throw EHostError("the plug-in showed window " + std::to_string(shown) + " but attached " +
+                     std::to_string(attached) + " and names " + std::to_string(named));
+  }
+}
+
 int ExitStatusOf(const THostSession& session) {
   if (session.AnyErrorBoxShown()) {
     return kExitFailure;
@@ -132,6 +143,7 @@ int RunFind(const TFindOptions& options, THostView& view) {
   plugin.SetId(kPluginId);
   const TToolWindow window(plugin);
   session.RaiseKeptFailure();
+  CheckWindowHandles(window.Handle(), session, plugin);
   view.WindowShown(PlaceOf(window.Handle()));
 
   FillForm(window.Handle(), options, phrase);
