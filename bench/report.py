@@ -23,6 +23,14 @@ def first_line(argv):
         return "unknown"
 
 
+def source_version():
+    """The commit that was measured, and whether the work tree had changes on top of it."""
+    commit = first_line(["git", "rev-parse", "--short", "HEAD"])
+    changes = subprocess.run(["git", "status", "--porcelain", "--untracked-files=no"],
+                             capture_output=True, text=True, check=False).stdout.strip()
+    return f"commit {commit}" + (" with uncommitted changes" if changes else "")
+
+
 def cpu_model():
     try:
         with open("/proc/cpuinfo") as f:
@@ -248,7 +256,7 @@ def build_report(args):
         f"{first_line(['rg', '--version'])}, {first_line(['grep', '--version'])}, "
         f"PCRE2 {first_line(['pcre2-config', '--version'])}, {first_line(['g++', '--version'])}.",
         f"Corpus: {files} files, {size / 1e6:.1f} MB (one of 50 MB), made by make_corpus.py. "
-        f"Produced by `bench/run.sh`.",
+        f"Produced by `bench/run.sh` on {source_version()}.",
         "",
         "Whole-process rows: wall time, median of "
         f"{runs} runs after a warm-up run, output read from a pipe; ratio = quillbox / peer, "
