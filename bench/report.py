@@ -247,6 +247,10 @@ def build_report(args):
     patterns = read_patterns(args.patterns)
     files, size = corpus_summary(args.corpus)
     runs = process["runs"]
+    load = process.get("load_average")
+    load_text = (f" The machine's 1-minute load average was {load[0]:.1f} before the whole-process "
+                 f"rows and {load[1]:.1f} after them (other work shares the machine)."
+                 if load else "")
 
     lines = [
         "# Benchmark results",
@@ -256,7 +260,7 @@ def build_report(args):
         f"{first_line(['rg', '--version'])}, {first_line(['grep', '--version'])}, "
         f"PCRE2 {first_line(['pcre2-config', '--version'])}, {first_line(['g++', '--version'])}.",
         f"Corpus: {files} files, {size / 1e6:.1f} MB (one of 50 MB), made by make_corpus.py. "
-        f"Produced by `bench/run.sh` on {source_version()}.",
+        f"Produced by `bench/run.sh` on {source_version()}.{load_text}",
         "",
         "Whole-process rows: wall time, median of "
         f"{runs} runs after a warm-up run, output read from a pipe; ratio = quillbox / peer, "

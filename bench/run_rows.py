@@ -217,6 +217,7 @@ def main():
     if args.runs < 5:
         print("run_rows: note: fewer than 5 runs per row", file=sys.stderr)
     rows = plain_rows() + regex_rows(read_patterns(args.patterns))
+    load_before = os.getloadavg()[0]
     try:
         measured = [measure_row(row, args) for row in rows]
         memory = peak_memory(args)
@@ -224,7 +225,8 @@ def main():
         print(f"run_rows: {e}", file=sys.stderr)
         return 1
     with open(args.out, "w") as f:
-        json.dump({"runs": args.runs, "rows": measured, "memory": memory}, f, indent=1)
+        json.dump({"runs": args.runs, "rows": measured, "memory": memory,
+                   "load_average": [load_before, os.getloadavg()[0]]}, f, indent=1)
     return 0
 
 
