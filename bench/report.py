@@ -26,7 +26,9 @@ def first_line(argv):
 def source_version():
     """The commit that was measured, and whether the work tree had changes on top of it."""
     commit = first_line(["git", "rev-parse", "--short", "HEAD"])
-    changes = subprocess.run(["git", "status", "--porcelain", "--untracked-files=no"],
+    # The table's own file is left out: it is rewritten by every run.
+    changes = subprocess.run(["git", "status", "--porcelain", "--untracked-files=no", "--", ".",
+                              ":!bench/RESULTS.md"],
                              capture_output=True, text=True, check=False).stdout.strip()
     return f"commit {commit}" + (" with uncommitted changes" if changes else "")
 
