@@ -111,6 +111,8 @@ std::string ReadSharedFile(const std::string& fileName) {
   return content;
 }
 
+// POSIX stand-in for the single-char forms of CharUpperA and CharLowerA: the C library's
+// single-byte mappings of the process's locale (in the C and UTF-8 locales exactly A-Z and a-z).
 char CharUpperSingle(char c) {
   return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
 }
