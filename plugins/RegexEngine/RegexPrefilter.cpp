@@ -170,7 +170,18 @@ void TRegexEngine::DerivePrefilters() {
       lineLiteralLength = length;
     }
   }
-  if (lineLiteral != nullptr)
-    lineLiteralRarest =
-        literal_scan::RarestByteIndex(lineLiteral, static_cast<size_t>(lineLiteralLength));
+  if (lineLiteral == nullptr)
+    return;
+  lineLiteralRarest =
+      literal_scan::RarestByteIndex(lineLiteral, static_cast<size_t>(lineLiteralLength));
+  // With a first-char hint the scan already jumps from one occurrence of that char to the next;
+  // the literal pays off only when its rarest byte is rarer still.
+  const auto commonness = [](char c) {
+    return literal_scan::kByteCommonness[static_cast<unsigned char>(c)];
+  };
+  if (firstCharHint != 0 &&
+      commonness(lineLiteral[lineLiteralRarest]) >= commonness(firstCharHint)) {
+    lineLiteral = nullptr;
+    lineLiteralLength = 0;
+  }
 }
