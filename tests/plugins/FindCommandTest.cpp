@@ -228,6 +228,21 @@ TEST_F(FindCommandTest, WarningShowsAfterASearchOfModifiedEditorsUntilTheNextFin
   ExpectIdle();
 }
 
+TEST_F(FindCommandTest, HostFunctionsComeInTheirOrder) {
+  TTempFolder folder;
+  host.editors = {"", folder.Write("open.txt", "hit hit")};
+  ShowWindow();
+  Tick("cbAllOpenFiles", true);
+  Type("edSearch", "hit");
+  host.calls.clear();
+  ClickFind();
+  EXPECT_EQ(host.calls,
+            (std::vector<std::string>{"qbClearSearchResults", "qbGetEdCount", "qbFilesModified",
+                                      "qbGetEdFileNameLen", "qbGetEdFileNameLen", "qbGetEdFileName",
+                                      "qbAddSearchResult", "qbAppProcessMessages",
+                                      "qbAddSearchResult", "qbAppProcessMessages"}));
+}
+
 // Errors end the run, and the form returns to idle
 
 TEST_F(FindCommandTest, FileThatCannotBeOpenedEndsTheRunWithItsError) {

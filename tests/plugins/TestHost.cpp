@@ -67,6 +67,9 @@ extern "C" {
 int32_t qbSetParentToMainWin(uint32_t window) {
   Host().calls.push_back("qbSetParentToMainWin");
   Host().parentWindow = window;
+  if (Host().onSetParentToMainWin) {
+    Host().onSetParentToMainWin();
+  }
   return 1;
 }
 
@@ -142,6 +145,7 @@ void THostTest::SetUp() {
 void THostTest::TearDown() {
   host.onAddSearchResult = nullptr;
   host.onProcessMessages = nullptr;
+  host.onSetParentToMainWin = nullptr;
   plugin.WinFree();
   automation::SetMessageBoxHandler(nullptr);
   automation::SetErrorBoxHandler(nullptr);

@@ -43,6 +43,7 @@ struct TTestHost {
   // Run inside the host functions, after the host has done its own part.
   std::function<void(const THit& hit)> onAddSearchResult;
   std::function<void()> onProcessMessages;
+  std::function<void()> onSetParentToMainWin;
 
   static TTestHost& Instance();
 };

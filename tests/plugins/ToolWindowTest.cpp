@@ -189,6 +189,14 @@ TEST_F(ReentrancyTest, WinFreeFromTheMessageBoxOfTheFindDefersToItsEnd) {
   EXPECT_EQ(plugin.GetWinHandle(), 0u);
 }
 
+TEST_F(ReentrancyTest, WinFreeWhileTheWindowIsBeingAttachedLeavesNoWindow) {
+  host.onSetParentToMainWin = [&] { plugin.WinFree(); };
+  EXPECT_EQ(plugin.Show(), 0u);
+  EXPECT_EQ(plugin.GetWinHandle(), 0u);
+  EXPECT_FALSE(WindowExists(host.parentWindow));
+  EXPECT_TRUE(host.errors.empty());
+}
+
 TEST_F(ReentrancyTest, ClosingDuringSearchOnlyHides) {
   OpenTwoFiles();
   host.onProcessMessages = [&] {
