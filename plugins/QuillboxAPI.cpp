@@ -6,6 +6,8 @@
 #include "toolkit/Forms.h"
 #include "toolkit/WindowSystem.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -34,6 +36,9 @@ void PlaceBesideMainWindow(TForm& form) {
   int32_t rect[qbRectSize] = {};
   qbGetMainWinPos(rect);
   const int width = form.Width();
-  MoveWindow(form.Handle(), rect[qbRectRight] - width - MainWindowGap, 0, width, form.Height(),
-             true);
+  // The host's rectangle is outside input: the sum is taken in 64 bits and kept within the
+  // range of a coordinate, so an edge near the limits cannot overflow.
+  const int64_t left = static_cast<int64_t>(rect[qbRectRight]) - width - MainWindowGap;
+  const auto x = static_cast<int32_t>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX));
+  MoveWindow(form.Handle(), x, 0, width, form.Height(), true);
 }

@@ -1,6 +1,6 @@
 // The operating-system services that the plug-in uses, behind one narrow interface: wildcard
-// enumeration of a folder, the file-exists test, shared reading of a whole file and the
-// single-char case mapping. PosixOsServices.cpp implements it; a Win32 implementation can follow.
+// enumeration of a folder, the file-exists test and shared reading of a whole file.
+// PosixOsServices.cpp implements it; a Win32 implementation can follow.
 // Entry points: FindMatchingEntries, ReadSharedFile. Tests: tests/system/OsServicesTest.cpp
 #pragma once
 
@@ -43,7 +43,3 @@ bool FileExists(const std::string& name);
 // The whole content of a file as bytes, read while others may read and write the file. Raises
 // EFOpenError when the file cannot be opened and EReadError when reading it fails.
 std::string ReadSharedFile(const std::string& fileName);
-
-// The char's other case in the active 8-bit character set; a char without case comes back.
-char CharUpperSingle(char c);
-char CharLowerSingle(char c);

@@ -5,7 +5,6 @@
 
 #include "system/WildcardMatch.h"
 
-#include <cctype>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -109,14 +108,4 @@ std::string ReadSharedFile(const std::string& fileName) {
   }
   content.resize(used);
   return content;
-}
-
-// POSIX stand-in for the single-char forms of CharUpperA and CharLowerA: the C library's
-// single-byte mappings of the process's locale (in the C and UTF-8 locales exactly A-Z and a-z).
-char CharUpperSingle(char c) {
-  return static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-}
-
-char CharLowerSingle(char c) {
-  return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
 }

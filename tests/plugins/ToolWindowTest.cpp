@@ -65,7 +65,10 @@ TEST_P(PlacementTest, TopEdgeTenPixelsLeftOfMainWindowsRightEdge) {
 INSTANTIATE_TEST_SUITE_P(MainWindows, PlacementTest,
                          ::testing::Values(TPlacementCase{0, 0, 1280, 800, 917},
                                            TPlacementCase{100, 50, 900, 600, 537},
-                                           TPlacementCase{0, 0, 200, 100, -163}));
+                                           TPlacementCase{0, 0, 200, 100, -163},
+                                           // An edge at the limit of a coordinate cannot
+                                           // overflow the placement.
+                                           TPlacementCase{INT32_MIN, 0, INT32_MIN, 0, INT32_MIN}));
 
 TEST_F(ToolWindowTest, SecondShowReturnsSameWindowWhereTheUserLeftIt) {
   const uint32_t handle = ShowWindow();

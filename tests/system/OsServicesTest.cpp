@@ -107,16 +107,4 @@ TEST_F(OsServicesTest, FailedReadRaisesEReadError) {
   EXPECT_THROW(ReadSharedFile("/proc/self/mem"), EReadError);
 }
 
-TEST(CaseMapping, SwapsAsciiLettersOnlyInTheCLocale) {
-  EXPECT_EQ(CharUpperSingle('a'), 'A');
-  EXPECT_EQ(CharUpperSingle('z'), 'Z');
-  EXPECT_EQ(CharUpperSingle('A'), 'A');
-  EXPECT_EQ(CharLowerSingle('A'), 'a');
-  EXPECT_EQ(CharLowerSingle('Z'), 'z');
-  for (const char c : {'1', ' ', '_', '\0', '\xE4', '\xC4'}) {
-    EXPECT_EQ(CharUpperSingle(c), c);
-    EXPECT_EQ(CharLowerSingle(c), c);
-  }
-}
-
 } // namespace
