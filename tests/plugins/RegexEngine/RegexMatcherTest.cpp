@@ -208,6 +208,28 @@ TEST(RegexMatcher, AnIterationThatConsumedNothingEndsTheRepetition) {
   });
 }
 
+// A back-reference inside its own group, in a later iteration of a loop, finds the group
+// reopened: its start lies after the end of the previous iteration, so its text is empty.
+TEST(RegexMatcher, RepeatOfABackReferenceIntoItsOwnReopenedGroupStaysInTheSubject) {
+  ExpectAll({
+      {"", "((a\\2*)a)+", "aaaa", {{{1, 4}, {3, 2}, {3, 1}}}},
+      {"i", "((a\\2*)a)+", "aaaa", {{{1, 4}, {3, 2}, {3, 1}}}},
+  });
+}
+
+TEST(RegexMatcher, BackReferenceIntoItsOwnReopenedGroupHasAnEmptyText) {
+  ExpectAll({
+      {"",
+       "((\\2?"
+       "?)a)+",
+       "a",
+       {{{1, 1}, {1, 1}, {1, 0}}}},
+      {"", "(a(\\2{0,}?)*?){2}y", "aaxy", {}},
+      {"", "(a(\\2{0,}?)*?){2}y", "aaay", {{{2, 3}, {3, 1}}}},
+      {"i-g", "(((\\2)(\\2*?)|)(a)*ab){2,}", "a1caab", {}},
+  });
+}
+
 TEST(RegexMatcher, TenNestedComplexLoopsMatchAndElevenExceedTheLoopStack) {
   TRegexEngine engine;
   engine.SetInputString("a");

@@ -59,6 +59,18 @@ TEST(RegexSearch, SuccessiveMatchesAndCandidatePositions) {
   });
 }
 
+// The empty literal of a NUL escape under an optional or counted repeat matches nothing, so
+// such a match can begin at the next node, here a line-break char.
+TEST(RegexSearch, PrefiltersNeverHideAMatchAfterAnOptionalNulEscape) {
+  ExpectAll({
+      {"", "\\x00?\\s*b", "\nb", {{{1, 2}}}},
+      {"", "\\x00??\\sac", "a\racca", {{{2, 3}}}},
+      {"", "(\\x00{2})?.\\sb", "1\rb", {{{1, 3}}}},
+      {"m-s", "\\x00{0,}?[^a]c", "bbA\nc\n1", {{{4, 2}}}},
+      {"", "(\\x00{0,}[^a])?b(\\1){0}", "1aAb\nb", {{{3, 2}, {3, 1}}, {{5, 2}, {5, 1}}}},
+  });
+}
+
 TEST(RegexSearch, ExecPosStartsAtTheOffsetButAnchorsSeeTheWholeSubject) {
   TRegexEngine engine;
   engine.SetInputString("abcb");
