@@ -1,7 +1,6 @@
 // TReferenceMatcher: a test-only oracle that runs a TRegexEngine's compiled program with a plainly
 // recursive MatchPrim and a search loop that tries every start position, on bounded inputs.
-// Entry points: the constructor (takes the program and settings), ExecPos, ExecNext, AllMatches.
-// Used by RegexOracleTest and RegexMatcherTest.
+// Entry points: ExecPos, ExecNext, AllMatches; used by MatchTable and RegexOracleTest.
 #pragma once
 
 #include "RegexEngine.h"
@@ -63,8 +62,8 @@ private:
   int32_t loopDepth = 0;
   // Where the current iteration of the complex loop at each level began.
   const char* loopIterationStart[12] = {};
-  // Where the current iteration of each greedy "*" / "+" shape began, keyed by the node that
-  // its opJumpBack leads to (offset in program); -1 when that node is no jump target.
+  // Where the current iteration of each greedy "*" / "+" shape began, indexed by the offset of
+  // the node that its opJumpBack leads to; isJumpTarget marks those nodes.
   std::vector<const char*> jumpIterationStart;
   std::vector<bool> isJumpTarget;
 
