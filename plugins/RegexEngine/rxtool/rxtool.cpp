@@ -264,23 +264,37 @@ int HexValue(char c) {
   return -1;
 }
 
+// The char that \\, \t, \n or \r stands for; none for any other letter.
+std::optional<char> SingleCharEscape(char letter) {
+  switch (letter) {
+  case '\\':
+    return '\\';
+  case 't':
+    return '\t';
+  case 'n':
+    return '\n';
+  case 'r':
+    return '\r';
+  default:
+    return std::nullopt;
+  }
+}
+
 // Decodes the protocol's escapes; a backslash that starts none of them stands for itself.
 std::string DecodeBatchField(const std::string& field) {
   std::string decoded;
   for (size_t i = 0; i < field.size(); ++i) {
-    const char c = field[i];
-    const char n = i + 1 < field.size() ? field[i + 1] : '\0';
-    if (c != '\\' || i + 1 >= field.size()) {
-      decoded += c;
-    } else if (n == '\\' || n == 't' || n == 'n' || n == 'r') {
-      decoded += n == '\\' ? '\\' : n == 't' ? '\t' : n == 'n' ? '\n' : '\r';
-      ++i;
-    } else if (n == 'x' && i + 3 < field.size() && HexValue(field[i + 2]) >= 0 &&
-               HexValue(field[i + 3]) >= 0) {
+    const bool escape = field[i] == '\\' && i + 1 < field.size();
+    const std::optional<char> single = escape ? SingleCharEscape(field[i + 1]) : std::nullopt;
+    if (single) {
+      decoded += *single;
+      i += 1;
+    } else if (escape && field[i + 1] == 'x' && i + 3 < field.size() &&
+               HexValue(field[i + 2]) >= 0 && HexValue(field[i + 3]) >= 0) {
       decoded += static_cast<char>(HexValue(field[i + 2]) * 16 + HexValue(field[i + 3]));
       i += 3;
     } else {
-      decoded += c;
+      decoded += field[i];
     }
   }
   return decoded;
