@@ -8,10 +8,12 @@
 //   RegexEmit.cpp        the two-pass emission layer                    (tests: RegexCompilerTest)
 //   RegexCompiler.cpp    CompilePattern, ParseReg, ParseSequence, ParseQuantified
 //   RegexAtoms.cpp       ParseAtom, escapes, literal runs, classes      (tests: RegexCompilerTest)
-//   RegexFirstChars.cpp  CollectFirstChars                              (tests: RegexFirstCharsTest)
+//   RegexFirstChars.cpp  CollectFirstChars                              (tests: RegexSearchTest)
 //   RegexMatcher.cpp     MatchPrim, RegRepeat on an explicit stack      (tests: RegexMatcherTest)
 //   RegexSearch.cpp      EnsureProgram, ExecPos, ExecNext, registers    (tests: RegexSearchTest)
+//   RegexPrefilter.cpp   prefilters beyond the hints (line literal...)  (tests: RegexPrefilterTest)
 //   RegexDump.cpp        DumpRegexProgram, the readable program listing
+// Matches are checked against a literal recursive reference matcher in RegexOracleTest.
 #pragma once
 
 #include <cstdint>
@@ -59,7 +61,7 @@ struct TRegexEngineDefaults {
   std::string WordCharacters{"0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ_"};
   std::string LineBreakChars{"\r\n"};
   std::string LinePairedSeparator{"\r\n"};
-  TSwapCaseFunc SwapCase = nullptr;  // none: DefaultSwapCase
+  TSwapCaseFunc SwapCase = nullptr; // none: DefaultSwapCase
 };
 
 extern TRegexEngineDefaults RegexEngineDefaults;
@@ -110,12 +112,12 @@ enum TRegexErrorCode : int {
 
 // Modifier bits of ModifierFlags, by letter.
 enum TRegexModifierBit : uint32_t {
-  rmI = 1,   // case-insensitive
-  rmR = 2,   // Cyrillic ranges in classes
-  rmS = 4,   // "." matches line separators
-  rmG = 8,   // quantifiers greedy
-  rmM = 16,  // multi-line "^" and "$"
-  rmX = 32,  // extended syntax
+  rmI = 1,  // case-insensitive
+  rmR = 2,  // Cyrillic ranges in classes
+  rmS = 4,  // "." matches line separators
+  rmG = 8,  // quantifiers greedy
+  rmM = 16, // multi-line "^" and "$"
+  rmX = 32, // extended syntax
 };
 
 // PieceFlags: what a parse routine reports about the piece it parsed.
@@ -183,10 +185,10 @@ private:
   // positions are offsets from inputBegin and nodes offsets into the program, so a frame is small.
   struct TBacktrackFrame {
     uint8_t kind;
-    uint8_t level;  // loop level or group number
+    uint8_t level; // loop level or group number
     uint8_t flags;
-    int32_t node;   // the node that pushed the frame
-    int32_t pos;    // the subject position to put back (-1: none, for a group register)
+    int32_t node; // the node that pushed the frame
+    int32_t pos;  // the subject position to put back (-1: none, for a group register)
     int32_t count;
     int32_t limit;
   };
@@ -194,7 +196,7 @@ private:
   // --- Match registers and matcher state (RegexMatcher.cpp, RegexSearch.cpp) ---
   const char* groupStart[15] = {};
   const char* groupEnd[15] = {};
-  int32_t loopCounter[11] = {};  // index 1..10
+  int32_t loopCounter[11] = {}; // index 1..10
   int32_t loopDepth = 0;
 
   // --- Compile results (RegexCompiler.cpp, RegexFirstChars.cpp) ---
@@ -206,13 +208,13 @@ private:
 
   // --- Extra prefilters (RegexPrefilter.cpp) ---
   bool extraPrefilters = true;
-  const char* lineLiteral = nullptr;  // in every match; set only when no match spans a line break
+  const char* lineLiteral = nullptr; // in every match; set only when no match spans a line break
   int32_t lineLiteralLength = 0;
-  size_t lineLiteralRarest = 0;       // index of the literal's rarest byte, which drives the scan
+  size_t lineLiteralRarest = 0; // index of the literal's rarest byte, which drives the scan
   size_t mustContainRarest = 0;
-  int onlyFirstChar = -1;             // the one char a match can begin with, -1 when not one
-  char lineStartChars[2] = {};        // a match begins at a line start, after one of these
-  int lineStartCharCount = 0;         // 0: the pattern does not begin with a multi-line "^"
+  int onlyFirstChar = -1;      // the one char a match can begin with, -1 when not one
+  char lineStartChars[2] = {}; // a match begins at a line start, after one of these
+  int lineStartCharCount = 0;  // 0: the pattern does not begin with a multi-line "^"
 
   const char* scanPos = nullptr;
   const char* inputBegin = nullptr;
@@ -247,7 +249,7 @@ private:
   char pairedSeparatorFirst = 0;
   char pairedSeparatorSecond = 0;
   TRegexCharSet lineBreakSet;
-  TRegexCharSet wordCharSet;  // the chars of WordCharacters, rebuilt before every search
+  TRegexCharSet wordCharSet; // the chars of WordCharacters, rebuilt before every search
 
   // --- The class builder's state, one class at a time (RegexAtoms.cpp) ---
   struct TClassBuilder {

@@ -1,7 +1,7 @@
 // The first-character set: after a compile, CollectFirstChars works out which chars a match can
 // begin with, so that a search skips every start position whose char is not in firstCharSet.
 // The set may hold too much (that only costs tries), never too little.
-// Tests: tests/plugins/RegexEngine/RegexMatcherTest.cpp (first-character cases),
+// Tests: tests/plugins/RegexEngine/RegexSearchTest.cpp (first-character cases),
 // RegexOracleTest.cpp.
 //
 // The walk follows the matcher's rules node by node: a consuming node adds what it can take and

@@ -14,6 +14,7 @@
 #include "RegexEngine.h"
 #include "RegexProgram.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 #include <unistd.h>
@@ -374,8 +375,10 @@ int32_t RepeatStep(const char* operand, const char* const* groupStart,
   const uint8_t op = OpcodeOf(operand);
   if (op != opBackRef && op != opBackRefNoCase)
     return 1;
+  // A group whose end does not lie after its start (reopened in a later iteration, say) has an
+  // empty text.
   const int group = static_cast<unsigned char>(OperandOf(operand)[0]);
-  return static_cast<int32_t>(groupEnd[group] - groupStart[group]);
+  return static_cast<int32_t>(std::max<ptrdiff_t>(groupEnd[group] - groupStart[group], 0));
 }
 
 } // namespace

@@ -36,8 +36,11 @@ int32_t TRegexEngine::NodeSize(const char* node) const {
   const char* operand = OperandOf(node);
   switch (OpcodeOf(node)) {
   case opLiteral:
-  case opLiteralNoCase:
-    return kNodeHeaderSize + static_cast<int32_t>(std::strlen(operand)) + 1;
+  case opLiteralNoCase: {
+    // The empty literal of a NUL escape keeps the escape's two bytes: its NUL and the end.
+    const auto length = static_cast<int32_t>(std::strlen(operand));
+    return kNodeHeaderSize + (length == 0 ? 2 : length + 1);
+  }
   case opAnyOfTiny:
   case opNoneOfTiny:
     return kNodeHeaderSize + kTinySetSize;
