@@ -7,6 +7,7 @@
 #include "system/OsServices.h"
 
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 
@@ -18,43 +19,100 @@ constexpr size_t MaxTextLength = static_cast<size_t>(std::numeric_limits<int>::m
 } // namespace
 
 void TSynEditStringList::LoadFromFile(const std::string& fileName) {
-  const std::string bytes = ReadSharedFile(fileName);
-  text.clear();
   lineStarts.clear();
-  if (bytes.empty()) {
+  byteLineStarts.clear();
+  ReadSharedFile(fileName, buffer);
+  const size_t size = buffer.size();
+  joined = true;
+  joinedSize = 0;
+  if (size == 0) {
     return;
   }
-  // Joining the lines with CR LF is the same as writing every break of the file as CR LF: a break
-  // at the very end stands for the empty last line after it.
-  text.reserve(bytes.size());
-  lineStarts.push_back(0);
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c != '\r' && c != '\n') {
-      text.push_back(c);
-      continue;
-    }
-    if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-      ++i;
-    }
-    text.append("\r\n");
-    lineStarts.push_back(static_cast<int>(text.size()));
-  }
-  if (text.size() > MaxTextLength) {
-    text.clear();
-    lineStarts.clear();
+  if (size > MaxTextLength) {
     throw std::length_error("File too large to search: " + fileName);
   }
+  // One pass over the breaks: the next CR and the next LF are each found with memchr, so every
+  // byte is looked at once per kind. A lone CR or LF becomes two chars in the joined text.
+  const char* data = buffer.data();
+  const auto find = [&](char c, size_t from) {
+    return from < size ? static_cast<const char*>(std::memchr(data + from, c, size - from))
+                       : nullptr;
+  };
+  size_t loneBreaks = 0;
+  const char* nextCr = find('\r', 0);
+  const char* nextLf = find('\n', 0);
+  lineStarts.push_back(0);
+  byteLineStarts.push_back(0);
+  while (nextCr != nullptr || nextLf != nullptr) {
+    const char* lineBreak = nextCr == nullptr   ? nextLf
+                            : nextLf == nullptr ? nextCr
+                                                : std::min(nextCr, nextLf);
+    const size_t at = static_cast<size_t>(lineBreak - data);
+    const bool crLf = *lineBreak == '\r' && at + 1 < size && data[at + 1] == '\n';
+    loneBreaks += crLf ? 0 : 1;
+    const size_t next = at + (crLf ? 2 : 1);
+    if (next + loneBreaks > MaxTextLength) {
+      lineStarts.clear();
+      byteLineStarts.clear();
+      throw std::length_error("File too large to search: " + fileName);
+    }
+    lineStarts.push_back(static_cast<int>(next + loneBreaks));
+    byteLineStarts.push_back(static_cast<int>(next));
+    if (nextCr != nullptr && nextCr < data + next) {
+      nextCr = find('\r', next);
+    }
+    if (nextLf != nullptr && nextLf < data + next) {
+      nextLf = find('\n', next);
+    }
+  }
+  joinedSize = size + loneBreaks;
+  joined = loneBreaks == 0;
+}
+
+const std::string& TSynEditStringList::Text() {
+  if (!joined) {
+    JoinInPlace();
+  }
+  return buffer;
+}
+
+// Moves each line to its place in the joined text, last line first, so that no line is
+// overwritten before it has moved (every line moves up, by the lone breaks before it).
+void TSynEditStringList::JoinInPlace() {
+  buffer.resize(joinedSize);
+  for (int k = Count() - 1; k >= 0; --k) {
+    const auto length = static_cast<size_t>(LineLength(k));
+    char* to = buffer.data() + lineStarts[k];
+    std::memmove(to, buffer.data() + byteLineStarts[k], length);
+    if (k + 1 < Count()) {
+      to[length] = '\r';
+      to[length + 1] = '\n';
+    }
+  }
+  joined = true;
+}
+
+int TSynEditStringList::LineLength(int index) const {
+  const int end = index + 1 < Count() ? lineStarts[index + 1] - 2 : static_cast<int>(joinedSize);
+  return end - lineStarts[index];
 }
 
 std::string_view TSynEditStringList::Strings(int index) const {
   if (index < 0 || index >= Count()) {
     return {};
   }
-  const size_t start = static_cast<size_t>(lineStarts[index]);
-  const size_t end =
-      index + 1 < Count() ? static_cast<size_t>(lineStarts[index + 1]) - 2 : text.size();
-  return std::string_view(text).substr(start, end - start);
+  const int start = joined ? lineStarts[index] : byteLineStarts[index];
+  return std::string_view(buffer).substr(static_cast<size_t>(start),
+                                         static_cast<size_t>(LineLength(index)));
+}
+
+TBufferCoord TSynEditStringList::ByteIndexToRowCol(int index) const {
+  const auto next = std::upper_bound(byteLineStarts.begin(), byteLineStarts.end(), index);
+  const auto line = static_cast<int>(next - byteLineStarts.begin()) - 1;
+  if (line < 0) {
+    return CharIndexToRowCol(index);
+  }
+  return CharIndexToRowCol(lineStarts[line] + (index - byteLineStarts[line]));
 }
 
 // Line k holds index i when i lies before the start of line k + 1 (for the last line: before
@@ -66,7 +124,7 @@ TBufferCoord TSynEditStringList::CharIndexToRowCol(int index) const {
     // Before the first line's start (only a negative index): still the first line.
     return Count() == 0 ? TBufferCoord{1, 1} : TBufferCoord{index + 1, 1};
   }
-  if (line == Count() - 1 && static_cast<size_t>(index) >= text.size() + 2) {
+  if (line == Count() - 1 && static_cast<size_t>(index) >= joinedSize + 2) {
     return TBufferCoord{1, Count() + 1};
   }
   return TBufferCoord{index - lineStarts[line] + 1, line + 1};

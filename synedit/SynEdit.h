@@ -20,23 +20,39 @@ class TSynEditStringList {
 public:
   // Replaces the lines by the file's bytes, split at CR LF, a lone CR and a lone LF; a break
   // at the very end adds an empty last line, and an empty file has no lines. Raises EFOpenError
-  // when the file cannot be opened.
+  // when the file cannot be opened. The bytes are read into a buffer kept from file to file and
+  // indexed in one pass; the joined text is made only when Text() asks for it.
   void LoadFromFile(const std::string& fileName);
 
   int Count() const { return static_cast<int>(lineStarts.size()); }
   // Line index, from 0; the empty text when the index is out of range.
   std::string_view Strings(int index) const;
-  // The lines joined with CR LF between them and none after the last.
-  const std::string& Text() const { return text; }
+  // The lines joined with CR LF between them and none after the last. A file whose breaks are
+  // all CR LF is its own joined text; any other is joined in place, over its bytes.
+  const std::string& Text();
   // The column and line of a char index of Text, from 0. An index past the last line's text
   // and its two break chars gives column 1 of the line after the last.
   TBufferCoord CharIndexToRowCol(int index) const;
 
+  // The file's bytes as loaded, valid until Text() has been asked for. A phrase without line
+  // breaks can be found here: its hits lie inside one line, at the same column as in Text().
+  std::string_view Bytes() const { return buffer; }
+  bool Joined() const { return joined; }
+  // The column and line of a byte index of Bytes(), as of the same char in Text().
+  TBufferCoord ByteIndexToRowCol(int index) const;
+
 private:
-  // Invariant: text holds every line followed by CR LF, except the last; lineStarts[k] is the
-  // index in text of line k's first char, so line k ends 2 chars before line k + 1 starts.
-  std::string text;
+  int LineLength(int index) const;
+  void JoinInPlace();
+
+  // Invariants: lineStarts[k] is the index in the joined text of line k's first char, so line k
+  // ends 2 chars before line k + 1 starts; byteLineStarts[k] is the same place in the file's
+  // bytes. buffer holds the bytes until joined is true, then the joined text of joinedSize.
+  std::string buffer;
+  bool joined = true;
+  size_t joinedSize = 0;
   std::vector<int> lineStarts;
+  std::vector<int> byteLineStarts;
 };
 
 // An editor control on a form. Display updates matter only to a visible editor; they are

@@ -40,6 +40,7 @@ std::vector<TDirectoryEntry> FindMatchingEntries(const std::string& pattern);
 // True when the name denotes an existing file that is not a directory.
 bool FileExists(const std::string& name);
 
-// The whole content of a file as bytes, read while others may read and write the file. Raises
-// EFOpenError when the file cannot be opened and EReadError when reading it fails.
-std::string ReadSharedFile(const std::string& fileName);
+// Reads the whole content of a file as bytes into `content` (whose buffer is reused), while
+// others may read and write the file. Raises EFOpenError when the file cannot be opened and
+// EReadError when reading it fails.
+void ReadSharedFile(const std::string& fileName, std::string& content);

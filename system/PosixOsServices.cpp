@@ -75,7 +75,7 @@ bool FileExists(const std::string& name) {
 
 // POSIX files carry no sharing modes: opening for reading never keeps others from reading or
 // writing. A directory opens on POSIX but is no file to read, so it fails as it would on Windows.
-std::string ReadSharedFile(const std::string& fileName) {
+void ReadSharedFile(const std::string& fileName, std::string& content) {
   const int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     throw EFOpenError(fileName);
@@ -87,7 +87,6 @@ std::string ReadSharedFile(const std::string& fileName) {
   }
   // The size is a hint only: files such as those under /proc report none, and a file may grow
   // while it is read. Reading goes on until the end.
-  std::string content;
   size_t used = 0;
   content.resize(static_cast<size_t>(info.st_size > 0 ? info.st_size : 0) + 1);
   for (;;) {
@@ -107,5 +106,4 @@ std::string ReadSharedFile(const std::string& fileName) {
     used += static_cast<size_t>(got);
   }
   content.resize(used);
-  return content;
 }

@@ -83,18 +83,23 @@ TEST_F(OsServicesTest, FileExistsOnlyForFiles) {
   EXPECT_FALSE(FileExists(""));
 }
 
-TEST_F(OsServicesTest, ReadsTheExactBytes) {
+TEST_F(OsServicesTest, ReadsTheExactBytesIntoAReusedBuffer) {
   const std::string bytes = "line\r\nnext\rlast\n\0tail\xFF"s;
-  EXPECT_EQ(ReadSharedFile(folder.Write("bytes.bin", bytes)), bytes);
-  EXPECT_EQ(ReadSharedFile(folder.Write("empty", "")), "");
+  std::string content = "an earlier, longer content of the buffer";
+  ReadSharedFile(folder.Write("bytes.bin", bytes), content);
+  EXPECT_EQ(content, bytes);
+  ReadSharedFile(folder.Write("empty", ""), content);
+  EXPECT_EQ(content, "");
   // A file that reports no size is read to its end.
-  EXPECT_FALSE(ReadSharedFile("/proc/self/stat").empty());
+  ReadSharedFile("/proc/self/stat", content);
+  EXPECT_FALSE(content.empty());
 }
 
 TEST_F(OsServicesTest, WhatCannotBeOpenedRaisesEFOpenError) {
   for (const std::string& name : {folder / "missing", folder / "sub", folder / "dangling.txt"}) {
     try {
-      ReadSharedFile(name);
+      std::string content;
+      ReadSharedFile(name, content);
       ADD_FAILURE() << name;
     } catch (const EFOpenError& error) {
       EXPECT_EQ(std::string(error.what()), "Cannot open file " + name);
@@ -104,7 +109,8 @@ TEST_F(OsServicesTest, WhatCannotBeOpenedRaisesEFOpenError) {
 
 TEST_F(OsServicesTest, FailedReadRaisesEReadError) {
   // Offset 0 of a process's memory is never mapped, so reading there fails.
-  EXPECT_THROW(ReadSharedFile("/proc/self/mem"), EReadError);
+  std::string content;
+  EXPECT_THROW(ReadSharedFile("/proc/self/mem", content), EReadError);
 }
 
 } // namespace
