@@ -5,6 +5,7 @@
 #include "plugins/QuillboxAPI.h"
 #include "plugins/QuillboxFindUtils.h"
 #include "plugins/Unit1.h"
+#include "plugins/Unit1FileHits.h"
 #include "toolkit/Dialogs.h"
 
 #include "RegexEngine.h"
@@ -56,10 +57,9 @@ public:
   THitReporter(const TSynEditStringList& lines, const std::string& fileName)
       : lines(lines), fileName(fileName) {}
 
-  void Report(int index, int length) {
-    const TBufferCoord place = lines.CharIndexToRowCol(index);
-    const int line = place.Line - 1;
-    qbAddSearchResult(fileName.c_str(), LineText(line).c_str(), place.Char, line, length);
+  void Report(const TFileHit& hit) {
+    const int line = hit.place.Line - 1;
+    qbAddSearchResult(fileName.c_str(), LineText(line).c_str(), hit.place.Char, line, hit.length);
     qbAppProcessMessages();
   }
 
@@ -112,17 +112,6 @@ void RunRegex(TForm1& form, const TStringList& targets) {
   });
 }
 
-// Maps A to Z to a to z and keeps every other byte, so lengths and positions stay.
-std::string LowerAsciiLetters(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered) {
-    if (c >= 'A' && c <= 'Z') {
-      c = static_cast<char>(c - 'A' + 'a');
-    }
-  }
-  return lowered;
-}
-
 } // namespace
 
 void FindInFolderPlain(TForm1& form) {
@@ -146,32 +135,15 @@ bool SearchFilePlain(TForm1& form, std::string phrase, TSynEdit& editor,
   const bool caseSensitive = form.cbCaseSensitive->Checked();
   TSynEditStringList& lines = editor.Lines();
   lines.LoadFromFile(fileName);
-  std::string_view text = lines.Text();
-  std::string loweredText;
-  if (!caseSensitive) {
-    loweredText = LowerAsciiLetters(text);
-    text = loweredText;
-    phrase = LowerAsciiLetters(phrase);
-  }
   THitReporter reporter(lines, fileName);
-  bool anyHit = false;
-  // Each scan starts one char after the last hit, so overlapping occurrences are all found.
-  for (int p = PosFrom(phrase, text, 1); p != 0; p = PosFrom(phrase, text, p + 1)) {
-    reporter.Report(p - 1, static_cast<int>(phrase.size()));
-    anyHit = true;
-  }
-  return anyHit;
+  return ForEachPlainHit(lines, phrase, caseSensitive, TSearchPath::Fast,
+                         [&](const TFileHit& hit) { reporter.Report(hit); });
 }
 
 bool SearchFileRegex(TRegexEngine& engine, TSynEdit& editor, const std::string& fileName) {
   TSynEditStringList& lines = editor.Lines();
   lines.LoadFromFile(fileName);
-  engine.SetInputString(lines.Text());
   THitReporter reporter(lines, fileName);
-  bool anyHit = false;
-  for (bool found = engine.Exec(); found; found = engine.ExecNext()) {
-    reporter.Report(engine.MatchStart(0) - 1, static_cast<int>(engine.MatchText(0).length()));
-    anyHit = true;
-  }
-  return anyHit;
+  return ForEachRegexHit(engine, lines, TSearchPath::Fast,
+                         [&](const TFileHit& hit) { reporter.Report(hit); });
 }

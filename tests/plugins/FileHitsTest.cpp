@@ -1,0 +1,142 @@
+// The fast paths of the per-file search give exactly the hits of the straightforward search:
+// random files with every kind of line break and NULs, phrases with and without line breaks in
+// both case modes, and random patterns. Covers plugins/Unit1FileHits.cpp and, through it, the
+// text buffer's lazy join (synedit/SynEdit.cpp) and the engine's prefilters.
+#include "plugins/Unit1FileHits.h"
+
+#include "RegexEngine.h"
+#include "TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace std::string_literals;
+
+struct TReportedHit {
+  int column;
+  int line;
+  int length;
+  std::string lineText;
+  bool operator==(const TReportedHit&) const = default;
+};
+
+void PrintTo(const TReportedHit& hit, std::ostream* out) {
+  *out << "(" << hit.column << "," << hit.line << "," << hit.length << ","
+       << testing::PrintToString(hit.lineText) << ")";
+}
+
+class FileHitsTest : public ::testing::Test {
+protected:
+  // The hits of one search as the host would receive them.
+  template <typename Search>
+  std::vector<TReportedHit> Hits(const std::string& bytes, Search search) {
+    lines.LoadFromFile(folder.Write("file", bytes));
+    std::vector<TReportedHit> hits;
+    search(lines, [&](const TFileHit& hit) {
+      hits.push_back({hit.place.Char, hit.place.Line, hit.length,
+                      std::string(lines.Strings(hit.place.Line - 1))});
+    });
+    return hits;
+  }
+
+  std::vector<TReportedHit> PlainHits(const std::string& bytes, const std::string& phrase,
+                                      bool caseSensitive, TSearchPath path) {
+    return Hits(bytes, [&](TSynEditStringList& list, const THitHandler& onHit) {
+      ForEachPlainHit(list, phrase, caseSensitive, path, onHit);
+    });
+  }
+
+  std::vector<TReportedHit> RegexHits(const std::string& bytes, const std::string& pattern,
+                                      bool caseSensitive, TSearchPath path) {
+    TRegexEngine engine;
+    engine.SetExpression(pattern);
+    engine.SetModifierFlag(1, !caseSensitive);
+    return Hits(bytes, [&](TSynEditStringList& list, const THitHandler& onHit) {
+      ForEachRegexHit(engine, list, path, onHit);
+    });
+  }
+
+  std::string RandomText(size_t length) {
+    static const std::string alphabet = "aabAB \t\r\n\r\n\0xyz\xC4\xE4"s;
+    std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+    std::string text;
+    for (size_t i = 0; i < length; ++i)
+      text += alphabet[pick(random)];
+    return text;
+  }
+
+  // A phrase taken from the file (so that it has hits), sometimes with its letters' case
+  // changed, or a random one.
+  std::string RandomPhrase(const std::string& bytes) {
+    std::uniform_int_distribution<int> kind(0, 3);
+    if (bytes.empty() || kind(random) == 0)
+      return RandomText(1 + random() % 4);
+    const size_t start = random() % bytes.size();
+    std::string phrase = bytes.substr(start, 1 + random() % 5);
+    if (kind(random) == 1)
+      for (char& c : phrase)
+        if (c >= 'a' && c <= 'z')
+          c = static_cast<char>(c - 'a' + 'A');
+    return phrase;
+  }
+
+  std::string RandomPattern() {
+    static const std::vector<std::string> pieces = {
+        "a", "b", "A",    "[ab]", "[^a]", ".",   "\\s", "\\w+", "a*",  "b?",  "(a|b)",
+        "^", "$", "(?m)", "\\r",  "\\n",  "x+?", "\\b", "(ab)", "\\1", "{2}", "\\x00"};
+    std::string pattern;
+    const size_t count = 1 + random() % 4;
+    for (size_t i = 0; i < count; ++i)
+      pattern += pieces[random() % pieces.size()];
+    return pattern;
+  }
+
+  using enum TSearchPath;
+  TTempFolder folder;
+  TSynEditStringList lines;
+  std::mt19937 random{20261222};
+};
+
+TEST_F(FileHitsTest, PlainFastPathGivesTheStraightforwardHits) {
+  for (int round = 0; round < 400; ++round) {
+    const std::string bytes = RandomText(random() % 120);
+    const std::string phrase = RandomPhrase(bytes);
+    for (const bool caseSensitive : {true, false})
+      ASSERT_EQ(PlainHits(bytes, phrase, caseSensitive, Fast),
+                PlainHits(bytes, phrase, caseSensitive, Straightforward))
+          << "file " << testing::PrintToString(bytes) << " phrase "
+          << testing::PrintToString(phrase) << " case sensitive " << caseSensitive;
+  }
+}
+
+TEST_F(FileHitsTest, RegexFastPathGivesTheStraightforwardHits) {
+  for (int round = 0; round < 400; ++round) {
+    const std::string bytes = RandomText(random() % 120);
+    const std::string pattern = RandomPattern();
+    for (const bool caseSensitive : {true, false}) {
+      try {
+        ASSERT_EQ(RegexHits(bytes, pattern, caseSensitive, Fast),
+                  RegexHits(bytes, pattern, caseSensitive, Straightforward))
+            << "file " << testing::PrintToString(bytes) << " pattern " << pattern;
+      } catch (const ERegexEngine& error) {
+        // A pattern the engine rejects is rejected on either path; the first search shows it.
+        EXPECT_LT(error.Code, 1000) << pattern;
+      }
+    }
+  }
+}
+
+TEST_F(FileHitsTest, HitsOfAPhraseWithoutBreaksKeepTheirPlacesInEveryKindOfFile) {
+  // The same lines with LF, CR and CR LF breaks: the same columns, lines and lengths.
+  for (const std::string& bytes : {"ab\nxab\n\nab"s, "ab\rxab\r\rab"s, "ab\r\nxab\r\n\r\nab"s}) {
+    const std::vector<TReportedHit> expected = {{1, 1, 2, "ab"}, {2, 2, 2, "xab"}, {1, 4, 2, "ab"}};
+    EXPECT_EQ(PlainHits(bytes, "AB", false, Fast), expected) << testing::PrintToString(bytes);
+  }
+}
+
+} // namespace
