@@ -147,7 +147,7 @@ bool ForEachPlainHitFast(TSynEditStringList& lines, std::string_view phrase, boo
                          const THitHandler& onHit) {
   if (phrase.empty())
     return false;
-  const bool inBytes = !lines.Joined() && !HasLineBreak(phrase);
+  const bool inBytes = lines.BytesValid() && !HasLineBreak(phrase);
   const std::string_view text = inBytes ? lines.Bytes() : std::string_view(lines.Text());
   TPhraseScanner scanner(text, phrase, !caseSensitive);
   bool anyHit = false;

@@ -19,26 +19,40 @@ constexpr size_t MaxTextLength = static_cast<size_t>(std::numeric_limits<int>::m
 } // namespace
 
 void TSynEditStringList::LoadFromFile(const std::string& fileName) {
+  indexed = false;
+  joinedInPlace = false;
+  byteCount = 0;
   lineStarts.clear();
   byteLineStarts.clear();
-  ReadSharedFile(fileName, buffer);
+  try {
+    ReadSharedFile(fileName, buffer);
+  } catch (...) {
+    // A file that cannot be read leaves no lines, not a part of its bytes.
+    buffer.clear();
+    throw;
+  }
+  if (buffer.size() > MaxTextLength) {
+    buffer.clear();
+    throw std::length_error("File too large to search: " + fileName);
+  }
+  loadedFileName = fileName;
+  byteCount = buffer.size();
+}
+
+// One pass over the breaks: the next CR and the next LF are each found with memchr, so every
+// byte is looked at once per kind. A lone CR or LF becomes two chars in the joined text.
+void TSynEditStringList::BuildIndex() const {
   const size_t size = buffer.size();
-  joined = true;
-  joinedSize = 0;
+  indexed = true;
+  loneBreaks = 0;
   if (size == 0) {
     return;
   }
-  if (size > MaxTextLength) {
-    throw std::length_error("File too large to search: " + fileName);
-  }
-  // One pass over the breaks: the next CR and the next LF are each found with memchr, so every
-  // byte is looked at once per kind. A lone CR or LF becomes two chars in the joined text.
   const char* data = buffer.data();
   const auto find = [&](char c, size_t from) {
     return from < size ? static_cast<const char*>(std::memchr(data + from, c, size - from))
                        : nullptr;
   };
-  size_t loneBreaks = 0;
   const char* nextCr = find('\r', 0);
   const char* nextLf = find('\n', 0);
   lineStarts.push_back(0);
@@ -54,7 +68,7 @@ void TSynEditStringList::LoadFromFile(const std::string& fileName) {
     if (next + loneBreaks > MaxTextLength) {
       lineStarts.clear();
       byteLineStarts.clear();
-      throw std::length_error("File too large to search: " + fileName);
+      throw std::length_error("File too large to search: " + loadedFileName);
     }
     lineStarts.push_back(static_cast<int>(next + loneBreaks));
     byteLineStarts.push_back(static_cast<int>(next));
@@ -65,12 +79,16 @@ void TSynEditStringList::LoadFromFile(const std::string& fileName) {
       nextLf = find('\n', next);
     }
   }
-  joinedSize = size + loneBreaks;
-  joined = loneBreaks == 0;
+}
+
+int TSynEditStringList::Count() const {
+  EnsureIndexed();
+  return static_cast<int>(lineStarts.size());
 }
 
 const std::string& TSynEditStringList::Text() {
-  if (!joined) {
+  EnsureIndexed();
+  if (loneBreaks > 0 && !joinedInPlace) {
     JoinInPlace();
   }
   return buffer;
@@ -79,7 +97,7 @@ const std::string& TSynEditStringList::Text() {
 // Moves each line to its place in the joined text, last line first, so that no line is
 // overwritten before it has moved (every line moves up, by the lone breaks before it).
 void TSynEditStringList::JoinInPlace() {
-  buffer.resize(joinedSize);
+  buffer.resize(JoinedSize());
   for (int k = Count() - 1; k >= 0; --k) {
     const auto length = static_cast<size_t>(LineLength(k));
     char* to = buffer.data() + lineStarts[k];
@@ -89,11 +107,11 @@ void TSynEditStringList::JoinInPlace() {
       to[length + 1] = '\n';
     }
   }
-  joined = true;
+  joinedInPlace = true;
 }
 
 int TSynEditStringList::LineLength(int index) const {
-  const int end = index + 1 < Count() ? lineStarts[index + 1] - 2 : static_cast<int>(joinedSize);
+  const int end = index + 1 < Count() ? lineStarts[index + 1] - 2 : static_cast<int>(JoinedSize());
   return end - lineStarts[index];
 }
 
@@ -101,12 +119,13 @@ std::string_view TSynEditStringList::Strings(int index) const {
   if (index < 0 || index >= Count()) {
     return {};
   }
-  const int start = joined ? lineStarts[index] : byteLineStarts[index];
+  const int start = joinedInPlace ? lineStarts[index] : byteLineStarts[index];
   return std::string_view(buffer).substr(static_cast<size_t>(start),
                                          static_cast<size_t>(LineLength(index)));
 }
 
 TBufferCoord TSynEditStringList::ByteIndexToRowCol(int index) const {
+  EnsureIndexed();
   const auto next = std::upper_bound(byteLineStarts.begin(), byteLineStarts.end(), index);
   const auto line = static_cast<int>(next - byteLineStarts.begin()) - 1;
   if (line < 0) {
@@ -118,13 +137,14 @@ TBufferCoord TSynEditStringList::ByteIndexToRowCol(int index) const {
 // Line k holds index i when i lies before the start of line k + 1 (for the last line: before
 // the text's end plus the two break chars that would follow it), and no earlier line does.
 TBufferCoord TSynEditStringList::CharIndexToRowCol(int index) const {
+  EnsureIndexed();
   const auto next = std::upper_bound(lineStarts.begin(), lineStarts.end(), index);
   const int line = static_cast<int>(next - lineStarts.begin()) - 1;
   if (line < 0) {
     // Before the first line's start (only a negative index): still the first line.
     return Count() == 0 ? TBufferCoord{1, 1} : TBufferCoord{index + 1, 1};
   }
-  if (line == Count() - 1 && static_cast<size_t>(index) >= joinedSize + 2) {
+  if (line == Count() - 1 && static_cast<size_t>(index) >= JoinedSize() + 2) {
     return TBufferCoord{1, Count() + 1};
   }
   return TBufferCoord{index - lineStarts[line] + 1, line + 1};

@@ -20,11 +20,11 @@ class TSynEditStringList {
 public:
   // Replaces the lines by the file's bytes, split at CR LF, a lone CR and a lone LF; a break
   // at the very end adds an empty last line, and an empty file has no lines. Raises EFOpenError
-  // when the file cannot be opened. The bytes are read into a buffer kept from file to file and
-  // indexed in one pass; the joined text is made only when Text() asks for it.
+  // when the file cannot be opened. The bytes are read into a buffer kept from file to file;
+  // the lines are indexed when first asked for, and the joined text made when Text() is.
   void LoadFromFile(const std::string& fileName);
 
-  int Count() const { return static_cast<int>(lineStarts.size()); }
+  int Count() const;
   // Line index, from 0; the empty text when the index is out of range.
   std::string_view Strings(int index) const;
   // The lines joined with CR LF between them and none after the last. A file whose breaks are
@@ -34,25 +34,37 @@ public:
   // and its two break chars gives column 1 of the line after the last.
   TBufferCoord CharIndexToRowCol(int index) const;
 
-  // The file's bytes as loaded, valid until Text() has been asked for. A phrase without line
-  // breaks can be found here: its hits lie inside one line, at the same column as in Text().
+  // The file's bytes as loaded, while BytesValid(): until Text() has joined them. A phrase
+  // without line breaks can be found here: its hits lie inside one line, at the same column as
+  // in Text(), and no line needs to be indexed unless there is a hit.
   std::string_view Bytes() const { return buffer; }
-  bool Joined() const { return joined; }
+  bool BytesValid() const { return !joinedInPlace; }
   // The column and line of a byte index of Bytes(), as of the same char in Text().
   TBufferCoord ByteIndexToRowCol(int index) const;
 
 private:
+  void EnsureIndexed() const {
+    if (!indexed) {
+      BuildIndex();
+    }
+  }
+  void BuildIndex() const;
+  size_t JoinedSize() const { return byteCount + loneBreaks; }
   int LineLength(int index) const;
   void JoinInPlace();
 
-  // Invariants: lineStarts[k] is the index in the joined text of line k's first char, so line k
-  // ends 2 chars before line k + 1 starts; byteLineStarts[k] is the same place in the file's
-  // bytes. buffer holds the bytes until joined is true, then the joined text of joinedSize.
+  // Invariants, once indexed: lineStarts[k] is the index in the joined text of line k's first
+  // char, so line k ends 2 chars before line k + 1 starts; byteLineStarts[k] is the same place
+  // in the file's bytes. buffer holds the bytes until joinedInPlace, then the joined text.
   std::string buffer;
-  bool joined = true;
-  size_t joinedSize = 0;
-  std::vector<int> lineStarts;
-  std::vector<int> byteLineStarts;
+  std::string loadedFileName;
+  size_t byteCount = 0;  // the size of the file's bytes, whatever the buffer holds now
+  bool joinedInPlace = false;
+  // The index is built from the buffer on first use, by const readers too.
+  mutable bool indexed = true;
+  mutable size_t loneBreaks = 0;
+  mutable std::vector<int> lineStarts;
+  mutable std::vector<int> byteLineStarts;
 };
 
 // An editor control on a form. Display updates matter only to a visible editor; they are
