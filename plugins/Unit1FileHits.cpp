@@ -174,7 +174,10 @@ bool ForEachRegexHit(TRegexEngine& engine, TSynEditStringList& lines, TSearchPat
                      const THitHandler& onHit) {
   const bool fast = path == TSearchPath::Fast;
   engine.SetExtraPrefilters(fast);
-  engine.SetInputString(fast ? lines.Text() : JoinLines(lines));
+  if (fast)
+    engine.SetInputString(lines.Text());
+  else
+    engine.SetInputString(JoinLines(lines));
   bool anyHit = false;
   for (bool found = engine.Exec(); found; found = engine.ExecNext()) {
     const int index = engine.MatchStart(0) - 1;
