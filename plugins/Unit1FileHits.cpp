@@ -161,6 +161,20 @@ bool ForEachPlainHitFast(TSynEditStringList& lines, std::string_view phrase, boo
   return anyHit;
 }
 
+// A literal without line breaks lies inside one line, so it is in the joined text exactly when
+// it is in the file's bytes: a file without the literal that every match needs has no hit, and
+// its text need not be joined nor handed to the engine. (The engine knows the literal once it
+// has compiled, at the first file's search.)
+bool LacksRequiredLiteral(const TRegexEngine& engine, const TSynEditStringList& lines) {
+  const std::string literal = engine.RequiredLiteral();
+  if (literal.empty() || HasLineBreak(literal) || !lines.BytesValid())
+    return false;
+  const std::string_view bytes = lines.Bytes();
+  return literal_scan::FindLiteral(
+             bytes.data(), bytes.data() + bytes.size(), literal.data(), literal.size(),
+             literal_scan::RarestByteIndex(literal.data(), literal.size())) == nullptr;
+}
+
 } // namespace
 
 bool ForEachPlainHit(TSynEditStringList& lines, std::string_view phrase, bool caseSensitive,
@@ -173,6 +187,8 @@ bool ForEachPlainHit(TSynEditStringList& lines, std::string_view phrase, bool ca
 bool ForEachRegexHit(TRegexEngine& engine, TSynEditStringList& lines, TSearchPath path,
                      const THitHandler& onHit) {
   const bool fast = path == TSearchPath::Fast;
+  if (fast && LacksRequiredLiteral(engine, lines))
+    return false;
   engine.SetExtraPrefilters(fast);
   if (fast)
     engine.SetInputString(lines.Text());

@@ -178,6 +178,10 @@ public:
   // The search prefilters beyond the compile hints (on by default). They never change a result,
   // only how many positions are tried; switching them off serves to show exactly that.
   void SetExtraPrefilters(bool on) { extraPrefilters = on; }
+  // A literal that every match of the compiled program contains (empty when there is none, or
+  // no program yet): a subject without it has no match. Unlike MustContain, it is found for
+  // every pattern with one top-level alternative.
+  std::string RequiredLiteral() const;
 
 private:
   // One entry of the matcher's backtracking stack: a branching node's pending possibility or
@@ -208,13 +212,16 @@ private:
 
   // --- Extra prefilters (RegexPrefilter.cpp) ---
   bool extraPrefilters = true;
+  const char* requiredLiteral = nullptr; // in every match
+  int32_t requiredLiteralLength = 0;
   const char* lineLiteral = nullptr; // in every match; set only when no match spans a line break
   int32_t lineLiteralLength = 0;
   size_t lineLiteralRarest = 0; // index of the literal's rarest byte, which drives the scan
   size_t mustContainRarest = 0;
-  int onlyFirstChar = -1;      // the one char a match can begin with, -1 when not one
-  char lineStartChars[2] = {}; // a match begins at a line start, after one of these
-  int lineStartCharCount = 0;  // 0: the pattern does not begin with a multi-line "^"
+  int onlyFirstChar = -1;                  // the one char a match can begin with, -1 when not one
+  char lineStartChars[2] = {};             // a match begins at a line start, after one of these
+  int lineStartCharCount = 0;              // 0: the pattern does not begin with a multi-line "^"
+  const char* leadingRunOperand = nullptr; // the single-char node of a leading «X+», or none
 
   const char* scanPos = nullptr;
   const char* inputBegin = nullptr;
@@ -324,7 +331,12 @@ private:
   void DeriveLineStartChars(const char* first);
   int32_t NodeSize(const char* node) const;
   bool NodeConsumesLineBreak(const char* node) const;
-  bool ProgramConsumesLineBreak() const;
+  struct TProgramTraits {
+    bool consumesLineBreak = false;
+    bool hasBackRef = false;
+  };
+  TProgramTraits ProgramTraits() const;
+  void DeriveLeadingRun(const char* first, const TProgramTraits& traits);
 
   // RegexMatcher.cpp
   bool MatchPrim(const char* node);
@@ -355,6 +367,7 @@ private:
   bool SearchCandidates(const char* from, const char* last);
   bool SearchRunsWithLiteral(const char* start);
   bool SearchLineStarts(const char* from, const char* last);
+  const char* AfterLeadingRun(const char* failedAt);
   bool TryMatchAt(const char* position);
   const char* FindMustContain(const char* from) const;
 };

@@ -238,6 +238,8 @@ void TRegexEngine::DiscardProgram() {
   compiledProgramSize = 0;
   lineLiteral = nullptr;
   lineLiteralLength = 0;
+  requiredLiteral = nullptr;
+  requiredLiteralLength = 0;
 }
 
 int TRegexEngine::PatternOffset() const {
@@ -265,6 +267,12 @@ std::string_view TRegexEngine::CompiledProgram() const {
   if (!compiledProgram)
     return {};
   return {compiledProgram.get(), static_cast<size_t>(compiledProgramSize)};
+}
+
+std::string TRegexEngine::RequiredLiteral() const {
+  if (requiredLiteral == nullptr || !compiledProgram)
+    return std::string();
+  return std::string(requiredLiteral, requiredLiteralLength);
 }
 
 std::string TRegexEngine::MustContain() const {

@@ -5,7 +5,9 @@
 //   - the only char a match can begin with, when the first-character set has just one, so the
 //     search finds candidates with memchr instead of a bit test per char;
 //   - for a pattern that begins with a multi-line "^", the chars after which a line starts, so
-//     the search visits line starts only.
+//     the search visits line starts only;
+//   - for a pattern that begins with a repeat such as «\w+», the run of chars after a failed
+//     attempt that no attempt can begin in (DeriveLeadingRun says why).
 // They only skip positions where no match can begin; SetExtraPrefilters(false) turns them off.
 // Entry point: DerivePrefilters. Tests: tests/plugins/RegexEngine/RegexPrefilterTest.cpp.
 #include "LiteralScan.h"
@@ -93,7 +95,11 @@ bool TRegexEngine::NodeConsumesLineBreak(const char* node) const {
   }
 }
 
-bool TRegexEngine::ProgramConsumesLineBreak() const {
+// One walk over every node of the program, in array order (a simple repeat's operand is
+// looked at in its place): whether any can consume a line break, and whether any is a
+// back-reference.
+TRegexEngine::TProgramTraits TRegexEngine::ProgramTraits() const {
+  TProgramTraits traits;
   const char* end = compiledProgram.get() + compiledProgramSize;
   for (const char* node = compiledProgram.get() + 1; node < end; node += NodeSize(node)) {
     const char* operand = node;
@@ -109,10 +115,30 @@ bool TRegexEngine::ProgramConsumesLineBreak() const {
     default:
       break;
     }
-    if (NodeConsumesLineBreak(operand))
-      return true;
+    traits.consumesLineBreak = traits.consumesLineBreak || NodeConsumesLineBreak(operand);
+    traits.hasBackRef =
+        traits.hasBackRef || OpcodeOf(operand) == opBackRef || OpcodeOf(operand) == opBackRefNoCase;
   }
-  return false;
+  return traits;
+}
+
+// A pattern that begins with a repeat, at least once and without an upper bound, of a
+// single-char node, in a program without back-references: when an attempt at P fails after
+// the repeat took the run of chars from P to Q, an attempt at any position inside that run would
+// take the rest of the same run and try the rest of the pattern at positions that P already
+// tried, where nothing depends on where the attempt began; so all of them fail, and Q as well,
+// whose char ends the run. The search then goes on after Q.
+void TRegexEngine::DeriveLeadingRun(const char* first, const TProgramTraits& traits) {
+  leadingRunOperand = nullptr;
+  if (traits.hasBackRef)
+    return;
+  const uint8_t op = OpcodeOf(first);
+  const bool unboundedPlus =
+      op == opPlus || op == opPlusLazy ||
+      ((op == opBraces || op == opBracesLazy) && ReadInt32(first + kBracesMinOffset) >= 1 &&
+       ReadInt32(first + kBracesMaxOffset) == kUnboundedMax);
+  if (unboundedPlus)
+    leadingRunOperand = RepeatOperandOf(first);
 }
 
 // The chars after which opLineStart can succeed (besides the subject's start): the line breaks
@@ -134,11 +160,33 @@ void TRegexEngine::DeriveLineStartChars(const char* first) {
     lineStartCharCount = count;
 }
 
+// The longest opLiteral (by its text; the earliest of equal ones) on the chain that NextNode
+// leads through from `from`, or none.
+static const char* LongestLiteralOnChain(const char* from, int32_t& length) {
+  const char* longest = nullptr;
+  length = 0;
+  for (const char* node = from; node != nullptr;) {
+    if (OpcodeOf(node) == opLiteral) {
+      const auto nodeLength = static_cast<int32_t>(std::strlen(OperandOf(node)));
+      if (nodeLength > length) {
+        longest = OperandOf(node);
+        length = nodeLength;
+      }
+    }
+    const int32_t next = NextOffsetOf(node);
+    node = next == 0 ? nullptr : node + next;
+  }
+  return longest;
+}
+
 void TRegexEngine::DerivePrefilters() {
   lineLiteral = nullptr;
   lineLiteralLength = 0;
+  requiredLiteral = nullptr;
+  requiredLiteralLength = 0;
   onlyFirstChar = -1;
   lineStartCharCount = 0;
+  leadingRunOperand = nullptr;
   if (mustContain != nullptr)
     mustContainRarest =
         literal_scan::RarestByteIndex(mustContain, static_cast<size_t>(mustContainLength));
@@ -160,19 +208,14 @@ void TRegexEngine::DerivePrefilters() {
   if (afterAlternative == nullptr || OpcodeOf(afterAlternative) != opEnd)
     return;
   const char* first = firstAlternative + kNodeHeaderSize;
+  requiredLiteral = LongestLiteralOnChain(first, requiredLiteralLength);
   DeriveLineStartChars(first);
-  if (ProgramConsumesLineBreak())
+  const TProgramTraits traits = ProgramTraits();
+  DeriveLeadingRun(first, traits);
+  if (traits.consumesLineBreak)
     return;
   // A literal at the very start already drives the scan through firstCharHint.
-  for (const char* node = NextNode(first); node != nullptr; node = NextNode(node)) {
-    if (OpcodeOf(node) != opLiteral)
-      continue;
-    const auto length = static_cast<int32_t>(std::strlen(OperandOf(node)));
-    if (length > lineLiteralLength) {
-      lineLiteral = OperandOf(node);
-      lineLiteralLength = length;
-    }
-  }
+  lineLiteral = LongestLiteralOnChain(NextNode(first), lineLiteralLength);
   if (lineLiteral == nullptr)
     return;
   lineLiteralRarest =

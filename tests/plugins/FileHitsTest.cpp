@@ -56,9 +56,12 @@ protected:
     TRegexEngine engine;
     engine.SetExpression(pattern);
     engine.SetModifierFlag(1, !caseSensitive);
-    return Hits(bytes, [&](TSynEditStringList& list, const THitHandler& onHit) {
+    const auto search = [&](TSynEditStringList& list, const THitHandler& onHit) {
       ForEachRegexHit(engine, list, path, onHit);
-    });
+    };
+    // As in a run, the engine has compiled at an earlier file, so its literal prefilter is on.
+    Hits("", search);
+    return Hits(bytes, search);
   }
 
   std::string RandomText(size_t length) {

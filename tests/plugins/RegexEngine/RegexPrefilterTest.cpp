@@ -66,4 +66,28 @@ TEST(RegexPrefilterTest, LiteralInAnotherLineDoesNotHideAMatch) {
   EXPECT_EQ(FindAll("b[a-z]*Error", "b\nbxError", true), (std::vector<TMatch>{{3, 7}}));
 }
 
+TEST(RegexPrefilterTest, RequiredLiteralIsTheLongestOnTheTopLevelChain) {
+  const struct {
+    const char* pattern;
+    const char* literal;
+  } cases[] = {
+      {"[A-Z][a-z]+Error\\d*", "Error"},
+      {"get[A-Z]Count", "Count"},
+      {"TODO\\(\\w+\\)", "TODO"},
+      {"a(bcd)?ef", "ef"},
+      {"(abc)+xy", "xy"},
+      {"a|bcd", ""},
+      {"x*", ""},
+      {"a\\x00", "a"},
+  };
+  for (const auto& c : cases) {
+    TRegexEngine engine;
+    EXPECT_EQ(engine.RequiredLiteral(), "");
+    engine.SetExpression(c.pattern);
+    engine.SetInputString("");
+    engine.Exec();
+    EXPECT_EQ(engine.RequiredLiteral(), c.literal) << c.pattern;
+  }
+}
+
 } // namespace
