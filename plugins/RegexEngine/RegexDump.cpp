@@ -158,7 +158,12 @@ std::string Count(int32_t value) {
 }
 
 std::string MinMax(const char* at) {
-  return "{" + Count(ReadInt32(at)) + "," + Count(ReadInt32(at + 4)) + "}";
+  std::string text = "{";
+  text += Count(ReadInt32(at));
+  text += ',';
+  text += Count(ReadInt32(at + 4));
+  text += '}';
+  return text;
 }
 
 bool IsSimpleRepeat(uint8_t op) {
@@ -251,7 +256,8 @@ private:
     case opBackRefNoCase:
       if (room < 1)
         return 0;
-      operand = "\\" + std::to_string(static_cast<unsigned char>(data[0]));
+      operand = '\\';
+      operand += std::to_string(static_cast<unsigned char>(data[0]));
       return fixed(1);
     case opBraces:
     case opBracesLazy:
