@@ -138,13 +138,27 @@ bool TRegexEngine::SearchCandidates(const char* from, const char* last) {
         return false;
       if (TryMatchAt(p))
         return true;
+      p = AfterLeadingRun(p);
     }
     return false;
   }
-  for (const char* p = from; p <= last; ++p)
-    if (firstCharSet.Has(static_cast<unsigned char>(*p)) && TryMatchAt(p))
+  for (const char* p = from; p <= last; ++p) {
+    if (!firstCharSet.Has(static_cast<unsigned char>(*p)))
+      continue;
+    if (TryMatchAt(p))
       return true;
+    p = AfterLeadingRun(p);
+  }
   return false;
+}
+
+// The last position that a failed attempt at `failedAt` rules out: the end of the run of the
+// pattern's leading repeat (RegexPrefilter.cpp), or the position itself.
+const char* TRegexEngine::AfterLeadingRun(const char* failedAt) {
+  if (!extraPrefilters || leadingRunOperand == nullptr)
+    return failedAt;
+  scanPos = failedAt;
+  return failedAt + RegRepeat(leadingRunOperand, 2147483647);
 }
 
 // The pattern begins with a multi-line "^": only the subject's start and the positions right

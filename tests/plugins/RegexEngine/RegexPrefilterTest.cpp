@@ -30,7 +30,7 @@ std::vector<TMatch> FindAll(const std::string& pattern, const std::string& subje
 }
 
 std::string RandomSubject(std::mt19937& random, size_t length) {
-  static const std::string alphabet = "abcE@.rro\r\n\r\n  Error.com_AZ9x#";
+  static const std::string alphabet = "abcE@.rro\r\n\r\n  Error.com_AZ9x#_(ab";
   std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
   std::string text;
   for (size_t i = 0; i < length; ++i)
@@ -45,6 +45,10 @@ TEST(RegexPrefilterTest, ResultsAreTheSameWithAndWithoutPrefilters) {
                                              "(?m)^\\s*#",
                                              "(?m)^Error$",
                                              "[a-c]+rro",
+                                             "[a-c]+_[a-c]+\\(",
+                                             "[abc]{1,}?r",
+                                             "o+c",
+                                             "\\w+\\.com",
                                              "E(rr)+o",
                                              "o?r+",
                                              "\\bcom\\b",
