@@ -218,7 +218,9 @@ private:
   int32_t lineLiteralLength = 0;
   size_t lineLiteralRarest = 0; // index of the literal's rarest byte, which drives the scan
   size_t mustContainRarest = 0;
-  int onlyFirstChar = -1;                  // the one char a match can begin with, -1 when not one
+  static constexpr int kMaxFirstChars = 3;
+  char firstChars[kMaxFirstChars] = {};    // the chars a match can begin with, when that few
+  int firstCharCount = 0;                  // 0: more of them, or the end position among them
   char lineStartChars[2] = {};             // a match begins at a line start, after one of these
   int lineStartCharCount = 0;              // 0: the pattern does not begin with a multi-line "^"
   const char* leadingRunOperand = nullptr; // the single-char node of a leading «X+», or none
@@ -368,6 +370,7 @@ private:
   bool SearchRunsWithLiteral(const char* start);
   bool SearchLineStarts(const char* from, const char* last);
   const char* AfterLeadingRun(const char* failedAt);
+  bool SearchFirstChars(const char* from, const char* last);
   bool TryMatchAt(const char* position);
   const char* FindMustContain(const char* from) const;
 };

@@ -2,7 +2,7 @@
 //   - a literal that every match contains (the longest opLiteral on the top-level chain), and
 //     whether the program can ever consume a CR or LF: when it cannot, a match lies inside one run
 //     of chars between line breaks, so the search skips every run that lacks the literal;
-//   - the only char a match can begin with, when the first-character set has just one, so the
+//   - the chars a match can begin with, when the first-character set has at most three, so the
 //     search finds candidates with memchr instead of a bit test per char;
 //   - for a pattern that begins with a multi-line "^", the chars after which a line starts, so
 //     the search visits line starts only;
@@ -184,21 +184,20 @@ void TRegexEngine::DerivePrefilters() {
   lineLiteralLength = 0;
   requiredLiteral = nullptr;
   requiredLiteralLength = 0;
-  onlyFirstChar = -1;
+  firstCharCount = 0;
   lineStartCharCount = 0;
   leadingRunOperand = nullptr;
   if (mustContain != nullptr)
     mustContainRarest =
         literal_scan::RarestByteIndex(mustContain, static_cast<size_t>(mustContainLength));
 
+  // Up to three first chars, none of them NUL (the end position), are found with memchr.
   int members = 0;
   for (int c = 0; c < 256; ++c)
-    if (firstCharSet.Has(static_cast<unsigned char>(c))) {
-      ++members;
-      onlyFirstChar = c;
-    }
-  if (members != 1 || onlyFirstChar == 0)
-    onlyFirstChar = -1;
+    if (firstCharSet.Has(static_cast<unsigned char>(c)) && members++ < kMaxFirstChars)
+      firstChars[members - 1] = static_cast<char>(c);
+  if (members <= kMaxFirstChars && !firstCharSet.Has(0))
+    firstCharCount = members;
 
   // The nodes that NextNode leads through from the first node of a single top-level alternative
   // are each passed by every match (repeats, options and alternatives keep their insides off

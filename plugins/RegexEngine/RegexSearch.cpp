@@ -127,24 +127,39 @@ bool TRegexEngine::SearchFrom(const char* s0) {
 bool TRegexEngine::SearchCandidates(const char* from, const char* last) {
   if (extraPrefilters && lineStartCharCount > 0)
     return SearchLineStarts(from, last);
-  const int scanChar = firstCharHint != 0 ? static_cast<unsigned char>(firstCharHint)
-                       : extraPrefilters  ? onlyFirstChar
-                                          : -1;
-  if (scanChar > 0) {
-    // The char is never NUL, so the scan stops before the end position by itself.
-    for (const char* p = from; p <= last; ++p) {
-      p = static_cast<const char*>(std::memchr(p, scanChar, static_cast<size_t>(last - p) + 1));
-      if (p == nullptr)
-        return false;
-      if (TryMatchAt(p))
-        return true;
-      p = AfterLeadingRun(p);
-    }
-    return false;
-  }
+  if (firstCharHint != 0 || (extraPrefilters && firstCharCount > 0))
+    return SearchFirstChars(from, last);
   for (const char* p = from; p <= last; ++p) {
     if (!firstCharSet.Has(static_cast<unsigned char>(*p)))
       continue;
+    if (TryMatchAt(p))
+      return true;
+    p = AfterLeadingRun(p);
+  }
+  return false;
+}
+
+// Candidates are the places of firstCharHint, or of the few firstChars: the next place of each
+// char is found with memchr and kept until the search passes it, so each char's scan reads the
+// text once. None of the chars is NUL, so the end position is never a candidate here.
+bool TRegexEngine::SearchFirstChars(const char* from, const char* last) {
+  const char hint[1] = {firstCharHint};
+  const char* chars = firstCharHint != 0 ? hint : firstChars;
+  const int count = firstCharHint != 0 ? 1 : firstCharCount;
+  const char* next[kMaxFirstChars] = {};
+  for (const char* p = from; p <= last; ++p) {
+    const char* candidate = nullptr;
+    for (int i = 0; i < count; ++i) {
+      if (next[i] == nullptr || (next[i] <= last && next[i] < p)) {
+        const void* hit = std::memchr(p, chars[i], static_cast<size_t>(last - p) + 1);
+        next[i] = hit == nullptr ? last + 1 : static_cast<const char*>(hit);
+      }
+      if (candidate == nullptr || next[i] < candidate)
+        candidate = next[i];
+    }
+    if (candidate > last)
+      return false;
+    p = candidate;
     if (TryMatchAt(p))
       return true;
     p = AfterLeadingRun(p);
