@@ -97,15 +97,19 @@ const std::string& TSynEditStringList::Text() {
 // Moves each line to its place in the joined text, last line first, so that no line is
 // overwritten before it has moved (every line moves up, by the lone breaks before it).
 void TSynEditStringList::JoinInPlace() {
-  buffer.resize(JoinedSize());
-  for (int k = Count() - 1; k >= 0; --k) {
-    const auto length = static_cast<size_t>(LineLength(k));
-    char* to = buffer.data() + lineStarts[k];
-    std::memmove(to, buffer.data() + byteLineStarts[k], length);
-    if (k + 1 < Count()) {
-      to[length] = '\r';
-      to[length + 1] = '\n';
+  const size_t joinedSize = JoinedSize();
+  buffer.resize(joinedSize);
+  char* data = buffer.data();
+  const int lines = static_cast<int>(lineStarts.size());
+  size_t end = joinedSize; // where the line being moved ends in the joined text
+  for (int k = lines - 1; k >= 0; --k) {
+    const auto start = static_cast<size_t>(lineStarts[k]);
+    std::memmove(data + start, data + byteLineStarts[k], end - start);
+    if (k + 1 < lines) {
+      data[end] = '\r';
+      data[end + 1] = '\n';
     }
+    end = start - 2;
   }
   joinedInPlace = true;
 }

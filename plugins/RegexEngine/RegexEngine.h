@@ -243,6 +243,7 @@ private:
   std::unique_ptr<char[]> expression;  // NUL-terminated copy, none when no pattern is stored
   std::unique_ptr<char[]> inputString; // NUL-terminated copy, none until a subject is assigned
   int32_t inputLength = 0;
+  size_t inputCapacity = 0; // the size of inputString's buffer, at least inputLength + 1
   int lastError = 0;
 
   uint32_t modifierFlags = 0;

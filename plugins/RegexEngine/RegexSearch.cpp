@@ -13,10 +13,14 @@ using namespace regex_program;
 void TRegexEngine::SetInputString(const std::string& text) {
   ClearMatchRegisters();
   const auto length = static_cast<int32_t>(std::strlen(text.c_str()));
-  if (inputString && inputLength != length)
+  // The copy's buffer is kept for every later subject that fits in it, not only for one of the
+  // same length: a search over many files then allocates (and the system clears) no new memory
+  // per file. It is overwritten at once, so it is not cleared here either.
+  if (!inputString || inputCapacity < static_cast<size_t>(length) + 1) {
     inputString.reset();
-  if (!inputString)
-    inputString = std::make_unique<char[]>(static_cast<size_t>(length) + 1);
+    inputString = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(length) + 1);
+    inputCapacity = static_cast<size_t>(length) + 1;
+  }
   std::memcpy(inputString.get(), text.c_str(), static_cast<size_t>(length));
   inputString[length] = '\0';
   inputLength = length;
