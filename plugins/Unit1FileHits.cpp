@@ -126,8 +126,14 @@ std::string JoinLines(const TSynEditStringList& lines) {
   return text;
 }
 
-bool ForEachPlainHitStraightforward(TSynEditStringList& lines, std::string phrase,
-                                    bool caseSensitive, const THitHandler& onHit) {
+TFileHit HitInLines(const TSynEditStringList& lines, TBufferCoord place, int length) {
+  return {place, length, lines.Strings(place.Line - 1)};
+}
+
+bool ForEachPlainHitStraightforward(TSynEditStringList& lines, const std::string& fileName,
+                                    std::string phrase, bool caseSensitive,
+                                    const THitHandler& onHit) {
+  lines.LoadFromFile(fileName);
   std::string text = JoinLines(lines);
   if (!caseSensitive) {
     text = LowerAsciiLetters(text);
@@ -135,32 +141,85 @@ bool ForEachPlainHitStraightforward(TSynEditStringList& lines, std::string phras
   }
   bool anyHit = false;
   for (int p = PosFrom(phrase, text, 1); p != 0; p = PosFrom(phrase, text, p + 1)) {
-    onHit({WalkToPosition(lines, p - 1), static_cast<int>(phrase.size())});
+    onHit(HitInLines(lines, WalkToPosition(lines, p - 1), static_cast<int>(phrase.size())));
     anyHit = true;
   }
   return anyHit;
 }
+
+// The line that holds a place of a piece of whole lines, for places that only move forward: the
+// next CR and the next LF are each found with memchr and kept until passed, so every byte of the
+// piece is looked at once per kind, and only up to the last hit.
+class TLineCursor {
+public:
+  TLineCursor(std::string_view piece, int firstLine) : piece(piece), line(firstLine) {}
+
+  // Moves to the line that holds the char at `at`.
+  void MoveTo(size_t at) {
+    for (size_t lineBreak = NextBreak(); lineBreak < at; lineBreak = NextBreak()) {
+      const bool crLf =
+          piece[lineBreak] == '\r' && lineBreak + 1 < piece.size() && piece[lineBreak + 1] == '\n';
+      start = lineBreak + (crLf ? 2 : 1);
+      ++line;
+    }
+  }
+  int Line() const { return line; }
+  size_t Start() const { return start; }
+  // The end of the current line: its break, or the end of the piece.
+  size_t End() { return std::min(NextBreak(), piece.size()); }
+
+private:
+  size_t NextBreak() { return std::min(Next(nextCr, '\r'), Next(nextLf, '\n')); }
+  size_t Next(size_t& cached, char c) {
+    if (cached < start || cached == kUnknown) {
+      const void* hit = std::memchr(piece.data() + start, c, piece.size() - start);
+      cached = hit == nullptr ? piece.size() : static_cast<const char*>(hit) - piece.data();
+    }
+    return cached;
+  }
+
+  static constexpr size_t kUnknown = static_cast<size_t>(-1);
+  std::string_view piece;
+  int line;
+  size_t start = 0;
+  size_t nextCr = kUnknown;
+  size_t nextLf = kUnknown;
+};
 
 // A hit of a phrase without line breaks lies inside one line, where the file's bytes and the
-// joined text hold the same chars: the bytes serve as they are, and no text is joined.
-bool ForEachPlainHitFast(TSynEditStringList& lines, std::string_view phrase, bool caseSensitive,
-                         const THitHandler& onHit) {
-  if (phrase.empty())
-    return false;
-  const bool inBytes = lines.BytesValid() && !HasLineBreak(phrase);
-  const std::string_view text = inBytes ? lines.Bytes() : std::string_view(lines.Text());
-  TPhraseScanner scanner(text, phrase, !caseSensitive);
+// joined text hold the same chars at the same columns: the file is read in pieces of whole
+// lines, searched as it stands, and nothing is joined or indexed. A phrase with a line break is
+// searched in the joined text.
+bool ForEachPlainHitFast(TSynEditStringList& lines, const std::string& fileName,
+                         std::string_view phrase, bool caseSensitive, const THitHandler& onHit,
+                         size_t pieceSize) {
+  const auto length = static_cast<int>(phrase.size());
   bool anyHit = false;
-  // Each search starts one char after the last hit, so overlapping occurrences are all found.
-  for (size_t at = scanner.Find(0); at != std::string_view::npos; at = scanner.Find(at + 1)) {
-    const auto index = static_cast<int>(at);
-    onHit({inBytes ? lines.ByteIndexToRowCol(index) : lines.CharIndexToRowCol(index),
-           static_cast<int>(phrase.size())});
-    anyHit = true;
+  if (HasLineBreak(phrase)) {
+    lines.LoadFromFile(fileName);
+    TPhraseScanner scanner(lines.Text(), phrase, !caseSensitive);
+    // Each search starts one char after the last hit, so overlapping occurrences are all found.
+    for (size_t at = scanner.Find(0); at != std::string_view::npos; at = scanner.Find(at + 1)) {
+      onHit(HitInLines(lines, lines.CharIndexToRowCol(static_cast<int>(at)), length));
+      anyHit = true;
+    }
+    return anyHit;
   }
+  lines.LoadInPieces(fileName, pieceSize, [&](std::string_view piece, int firstLine) {
+    if (phrase.empty())
+      return;
+    TPhraseScanner scanner(piece, phrase, !caseSensitive);
+    TLineCursor cursor(piece, firstLine);
+    for (size_t at = scanner.Find(0); at != std::string_view::npos; at = scanner.Find(at + 1)) {
+      cursor.MoveTo(at);
+      const size_t start = cursor.Start();
+      onHit({TBufferCoord{static_cast<int>(at - start) + 1, cursor.Line() + 1}, length,
+             piece.substr(start, cursor.End() - start)});
+      anyHit = true;
+    }
+  });
   return anyHit;
 }
-
 // A literal without line breaks lies inside one line, so it is in the joined text exactly when
 // it is in the file's bytes: a file without the literal that every match needs has no hit, and
 // its text need not be joined nor handed to the engine. (The engine knows the literal once it
@@ -177,15 +236,18 @@ bool LacksRequiredLiteral(const TRegexEngine& engine, const TSynEditStringList& 
 
 } // namespace
 
-bool ForEachPlainHit(TSynEditStringList& lines, std::string_view phrase, bool caseSensitive,
-                     TSearchPath path, const THitHandler& onHit) {
+bool ForEachPlainHit(TSynEditStringList& lines, const std::string& fileName,
+                     std::string_view phrase, bool caseSensitive, TSearchPath path,
+                     const THitHandler& onHit, size_t pieceSize) {
   if (path == TSearchPath::Straightforward)
-    return ForEachPlainHitStraightforward(lines, std::string(phrase), caseSensitive, onHit);
-  return ForEachPlainHitFast(lines, phrase, caseSensitive, onHit);
+    return ForEachPlainHitStraightforward(lines, fileName, std::string(phrase), caseSensitive,
+                                          onHit);
+  return ForEachPlainHitFast(lines, fileName, phrase, caseSensitive, onHit, pieceSize);
 }
 
-bool ForEachRegexHit(TRegexEngine& engine, TSynEditStringList& lines, TSearchPath path,
-                     const THitHandler& onHit) {
+bool ForEachRegexHit(TRegexEngine& engine, TSynEditStringList& lines, const std::string& fileName,
+                     TSearchPath path, const THitHandler& onHit) {
+  lines.LoadFromFile(fileName);
   const bool fast = path == TSearchPath::Fast;
   if (fast && LacksRequiredLiteral(engine, lines))
     return false;
@@ -197,8 +259,8 @@ bool ForEachRegexHit(TRegexEngine& engine, TSynEditStringList& lines, TSearchPat
   bool anyHit = false;
   for (bool found = engine.Exec(); found; found = engine.ExecNext()) {
     const int index = engine.MatchStart(0) - 1;
-    onHit({fast ? lines.CharIndexToRowCol(index) : WalkToPosition(lines, index),
-           static_cast<int>(engine.MatchText(0).size())});
+    onHit(HitInLines(lines, fast ? lines.CharIndexToRowCol(index) : WalkToPosition(lines, index),
+                     static_cast<int>(engine.MatchText(0).size())));
     anyHit = true;
   }
   return anyHit;

@@ -6,30 +6,42 @@
 
 #include "synedit/SynEdit.h"
 
+#include <cstddef>
 #include <functional>
+#include <string>
 #include <string_view>
 
 class TRegexEngine;
 
-// Fast: search the file's bytes where a hit cannot tell them from the joined text, find a
-// literal by its rarest byte, fold A to Z without copying, let the engine use its prefilters.
+// Fast: search the file's bytes where a hit cannot tell them from the joined text (for a plain
+// phrase without line breaks, read in pieces of whole lines), find a literal by its rarest byte,
+// fold A to Z without copying, let the engine use its prefilters.
 // Straightforward: the joined text, lowered copies, PosFrom from one char after each hit, the
 // engine without extra prefilters, and each position found by walking the lines from the first.
 enum class TSearchPath { Fast, Straightforward };
 
-// A hit: its column and line (both from 1) in the joined text, and its length.
+// A hit: its column and line (both from 1) in the joined text, its length, and the text of
+// its line (valid during the handler's call).
 struct TFileHit {
   TBufferCoord place;
   int length;
+  std::string_view lineText;
 };
 
 using THitHandler = std::function<void(const TFileHit& hit)>;
 
-// Every occurrence of the phrase, overlapping ones included, in ascending order. When the case
-// does not matter, A to Z match a to z and nothing else folds. True when there was a hit.
-bool ForEachPlainHit(TSynEditStringList& lines, std::string_view phrase, bool caseSensitive,
-                     TSearchPath path, const THitHandler& onHit);
+// The size of the pieces in which a file is read when its text need not be whole.
+constexpr size_t kFilePieceSize = 256 * 1024;
 
-// Every match of Exec and then ExecNext over the joined text. True when there was a hit.
-bool ForEachRegexHit(TRegexEngine& engine, TSynEditStringList& lines, TSearchPath path,
-                     const THitHandler& onHit);
+// Every occurrence of the phrase in the file, overlapping ones included, in ascending order.
+// When the case does not matter, A to Z match a to z and nothing else folds. The file is loaded
+// into `lines` (or, for a phrase without line breaks on the fast path, read through it in pieces
+// of about pieceSize bytes). True when there was a hit.
+bool ForEachPlainHit(TSynEditStringList& lines, const std::string& fileName,
+                     std::string_view phrase, bool caseSensitive, TSearchPath path,
+                     const THitHandler& onHit, size_t pieceSize = kFilePieceSize);
+
+// Every match of Exec and then ExecNext over the file's joined text, loaded into `lines`. True
+// when there was a hit.
+bool ForEachRegexHit(TRegexEngine& engine, TSynEditStringList& lines, const std::string& fileName,
+                     TSearchPath path, const THitHandler& onHit);

@@ -51,29 +51,23 @@ private:
 };
 
 // Sends the hits of one file to the host. The text of the line last reported is kept, so that
-// several hits on one long line copy it once.
+// several hits on one long line copy it once; the host reads it as a C string, so it ends at the
+// line's first NUL.
 class THitReporter {
 public:
-  THitReporter(const TSynEditStringList& lines, const std::string& fileName)
-      : lines(lines), fileName(fileName) {}
+  explicit THitReporter(const std::string& fileName) : fileName(fileName) {}
 
   void Report(const TFileHit& hit) {
     const int line = hit.place.Line - 1;
-    qbAddSearchResult(fileName.c_str(), LineText(line).c_str(), hit.place.Char, line, hit.length);
+    if (line != cachedLine) {
+      cachedText.assign(hit.lineText);
+      cachedLine = line;
+    }
+    qbAddSearchResult(fileName.c_str(), cachedText.c_str(), hit.place.Char, line, hit.length);
     qbAppProcessMessages();
   }
 
 private:
-  // The host reads the text as a C string, so it ends at the line's first NUL.
-  const std::string& LineText(int line) {
-    if (line != cachedLine) {
-      cachedText.assign(lines.Strings(line));
-      cachedLine = line;
-    }
-    return cachedText;
-  }
-
-  const TSynEditStringList& lines;
   const std::string& fileName;
   int cachedLine = -1;
   std::string cachedText;
@@ -133,17 +127,13 @@ void FindInOpenFilesRegex(TForm1& form, int32_t editorCount) {
 bool SearchFilePlain(TForm1& form, std::string phrase, TSynEdit& editor,
                      const std::string& fileName) {
   const bool caseSensitive = form.cbCaseSensitive->Checked();
-  TSynEditStringList& lines = editor.Lines();
-  lines.LoadFromFile(fileName);
-  THitReporter reporter(lines, fileName);
-  return ForEachPlainHit(lines, phrase, caseSensitive, TSearchPath::Fast,
+  THitReporter reporter(fileName);
+  return ForEachPlainHit(editor.Lines(), fileName, phrase, caseSensitive, TSearchPath::Fast,
                          [&](const TFileHit& hit) { reporter.Report(hit); });
 }
 
 bool SearchFileRegex(TRegexEngine& engine, TSynEdit& editor, const std::string& fileName) {
-  TSynEditStringList& lines = editor.Lines();
-  lines.LoadFromFile(fileName);
-  THitReporter reporter(lines, fileName);
-  return ForEachRegexHit(engine, lines, TSearchPath::Fast,
+  THitReporter reporter(fileName);
+  return ForEachRegexHit(engine, editor.Lines(), fileName, TSearchPath::Fast,
                          [&](const TFileHit& hit) { reporter.Report(hit); });
 }

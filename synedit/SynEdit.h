@@ -6,6 +6,7 @@
 
 #include "toolkit/Controls.h"
 
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,10 +35,20 @@ public:
   // and its two break chars gives column 1 of the line after the last.
   TBufferCoord CharIndexToRowCol(int index) const;
 
+  // Reads the file piece by piece instead, for a search that needs no whole text: each piece
+  // holds whole lines only (the last line of the file may lack its break), given with the index
+  // of its first line. Pieces are about pieceSize bytes, longer where one line is. The buffer is
+  // the one that LoadFromFile uses; afterwards the list holds no lines. Raises EFOpenError when
+  // the file cannot be opened.
+  using TPieceHandler = std::function<void(std::string_view piece, int firstLine)>;
+  void LoadInPieces(const std::string& fileName, size_t pieceSize, const TPieceHandler& onPiece);
+  // The number of line breaks in the text (a CR LF is one).
+  static size_t CountLineBreaks(std::string_view text);
+
   // The file's bytes as loaded, while BytesValid(): until Text() has joined them. A phrase
   // without line breaks can be found here: its hits lie inside one line, at the same column as
   // in Text(), and no line needs to be indexed unless there is a hit.
-  std::string_view Bytes() const { return buffer; }
+  std::string_view Bytes() const { return std::string_view(buffer.data(), byteCount); }
   bool BytesValid() const { return !joinedInPlace; }
   // The column and line of a byte index of Bytes(), as of the same char in Text().
   TBufferCoord ByteIndexToRowCol(int index) const;
@@ -58,8 +69,9 @@ private:
   // in the file's bytes. buffer holds the bytes until joinedInPlace, then the joined text.
   std::string buffer;
   std::string loadedFileName;
-  size_t byteCount = 0;  // the size of the file's bytes, whatever the buffer holds now
+  size_t byteCount = 0; // the size of the file's bytes, whatever the buffer holds now
   bool joinedInPlace = false;
+  bool loadedInPieces = false;  // the buffer holds no text, only what the last piece left
   // The index is built from the buffer on first use, by const readers too.
   mutable bool indexed = true;
   mutable size_t loneBreaks = 0;

@@ -40,6 +40,26 @@ std::vector<TDirectoryEntry> FindMatchingEntries(const std::string& pattern);
 // True when the name denotes an existing file that is not a directory.
 bool FileExists(const std::string& name);
 
+// A file opened for reading while others may read and write it, read piece by piece. Raises
+// EFOpenError when the file cannot be opened (a directory included) and EReadError when reading
+// fails.
+class TSharedFileReader {
+public:
+  explicit TSharedFileReader(const std::string& fileName);
+  ~TSharedFileReader();
+  TSharedFileReader(const TSharedFileReader&) = delete;
+  TSharedFileReader& operator=(const TSharedFileReader&) = delete;
+
+  // The size the file reports now (0 when it reports none); a hint only, since it may change.
+  size_t SizeHint() const { return sizeHint; }
+  // Reads up to `capacity` bytes into `into`; 0 at the end of the file.
+  size_t Read(char* into, size_t capacity);
+
+private:
+  int handle;
+  size_t sizeHint = 0;
+};
+
 // Reads the whole content of a file as bytes into `content` (whose buffer is reused), while
 // others may read and write the file. Raises EFOpenError when the file cannot be opened and
 // EReadError when reading it fails.

@@ -18,18 +18,6 @@ struct TDirCloser {
   void operator()(DIR* dir) const { closedir(dir); }
 };
 
-class TFileDescriptor {
-public:
-  explicit TFileDescriptor(int fd) : fd(fd) {}
-  ~TFileDescriptor() { close(fd); }
-  TFileDescriptor(const TFileDescriptor&) = delete;
-  TFileDescriptor& operator=(const TFileDescriptor&) = delete;
-  int Get() const { return fd; }
-
-private:
-  int fd;
-};
-
 // readdir tells the kind of most entries; a link (or a file system that does not say) is asked
 // with stat, which follows links, so a link to a directory counts as a directory. A dangling link
 // is no directory.
@@ -75,35 +63,50 @@ bool FileExists(const std::string& name) {
 
 // POSIX files carry no sharing modes: opening for reading never keeps others from reading or
 // writing. A directory opens on POSIX but is no file to read, so it fails as it would on Windows.
-void ReadSharedFile(const std::string& fileName, std::string& content) {
-  const int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
+TSharedFileReader::TSharedFileReader(const std::string& fileName)
+    : handle(open(fileName.c_str(), O_RDONLY | O_CLOEXEC)) {
+  if (handle < 0) {
     throw EFOpenError(fileName);
   }
-  const TFileDescriptor file(fd);
   struct stat info {};
-  if (fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
+    close(handle);
     throw EFOpenError(fileName);
   }
+  sizeHint = static_cast<size_t>(info.st_size > 0 ? info.st_size : 0);
+}
+
+TSharedFileReader::~TSharedFileReader() {
+  close(handle);
+}
+
+size_t TSharedFileReader::Read(char* into, size_t capacity) {
+  for (;;) {
+    const ssize_t got = read(handle, into, capacity);
+    if (got >= 0) {
+      return static_cast<size_t>(got);
+    }
+    if (errno != EINTR) {
+      throw EReadError();
+    }
+  }
+}
+
+void ReadSharedFile(const std::string& fileName, std::string& content) {
+  TSharedFileReader file(fileName);
   // The size is a hint only: files such as those under /proc report none, and a file may grow
   // while it is read. Reading goes on until the end.
   size_t used = 0;
-  content.resize(static_cast<size_t>(info.st_size > 0 ? info.st_size : 0) + 1);
+  content.resize(file.SizeHint() + 1);
   for (;;) {
     if (used == content.size()) {
       content.resize(content.size() * 2);
     }
-    const ssize_t got = read(fd, content.data() + used, content.size() - used);
-    if (got < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      throw EReadError();
-    }
+    const size_t got = file.Read(content.data() + used, content.size() - used);
     if (got == 0) {
       break;
     }
-    used += static_cast<size_t>(got);
+    used += got;
   }
   content.resize(used);
 }

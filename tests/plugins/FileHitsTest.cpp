@@ -32,22 +32,22 @@ void PrintTo(const TReportedHit& hit, std::ostream* out) {
 
 class FileHitsTest : public ::testing::Test {
 protected:
-  // The hits of one search as the host would receive them.
+  // The hits of one search of a file with these bytes, as the host would receive them.
   template <typename Search>
   std::vector<TReportedHit> Hits(const std::string& bytes, Search search) {
-    lines.LoadFromFile(folder.Write("file", bytes));
+    const std::string fileName = folder.Write("file", bytes);
     std::vector<TReportedHit> hits;
-    search(lines, [&](const TFileHit& hit) {
-      hits.push_back({hit.place.Char, hit.place.Line, hit.length,
-                      std::string(lines.Strings(hit.place.Line - 1))});
+    search(fileName, [&](const TFileHit& hit) {
+      hits.push_back({hit.place.Char, hit.place.Line, hit.length, std::string(hit.lineText)});
     });
     return hits;
   }
 
+  // Pieces of a few bytes put many line and piece boundaries into small files.
   std::vector<TReportedHit> PlainHits(const std::string& bytes, const std::string& phrase,
-                                      bool caseSensitive, TSearchPath path) {
-    return Hits(bytes, [&](TSynEditStringList& list, const THitHandler& onHit) {
-      ForEachPlainHit(list, phrase, caseSensitive, path, onHit);
+                                      bool caseSensitive, TSearchPath path, size_t pieceSize = 5) {
+    return Hits(bytes, [&](const std::string& fileName, const THitHandler& onHit) {
+      ForEachPlainHit(lines, fileName, phrase, caseSensitive, path, onHit, pieceSize);
     });
   }
 
@@ -56,8 +56,8 @@ protected:
     TRegexEngine engine;
     engine.SetExpression(pattern);
     engine.SetModifierFlag(1, !caseSensitive);
-    const auto search = [&](TSynEditStringList& list, const THitHandler& onHit) {
-      ForEachRegexHit(engine, list, path, onHit);
+    const auto search = [&](const std::string& fileName, const THitHandler& onHit) {
+      ForEachRegexHit(engine, lines, fileName, path, onHit);
     };
     // As in a run, the engine has compiled at an earlier file, so its literal prefilter is on.
     Hits("", search);
@@ -110,10 +110,12 @@ TEST_F(FileHitsTest, PlainFastPathGivesTheStraightforwardHits) {
     const std::string bytes = RandomText(random() % 120);
     const std::string phrase = RandomPhrase(bytes);
     for (const bool caseSensitive : {true, false})
-      ASSERT_EQ(PlainHits(bytes, phrase, caseSensitive, Fast),
-                PlainHits(bytes, phrase, caseSensitive, Straightforward))
-          << "file " << testing::PrintToString(bytes) << " phrase "
-          << testing::PrintToString(phrase) << " case sensitive " << caseSensitive;
+      for (const size_t pieceSize : {size_t{1}, size_t{7}, kFilePieceSize})
+        ASSERT_EQ(PlainHits(bytes, phrase, caseSensitive, Fast, pieceSize),
+                  PlainHits(bytes, phrase, caseSensitive, Straightforward))
+            << "file " << testing::PrintToString(bytes) << " phrase "
+            << testing::PrintToString(phrase) << " case sensitive " << caseSensitive
+            << " piece size " << pieceSize;
   }
 }
 
