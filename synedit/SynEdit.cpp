@@ -27,7 +27,8 @@ void TSynEditStringList::LoadFromFile(const std::string& fileName) {
   lineStarts.clear();
   byteLineStarts.clear();
   try {
-    ReadSharedFile(fileName, buffer);
+    // One byte past the largest text is enough to tell that a file is too large.
+    ReadSharedFile(fileName, buffer, MaxTextLength + 1);
   } catch (...) {
     // A file that cannot be read leaves no lines, not a part of its bytes.
     buffer.clear();

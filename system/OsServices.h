@@ -63,4 +63,6 @@ private:
 // Reads the whole content of a file as bytes into `content` (whose buffer is reused), while
 // others may read and write the file. Raises EFOpenError when the file cannot be opened and
 // EReadError when reading it fails.
-void ReadSharedFile(const std::string& fileName, std::string& content);
+// Reading stops after `limit` bytes, so that an endless device cannot fill the memory.
+void ReadSharedFile(const std::string& fileName, std::string& content,
+                    size_t limit = static_cast<size_t>(-1));

@@ -5,6 +5,7 @@
 
 #include "system/WildcardMatch.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <fcntl.h>
@@ -63,8 +64,11 @@ bool FileExists(const std::string& name) {
 
 // POSIX files carry no sharing modes: opening for reading never keeps others from reading or
 // writing. A directory opens on POSIX but is no file to read, so it fails as it would on Windows.
+// Opening does not wait: a named pipe without a writer would otherwise block the open for good.
+// A regular file is then read as usual; anything else stays non-blocking, so that reading a pipe
+// that has nothing to give fails (EReadError) instead of waiting.
 TSharedFileReader::TSharedFileReader(const std::string& fileName)
-    : handle(open(fileName.c_str(), O_RDONLY | O_CLOEXEC)) {
+    : handle(open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
   if (handle < 0) {
     throw EFOpenError(fileName);
   }
@@ -72,6 +76,9 @@ TSharedFileReader::TSharedFileReader(const std::string& fileName)
   if (fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
     close(handle);
     throw EFOpenError(fileName);
+  }
+  if (S_ISREG(info.st_mode)) {
+    fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK);
   }
   sizeHint = static_cast<size_t>(info.st_size > 0 ? info.st_size : 0);
 }
@@ -92,15 +99,16 @@ size_t TSharedFileReader::Read(char* into, size_t capacity) {
   }
 }
 
-void ReadSharedFile(const std::string& fileName, std::string& content) {
+void ReadSharedFile(const std::string& fileName, std::string& content, size_t limit) {
   TSharedFileReader file(fileName);
   // The size is a hint only: files such as those under /proc report none, and a file may grow
   // while it is read. Reading goes on until the end.
   size_t used = 0;
-  content.resize(file.SizeHint() + 1);
-  for (;;) {
+  // One byte more than the size, so that the end shows without growing the buffer.
+  content.resize(std::min(file.SizeHint() + 1, limit));
+  while (used < limit) {
     if (used == content.size()) {
-      content.resize(content.size() * 2);
+      content.resize(std::min(content.size() * 2, limit));
     }
     const size_t got = file.Read(content.data() + used, content.size() - used);
     if (got == 0) {

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+
 #include <map>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -105,6 +107,23 @@ TEST_F(OsServicesTest, WhatCannotBeOpenedRaisesEFOpenError) {
       EXPECT_EQ(std::string(error.what()), "Cannot open file " + name);
     }
   }
+}
+
+TEST_F(OsServicesTest, NamedPipeNeitherBlocksNorHangs) {
+  // Without a writer the pipe opens at once and reads as empty; nothing waits for a writer.
+  const std::string pipe = folder / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  std::string content = "old";
+  ReadSharedFile(pipe, content);
+  EXPECT_EQ(content, "");
+}
+
+TEST_F(OsServicesTest, ReadingStopsAtTheLimit) {
+  std::string content;
+  ReadSharedFile(folder.Write("ten", "0123456789"), content, 4);
+  EXPECT_EQ(content, "0123");
+  ReadSharedFile("/dev/zero", content, 100000);
+  EXPECT_EQ(content.size(), 100000u);
 }
 
 TEST_F(OsServicesTest, FailedReadRaisesEReadError) {
