@@ -220,17 +220,17 @@ bool ForEachPlainHitFast(TSynEditStringList& lines, const std::string& fileName,
   });
   return anyHit;
 }
-// A literal without line breaks lies inside one line, so it is in the joined text exactly when
-// it is in the file's bytes: a file without the literal that every match needs has no hit, and
-// its text need not be joined nor handed to the engine. (The engine knows the literal once it
-// has compiled, at the first file's search.)
+// Every match holds the literal that the engine requires, so a text without it has no hit and
+// need not be handed to the engine. (The engine knows the literal once it has compiled, at the
+// first file's search.) The engine's subject ends at a first NUL, so a literal found only after
+// one merely costs a search.
 bool LacksRequiredLiteral(const TRegexEngine& engine, const TSynEditStringList& lines) {
   const std::string literal = engine.RequiredLiteral();
-  if (literal.empty() || HasLineBreak(literal) || !lines.BytesValid())
+  if (literal.empty())
     return false;
-  const std::string_view bytes = lines.Bytes();
+  const std::string& text = lines.Text();
   return literal_scan::FindLiteral(
-             bytes.data(), bytes.data() + bytes.size(), literal.data(), literal.size(),
+             text.data(), text.data() + text.size(), literal.data(), literal.size(),
              literal_scan::RarestByteIndex(literal.data(), literal.size())) == nullptr;
 }
 

@@ -17,76 +17,97 @@ namespace {
 // Every index, with the two break chars after the last line, must fit an int.
 constexpr size_t MaxTextLength = static_cast<size_t>(std::numeric_limits<int>::max()) - 2;
 
+// Files are read this much at a time: small enough to stay in the processor's cache between
+// the read and the join.
+constexpr size_t kReadPieceSize = 256 * 1024;
+
 } // namespace
 
-void TSynEditStringList::LoadFromFile(const std::string& fileName) {
-  loadedInPieces = false;
-  indexed = false;
-  joinedInPlace = false;
-  byteCount = 0;
+void TSynEditStringList::Clear() {
+  text.clear();
   lineStarts.clear();
-  byteLineStarts.clear();
-  try {
-    // One byte past the largest text is enough to tell that a file is too large.
-    ReadSharedFile(fileName, buffer, MaxTextLength + 1);
-  } catch (...) {
-    // A file that cannot be read leaves no lines, not a part of its bytes.
-    buffer.clear();
-    throw;
-  }
-  if (buffer.size() > MaxTextLength) {
-    buffer.clear();
-    throw std::length_error("File too large to search: " + fileName);
-  }
-  loadedFileName = fileName;
-  byteCount = buffer.size();
+  crPending = false;
 }
 
-// One pass over the breaks: the next CR and the next LF are each found with memchr, so every
-// byte is looked at once per kind. A lone CR or LF becomes two chars in the joined text.
-void TSynEditStringList::BuildIndex() const {
-  const size_t size = buffer.size();
-  indexed = true;
-  loneBreaks = 0;
-  if (size == 0) {
-    return;
+void TSynEditStringList::LoadFromFile(const std::string& fileName) {
+  Clear();
+  try {
+    TSharedFileReader file(fileName);
+    if (pieceBuffer.size() < kReadPieceSize) {
+      pieceBuffer.resize(kReadPieceSize);
+    }
+    for (;;) {
+      const size_t got = file.Read(pieceBuffer.data(), kReadPieceSize);
+      if (got == 0) {
+        break;
+      }
+      AppendJoined(std::string_view(pieceBuffer.data(), got), fileName);
+    }
+  } catch (...) {
+    // A file that cannot be read leaves no lines, not a part of them.
+    Clear();
+    throw;
   }
-  const char* data = buffer.data();
-  const auto find = [&](char c, size_t from) {
-    return from < size ? static_cast<const char*>(std::memchr(data + from, c, size - from))
-                       : nullptr;
+}
+
+void TSynEditStringList::AddLineStart(const std::string& fileName) {
+  if (text.size() > MaxTextLength) {
+    Clear();
+    throw std::length_error("File too large to search: " + fileName);
+  }
+  lineStarts.push_back(static_cast<int>(text.size()));
+}
+
+// Appends the next bytes of the file, each break written as CR LF. The next CR and the next LF
+// are each found with memchr, so every byte is looked at once per kind, and the chars between
+// breaks are copied as runs.
+void TSynEditStringList::AppendJoined(std::string_view bytes, const std::string& fileName) {
+  size_t from = 0;
+  if (crPending) {
+    crPending = false;
+    if (bytes[0] == '\n') {
+      from = 1; // the LF of a CR LF whose CR ended the last piece
+    }
+  }
+  if (lineStarts.empty()) {
+    AddLineStart(fileName); // the file has a first line once it has a byte
+  }
+  const char* data = bytes.data();
+  const auto find = [&](char c, size_t at) {
+    return at < bytes.size()
+               ? static_cast<const char*>(std::memchr(data + at, c, bytes.size() - at))
+               : nullptr;
   };
-  const char* nextCr = find('\r', 0);
-  const char* nextLf = find('\n', 0);
-  lineStarts.push_back(0);
-  byteLineStarts.push_back(0);
+  const char* nextCr = find('\r', from);
+  const char* nextLf = find('\n', from);
   while (nextCr != nullptr || nextLf != nullptr) {
     const char* lineBreak = nextCr == nullptr   ? nextLf
                             : nextLf == nullptr ? nextCr
                                                 : std::min(nextCr, nextLf);
-    const size_t at = static_cast<size_t>(lineBreak - data);
-    const bool crLf = *lineBreak == '\r' && at + 1 < size && data[at + 1] == '\n';
-    loneBreaks += crLf ? 0 : 1;
-    const size_t next = at + (crLf ? 2 : 1);
-    if (next + loneBreaks > MaxTextLength) {
-      lineStarts.clear();
-      byteLineStarts.clear();
-      throw std::length_error("File too large to search: " + loadedFileName);
+    const auto at = static_cast<size_t>(lineBreak - data);
+    text.append(data + from, at - from);
+    text.append("\r\n");
+    AddLineStart(fileName);
+    from = at + 1;
+    if (*lineBreak == '\r') {
+      if (from == bytes.size()) {
+        crPending = true;
+      } else if (data[from] == '\n') {
+        ++from;
+      }
     }
-    lineStarts.push_back(static_cast<int>(next + loneBreaks));
-    byteLineStarts.push_back(static_cast<int>(next));
-    if (nextCr != nullptr && nextCr < data + next) {
-      nextCr = find('\r', next);
+    if (nextCr != nullptr && nextCr < data + from) {
+      nextCr = find('\r', from);
     }
-    if (nextLf != nullptr && nextLf < data + next) {
-      nextLf = find('\n', next);
+    if (nextLf != nullptr && nextLf < data + from) {
+      nextLf = find('\n', from);
     }
   }
-}
-
-int TSynEditStringList::Count() const {
-  EnsureIndexed();
-  return static_cast<int>(lineStarts.size());
+  text.append(data + from, bytes.size() - from);
+  if (text.size() > MaxTextLength) {
+    Clear();
+    throw std::length_error("File too large to search: " + fileName);
+  }
 }
 
 namespace {
@@ -150,110 +171,57 @@ size_t TSynEditStringList::CountLineBreaks(std::string_view text) {
 
 void TSynEditStringList::LoadInPieces(const std::string& fileName, size_t pieceSize,
                                       const TPieceHandler& onPiece) {
-  loadedInPieces = true;
-  indexed = true;
-  joinedInPlace = false;
-  byteCount = 0;
-  lineStarts.clear();
-  byteLineStarts.clear();
-  loneBreaks = 0;
+  Clear();
   TSharedFileReader file(fileName);
-  // The buffer keeps its size from file to file, so that it is not cleared again for each one;
+  // The pieceBuffer keeps its size from file to file, so that it is not cleared again for each one;
   // only its first `held` bytes mean anything: the start of a line not yet whole, then what was
   // read after it.
   size_t held = 0;
   size_t total = 0;
   int firstLine = 0;
   for (bool atEnd = false; !atEnd;) {
-    if (buffer.size() < held + pieceSize) {
-      buffer.resize(held + pieceSize);
+    if (pieceBuffer.size() < held + pieceSize) {
+      pieceBuffer.resize(held + pieceSize);
     }
-    const size_t got = file.Read(buffer.data() + held, buffer.size() - held);
+    const size_t got = file.Read(pieceBuffer.data() + held, pieceBuffer.size() - held);
     atEnd = got == 0;
     held += got;
     total += got;
     if (total > MaxTextLength) {
       throw std::length_error("File too large to search: " + fileName);
     }
-    const size_t whole = atEnd ? held : WholeLinesEnd(buffer.data(), held);
+    const size_t whole = atEnd ? held : WholeLinesEnd(pieceBuffer.data(), held);
     if (whole == 0) {
       continue; // no line is whole yet: the next read adds to it
     }
-    const std::string_view piece(buffer.data(), whole);
+    const std::string_view piece(pieceBuffer.data(), whole);
     onPiece(piece, firstLine);
     firstLine += static_cast<int>(CountLineBreaks(piece));
-    std::memmove(buffer.data(), buffer.data() + whole, held - whole);
+    std::memmove(pieceBuffer.data(), pieceBuffer.data() + whole, held - whole);
     held -= whole;
   }
-}
-
-const std::string& TSynEditStringList::Text() {
-  static const std::string noText;
-  if (loadedInPieces) {
-    return noText;
-  }
-  EnsureIndexed();
-  if (loneBreaks > 0 && !joinedInPlace) {
-    JoinInPlace();
-  }
-  return buffer;
-}
-
-// Moves each line to its place in the joined text, last line first, so that no line is
-// overwritten before it has moved (every line moves up, by the lone breaks before it).
-void TSynEditStringList::JoinInPlace() {
-  const size_t joinedSize = JoinedSize();
-  buffer.resize(joinedSize);
-  char* data = buffer.data();
-  const int lines = static_cast<int>(lineStarts.size());
-  size_t end = joinedSize; // where the line being moved ends in the joined text
-  for (int k = lines - 1; k >= 0; --k) {
-    const auto start = static_cast<size_t>(lineStarts[k]);
-    std::memmove(data + start, data + byteLineStarts[k], end - start);
-    if (k + 1 < lines) {
-      data[end] = '\r';
-      data[end + 1] = '\n';
-    }
-    end = start - 2;
-  }
-  joinedInPlace = true;
-}
-
-int TSynEditStringList::LineLength(int index) const {
-  const int end = index + 1 < Count() ? lineStarts[index + 1] - 2 : static_cast<int>(JoinedSize());
-  return end - lineStarts[index];
 }
 
 std::string_view TSynEditStringList::Strings(int index) const {
   if (index < 0 || index >= Count()) {
     return {};
   }
-  const int start = joinedInPlace ? lineStarts[index] : byteLineStarts[index];
-  return std::string_view(buffer).substr(static_cast<size_t>(start),
-                                         static_cast<size_t>(LineLength(index)));
-}
-
-TBufferCoord TSynEditStringList::ByteIndexToRowCol(int index) const {
-  EnsureIndexed();
-  const auto next = std::upper_bound(byteLineStarts.begin(), byteLineStarts.end(), index);
-  const auto line = static_cast<int>(next - byteLineStarts.begin()) - 1;
-  if (line < 0) {
-    return CharIndexToRowCol(index);
-  }
-  return CharIndexToRowCol(lineStarts[line] + (index - byteLineStarts[line]));
+  const auto start = static_cast<size_t>(lineStarts[index]);
+  const size_t end =
+      index + 1 < Count() ? static_cast<size_t>(lineStarts[index + 1]) - 2 : text.size();
+  return std::string_view(text).substr(start, end - start);
 }
 
 // Line k holds index i when i lies before the start of line k + 1 (for the last line: before
 // the text's end plus the two break chars that would follow it), and no earlier line does.
 TBufferCoord TSynEditStringList::CharIndexToRowCol(int index) const {
-  EnsureIndexed();
   const auto next = std::upper_bound(lineStarts.begin(), lineStarts.end(), index);
   const int line = static_cast<int>(next - lineStarts.begin()) - 1;
   if (line < 0) {
     // Before the first line's start (only a negative index): still the first line.
     return Count() == 0 ? TBufferCoord{1, 1} : TBufferCoord{index + 1, 1};
   }
-  if (line == Count() - 1 && static_cast<size_t>(index) >= JoinedSize() + 2) {
+  if (line == Count() - 1 && static_cast<size_t>(index) >= text.size() + 2) {
     return TBufferCoord{1, Count() + 1};
   }
   return TBufferCoord{index - lineStarts[line] + 1, line + 1};

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 using namespace std::string_literals;
@@ -131,6 +134,23 @@ TEST(SynEdit, IsAControlOfItsFormWithNestedUpdates) {
   EXPECT_EQ(form->ControlCount(), 0);
   EXPECT_EQ(form->ComponentCount(), 0);
   delete form;
+}
+
+TEST_F(LinesTest, BreaksAcrossTheReadPiecesOfALargeFile) {
+  // Files are read 256 KiB at a time: a CR LF split by that boundary is still one break, a lone
+  // CR there is one break too, and an LF right after the boundary is its own.
+  const std::string head(256 * 1024 - 1, 'a');
+  for (const auto& [tail, lineCount] : std::vector<std::pair<std::string, int>>{
+           {"\r\nb", 2}, {"\rb", 2}, {"\r\n", 2}, {"b\nc", 2}, {"\r\r\nc", 3}}) {
+    SCOPED_TRACE(testing::PrintToString(tail));
+    Load(head + tail);
+    EXPECT_EQ(lines.Count(), lineCount);
+    EXPECT_EQ(lines.Strings(0).size(), head.size() + (tail[0] == 'b' ? 1 : 0));
+    std::string joined = head + tail;
+    for (size_t at = 0; (at = joined.find_first_of("\r\n", at)) != std::string::npos; at += 2)
+      joined.replace(at, joined.compare(at, 2, "\r\n") == 0 ? 2 : 1, "\r\n");
+    EXPECT_EQ(lines.Text(), joined);
+  }
 }
 
 TEST(LineBreakCount, CountsEveryKindOfBreakInLongTexts) {
