@@ -33,6 +33,9 @@ void TSynEditStringList::LoadFromFile(const std::string& fileName) {
   Clear();
   try {
     TSharedFileReader file(fileName);
+    // Room for the joined text of a file of short lines with lone breaks, so that the text
+    // rarely grows (and moves) while it is joined.
+    text.reserve(file.SizeHint() + file.SizeHint() / 16);
     if (pieceBuffer.size() < kReadPieceSize) {
       pieceBuffer.resize(kReadPieceSize);
     }

@@ -1,7 +1,7 @@
 // The operating-system services that the plug-in uses, behind one narrow interface: wildcard
 // enumeration of a folder, the file-exists test and shared reading of a whole file.
 // PosixOsServices.cpp implements it; a Win32 implementation can follow.
-// Entry points: FindMatchingEntries, ReadSharedFile. Tests: tests/system/OsServicesTest.cpp
+// Entry points: FindMatchingEntries, TSharedFileReader. Tests: tests/system/OsServicesTest.cpp
 #pragma once
 
 #include <stdexcept>
@@ -59,10 +59,3 @@ private:
   int handle;
   size_t sizeHint = 0;
 };
-
-// Reads the whole content of a file as bytes into `content` (whose buffer is reused), while
-// others may read and write the file. Raises EFOpenError when the file cannot be opened and
-// EReadError when reading it fails.
-// Reading stops after `limit` bytes, so that an endless device cannot fill the memory.
-void ReadSharedFile(const std::string& fileName, std::string& content,
-                    size_t limit = static_cast<size_t>(-1));

@@ -1,5 +1,5 @@
 // The operating-system services on POSIX: readdir with Windows's wildcard rules, stat, and
-// plain reads of a whole file. Entry points: FindMatchingEntries, ReadSharedFile.
+// plain reads of a file. Entry points: FindMatchingEntries, TSharedFileReader.
 // Tests: tests/system/OsServicesTest.cpp
 #include "system/OsServices.h"
 
@@ -97,24 +97,4 @@ size_t TSharedFileReader::Read(char* into, size_t capacity) {
       throw EReadError();
     }
   }
-}
-
-void ReadSharedFile(const std::string& fileName, std::string& content, size_t limit) {
-  TSharedFileReader file(fileName);
-  // The size is a hint only: files such as those under /proc report none, and a file may grow
-  // while it is read. Reading goes on until the end.
-  size_t used = 0;
-  // One byte more than the size, so that the end shows without growing the buffer.
-  content.resize(std::min(file.SizeHint() + 1, limit));
-  while (used < limit) {
-    if (used == content.size()) {
-      content.resize(std::min(content.size() * 2, limit));
-    }
-    const size_t got = file.Read(content.data() + used, content.size() - used);
-    if (got == 0) {
-      break;
-    }
-    used += got;
-  }
-  content.resize(used);
 }

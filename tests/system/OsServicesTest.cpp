@@ -85,23 +85,29 @@ TEST_F(OsServicesTest, FileExistsOnlyForFiles) {
   EXPECT_FALSE(FileExists(""));
 }
 
-TEST_F(OsServicesTest, ReadsTheExactBytesIntoAReusedBuffer) {
+// Everything a reader gives, read a few bytes at a time.
+std::string ReadAll(const std::string& fileName) {
+  TSharedFileReader file(fileName);
+  std::string content;
+  char piece[3];
+  for (size_t got; (got = file.Read(piece, sizeof piece)) != 0;)
+    content.append(piece, got);
+  return content;
+}
+
+TEST_F(OsServicesTest, ReadsTheExactBytes) {
   const std::string bytes = "line\r\nnext\rlast\n\0tail\xFF"s;
-  std::string content = "an earlier, longer content of the buffer";
-  ReadSharedFile(folder.Write("bytes.bin", bytes), content);
-  EXPECT_EQ(content, bytes);
-  ReadSharedFile(folder.Write("empty", ""), content);
-  EXPECT_EQ(content, "");
+  EXPECT_EQ(ReadAll(folder.Write("bytes.bin", bytes)), bytes);
+  EXPECT_EQ(ReadAll(folder.Write("empty", "")), "");
   // A file that reports no size is read to its end.
-  ReadSharedFile("/proc/self/stat", content);
-  EXPECT_FALSE(content.empty());
+  EXPECT_FALSE(ReadAll("/proc/self/stat").empty());
+  EXPECT_EQ(TSharedFileReader(folder.Write("sized", "12345")).SizeHint(), 5u);
 }
 
 TEST_F(OsServicesTest, WhatCannotBeOpenedRaisesEFOpenError) {
   for (const std::string& name : {folder / "missing", folder / "sub", folder / "dangling.txt"}) {
     try {
-      std::string content;
-      ReadSharedFile(name, content);
+      TSharedFileReader file(name);
       ADD_FAILURE() << name;
     } catch (const EFOpenError& error) {
       EXPECT_EQ(std::string(error.what()), "Cannot open file " + name);
@@ -109,27 +115,22 @@ TEST_F(OsServicesTest, WhatCannotBeOpenedRaisesEFOpenError) {
   }
 }
 
-TEST_F(OsServicesTest, NamedPipeNeitherBlocksNorHangs) {
-  // Without a writer the pipe opens at once and reads as empty; nothing waits for a writer.
+TEST_F(OsServicesTest, NamedPipesAndDevicesNeverWait) {
+  // Without a writer a pipe opens at once and reads as empty; nothing waits for a writer.
   const std::string pipe = folder / "pipe";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  std::string content = "old";
-  ReadSharedFile(pipe, content);
-  EXPECT_EQ(content, "");
-}
-
-TEST_F(OsServicesTest, ReadingStopsAtTheLimit) {
-  std::string content;
-  ReadSharedFile(folder.Write("ten", "0123456789"), content, 4);
-  EXPECT_EQ(content, "0123");
-  ReadSharedFile("/dev/zero", content, 100000);
-  EXPECT_EQ(content.size(), 100000u);
+  EXPECT_EQ(ReadAll(pipe), "");
+  // An endless device gives what is asked for.
+  TSharedFileReader zero("/dev/zero");
+  char piece[100];
+  EXPECT_EQ(zero.Read(piece, sizeof piece), sizeof piece);
 }
 
 TEST_F(OsServicesTest, FailedReadRaisesEReadError) {
   // Offset 0 of a process's memory is never mapped, so reading there fails.
-  std::string content;
-  EXPECT_THROW(ReadSharedFile("/proc/self/mem", content), EReadError);
+  TSharedFileReader memory("/proc/self/mem");
+  char piece[16];
+  EXPECT_THROW(memory.Read(piece, sizeof piece), EReadError);
 }
 
 } // namespace
