@@ -11,17 +11,13 @@
 using namespace regex_program;
 
 char* TRegexEngine::NextNode(char* node) const {
-  if (node == nullptr || node == &sizingSink)
-    return nullptr;
-  const int32_t offset = NextOffsetOf(node);
-  return offset == 0 ? nullptr : node + offset;
+  return const_cast<char*>(NextNode(static_cast<const char*>(node)));
 }
 
 const char* TRegexEngine::NextNode(const char* node) const {
   if (node == nullptr || node == &sizingSink)
     return nullptr;
-  const int32_t offset = NextOffsetOf(node);
-  return offset == 0 ? nullptr : node + offset;
+  return NextNodeOf(node);
 }
 
 // Sizing pass: the program's offsets are 32-bit, so a program that would not fit them is refused

@@ -18,11 +18,6 @@ using namespace regex_program;
 
 namespace {
 
-const char* NextOf(const char* node) {
-  const int32_t offset = NextOffsetOf(node);
-  return offset == 0 ? nullptr : node + offset;
-}
-
 void AddDigits(TRegexCharSet& set) {
   for (unsigned char c = '0'; c <= '9'; ++c)
     set.Add(c);
@@ -53,7 +48,7 @@ void TRegexEngine::CollectFirstChars(const char* start) {
     pending.pop_back();
     while (node != nullptr) {
       visited[static_cast<size_t>(node - program)] = true;
-      const char* next = NextOf(node);
+      const char* next = NextNodeOf(node);
       const uint8_t op = OpcodeOf(node);
       const char* arg = OperandOf(node);
       bool goOn = false; // true: the path goes on with next
@@ -130,7 +125,7 @@ void TRegexEngine::CollectFirstChars(const char* start) {
         if (next != nullptr) {
           walk(LoopBodyOf(next));
           if (ReadInt32(next + kLoopMinOffset) == 0)
-            walk(NextOf(next));
+            walk(NextNodeOf(next));
         }
         break;
       case opLoop:
@@ -144,7 +139,7 @@ void TRegexEngine::CollectFirstChars(const char* start) {
         }
         for (const char* alternative = node;
              alternative != nullptr && OpcodeOf(alternative) == opAlternative;
-             alternative = NextOf(alternative))
+             alternative = NextNodeOf(alternative))
           walk(OperandOf(alternative));
         break;
       default:
@@ -159,7 +154,7 @@ void TRegexEngine::CollectFirstChars(const char* start) {
       // A chain leads into a loop end node only from the end of that loop's body, which then
       // matched empty: the matcher leaves the loop there, so the walk goes on after it.
       while (node != nullptr && (OpcodeOf(node) == opLoop || OpcodeOf(node) == opLoopLazy))
-        node = NextOf(node);
+        node = NextNodeOf(node);
       if (node != nullptr && visited[static_cast<size_t>(node - program)])
         node = nullptr;
     }

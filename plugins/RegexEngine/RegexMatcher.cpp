@@ -54,11 +54,6 @@ constexpr uint8_t kGreedyRepeat = 4;
 // with an error instead of the process being killed.
 constexpr size_t kBacktrackMemoryShare = 4;
 
-const char* NextOf(const char* node) {
-  const int32_t offset = NextOffsetOf(node);
-  return offset == 0 ? nullptr : node + offset;
-}
-
 bool IsAlternative(const char* node) {
   return node != nullptr && OpcodeOf(node) == opAlternative;
 }
@@ -72,8 +67,7 @@ bool IsTinyMember(const char* set, char c) {
 }
 
 bool IsSetMember(const char* set, char c) {
-  const auto code = static_cast<unsigned char>(c);
-  return (static_cast<unsigned char>(set[code >> 3]) >> (code & 7)) & 1;
+  return SetOperandHas(set, static_cast<unsigned char>(c));
 }
 
 bool IsGreedyRepeat(uint8_t op) {
@@ -414,7 +408,7 @@ const char* TRegexEngine::StartRepeat(const char* node, const char* next) {
 
 const char* TRegexEngine::ResumeRepeat(TBacktrackFrame& frame) {
   const char* node = compiledProgram.get() + frame.node;
-  const char* next = NextOf(node);
+  const char* next = NextNodeOf(node);
   const char* start = inputBegin + frame.pos;
   const bool greedy = (frame.flags & kGreedyRepeat) != 0;
   const int32_t step = RepeatStep(RepeatOperandOf(node), groupStart, groupEnd);
@@ -486,14 +480,14 @@ const char* TRegexEngine::EnterLoopBack(const char* next) {
   // "*": an empty iteration leaves the loop through its exit alternative at once, keeping the
   // group registers that the iteration set.
   if (BodyMatchedEmpty(next + kNodeHeaderSize))
-    return NextOf(next) + kNodeHeaderSize;
+    return NextNodeOf(next) + kNodeHeaderSize;
   return next;
 }
 
 // The first alternative of a list, from `alternative` on, that can match here: one that begins
 // with a literal whose first char is not the current char would fail at once, with no effect.
 const char* TRegexEngine::ViableAlternative(const char* alternative) const {
-  for (; IsAlternative(alternative); alternative = NextOf(alternative)) {
+  for (; IsAlternative(alternative); alternative = NextNodeOf(alternative)) {
     const char* first = OperandOf(alternative);
     if (OpcodeOf(first) != opLiteral || OperandOf(first)[0] == *scanPos)
       return alternative;
@@ -506,7 +500,7 @@ const char* TRegexEngine::EnterAlternatives(const char* list) {
   const char* alternative = ViableAlternative(list);
   if (alternative == nullptr)
     return kNoMatch;
-  if (IsAlternative(NextOf(alternative)))
+  if (IsAlternative(NextNodeOf(alternative)))
     PushFrame({fkAlternatives, 0, 0, static_cast<int32_t>(alternative - compiledProgram.get()),
                static_cast<int32_t>(scanPos - inputBegin), 0, 0});
   return OperandOf(alternative);
@@ -521,10 +515,10 @@ const char* TRegexEngine::ResumeAfterFailure() {
       // The alternative at frame.node failed: put scanPos back and try the next one, which
       // stays pending only while another alternative follows it.
       scanPos = inputBegin + frame.pos;
-      const char* alternative = ViableAlternative(NextOf(program + frame.node));
+      const char* alternative = ViableAlternative(NextNodeOf(program + frame.node));
       if (alternative == nullptr)
         break;
-      if (IsAlternative(NextOf(alternative)))
+      if (IsAlternative(NextNodeOf(alternative)))
         frame.node = static_cast<int32_t>(alternative - program);
       else
         backtrackStack.pop_back();
@@ -552,7 +546,7 @@ const char* TRegexEngine::ResumeAfterFailure() {
         frame.kind = fkLoopLeave;
         frame.flags = 0;
         loopDepth = d - 1;
-        return NextOf(program + frame.node);
+        return NextNodeOf(program + frame.node);
       }
       break;
     }
@@ -585,7 +579,7 @@ bool TRegexEngine::MatchPrim(const char* node) {
       RaiseError(reExecMatchPrimCorruptedPointers);
       return false;
     }
-    const char* next = NextOf(node);
+    const char* next = NextNodeOf(node);
     const uint8_t op = OpcodeOf(node);
     const char* arg = OperandOf(node);
     const char c = *scanPos;

@@ -25,10 +25,7 @@ bool IsLineBreak(char c) {
 }
 
 bool SetHasLineBreak(const char* set) {
-  auto has = [set](unsigned char c) {
-    return (static_cast<unsigned char>(set[c >> 3]) >> (c & 7)) & 1;
-  };
-  return has('\r') || has('\n');
+  return SetOperandHas(set, '\r') || SetOperandHas(set, '\n');
 }
 
 } // namespace
@@ -173,8 +170,7 @@ static const char* LongestLiteralOnChain(const char* from, int32_t& length) {
         length = nodeLength;
       }
     }
-    const int32_t next = NextOffsetOf(node);
-    node = next == 0 ? nullptr : node + next;
+    node = NextNodeOf(node);
   }
   return longest;
 }

@@ -110,6 +110,17 @@ inline uint8_t OpcodeOf(const char* node) {
 inline int32_t NextOffsetOf(const char* node) {
   return ReadInt32(node + kNextOffset);
 }
+
+// The node that a node's next field leads to, or nullptr when it has none.
+inline const char* NextNodeOf(const char* node) {
+  const int32_t offset = NextOffsetOf(node);
+  return offset == 0 ? nullptr : node + offset;
+}
+
+// Whether char c is in a 256-bit set operand (bit c mod 8 of byte c div 8).
+inline bool SetOperandHas(const char* set, unsigned char c) {
+  return (static_cast<unsigned char>(set[c >> 3]) >> (c & 7)) & 1;
+}
 inline const char* OperandOf(const char* node) {
   return node + kOperandOffset;
 }
