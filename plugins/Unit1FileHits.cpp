@@ -148,15 +148,14 @@ bool ForEachPlainHitStraightforward(TSynEditStringList& lines, const std::string
 }
 
 // The line that holds a place of a piece of whole lines, for places that only move forward: the
-// next CR and the next LF are each found with memchr and kept until passed, so every byte of the
-// piece is looked at once per kind, and only up to the last hit.
+// breaks are scanned once, and only up to the last hit.
 class TLineCursor {
 public:
   TLineCursor(std::string_view piece, int firstLine) : piece(piece), line(firstLine) {}
 
   // Moves to the line that holds the char at `at`.
   void MoveTo(size_t at) {
-    for (size_t lineBreak = NextBreak(); lineBreak < at; lineBreak = NextBreak()) {
+    for (size_t lineBreak = breaks.Next(start); lineBreak < at; lineBreak = breaks.Next(start)) {
       const bool crLf =
           piece[lineBreak] == '\r' && lineBreak + 1 < piece.size() && piece[lineBreak + 1] == '\n';
       start = lineBreak + (crLf ? 2 : 1);
@@ -166,24 +165,13 @@ public:
   int Line() const { return line; }
   size_t Start() const { return start; }
   // The end of the current line: its break, or the end of the piece.
-  size_t End() { return std::min(NextBreak(), piece.size()); }
+  size_t End() { return breaks.Next(start); }
 
 private:
-  size_t NextBreak() { return std::min(Next(nextCr, '\r'), Next(nextLf, '\n')); }
-  size_t Next(size_t& cached, char c) {
-    if (cached < start || cached == kUnknown) {
-      const void* hit = std::memchr(piece.data() + start, c, piece.size() - start);
-      cached = hit == nullptr ? piece.size() : static_cast<const char*>(hit) - piece.data();
-    }
-    return cached;
-  }
-
-  static constexpr size_t kUnknown = static_cast<size_t>(-1);
   std::string_view piece;
+  TLineBreakScanner breaks{piece};
   int line;
   size_t start = 0;
-  size_t nextCr = kUnknown;
-  size_t nextLf = kUnknown;
 };
 
 // A hit of a phrase without line breaks lies inside one line, where the file's bytes and the

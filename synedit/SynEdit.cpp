@@ -23,6 +23,16 @@ constexpr size_t kReadPieceSize = 256 * 1024;
 
 } // namespace
 
+size_t TLineBreakScanner::NextOf(size_t& cached, char c, size_t from) {
+  if (cached == kUnknown || (cached < from && cached < text.size())) {
+    const void* hit =
+        from < text.size() ? std::memchr(text.data() + from, c, text.size() - from) : nullptr;
+    cached = hit == nullptr ? text.size()
+                            : static_cast<size_t>(static_cast<const char*>(hit) - text.data());
+  }
+  return cached;
+}
+
 void TSynEditStringList::Clear() {
   text.clear();
   lineStarts.clear();
@@ -61,9 +71,8 @@ void TSynEditStringList::AddLineStart(const std::string& fileName) {
   lineStarts.push_back(static_cast<int>(text.size()));
 }
 
-// Appends the next bytes of the file, each break written as CR LF. The next CR and the next LF
-// are each found with memchr, so every byte is looked at once per kind, and the chars between
-// breaks are copied as runs.
+// Appends the next bytes of the file, each break written as CR LF; the chars between breaks are
+// copied as runs.
 void TSynEditStringList::AppendJoined(std::string_view bytes, const std::string& fileName) {
   size_t from = 0;
   if (crPending) {
@@ -76,34 +85,18 @@ void TSynEditStringList::AppendJoined(std::string_view bytes, const std::string&
     AddLineStart(fileName); // the file has a first line once it has a byte
   }
   const char* data = bytes.data();
-  const auto find = [&](char c, size_t at) {
-    return at < bytes.size()
-               ? static_cast<const char*>(std::memchr(data + at, c, bytes.size() - at))
-               : nullptr;
-  };
-  const char* nextCr = find('\r', from);
-  const char* nextLf = find('\n', from);
-  while (nextCr != nullptr || nextLf != nullptr) {
-    const char* lineBreak = nextCr == nullptr   ? nextLf
-                            : nextLf == nullptr ? nextCr
-                                                : std::min(nextCr, nextLf);
-    const auto at = static_cast<size_t>(lineBreak - data);
+  TLineBreakScanner breaks(bytes);
+  for (size_t at = breaks.Next(from); at < bytes.size(); at = breaks.Next(from)) {
     text.append(data + from, at - from);
     text.append("\r\n");
     AddLineStart(fileName);
     from = at + 1;
-    if (*lineBreak == '\r') {
+    if (data[at] == '\r') {
       if (from == bytes.size()) {
         crPending = true;
       } else if (data[from] == '\n') {
         ++from;
       }
-    }
-    if (nextCr != nullptr && nextCr < data + from) {
-      nextCr = find('\r', from);
-    }
-    if (nextLf != nullptr && nextLf < data + from) {
-      nextLf = find('\n', from);
     }
   }
   text.append(data + from, bytes.size() - from);

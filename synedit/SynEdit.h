@@ -6,6 +6,7 @@
 
 #include "toolkit/Controls.h"
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,26 @@
 struct TBufferCoord {
   int Char;
   int Line;
+};
+
+// The line breaks of a text from left to right: the next CR and the next LF are each found with
+// memchr and kept until passed, so every byte is looked at once per kind.
+class TLineBreakScanner {
+public:
+  explicit TLineBreakScanner(std::string_view text) : text(text) {}
+  // The place of the first CR or LF at or after `from`, or the text's size when there is none.
+  // `from` may only grow from call to call.
+  size_t Next(size_t from) {
+    return std::min(NextOf(nextCr, '\r', from), NextOf(nextLf, '\n', from));
+  }
+
+private:
+  static constexpr size_t kUnknown = static_cast<size_t>(-1);
+  size_t NextOf(size_t& cached, char c, size_t from);
+
+  std::string_view text;
+  size_t nextCr = kUnknown;
+  size_t nextLf = kUnknown;
 };
 
 class TSynEditStringList {
