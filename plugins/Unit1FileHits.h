@@ -30,16 +30,13 @@ struct TFileHit {
 
 using THitHandler = std::function<void(const TFileHit& hit)>;
 
-// The size of the pieces in which a file is read when its text need not be whole.
-constexpr size_t kFilePieceSize = 256 * 1024;
-
 // Every occurrence of the phrase in the file, overlapping ones included, in ascending order.
 // When the case does not matter, A to Z match a to z and nothing else folds. The file is loaded
 // into `lines` (or, for a phrase without line breaks on the fast path, read through it in pieces
 // of about pieceSize bytes). True when there was a hit.
 bool ForEachPlainHit(TSynEditStringList& lines, const std::string& fileName,
                      std::string_view phrase, bool caseSensitive, TSearchPath path,
-                     const THitHandler& onHit, size_t pieceSize = kFilePieceSize);
+                     const THitHandler& onHit, size_t pieceSize = TSynEditStringList::kPieceSize);
 
 // Every match of Exec and then ExecNext over the file's joined text, loaded into `lines`. True
 // when there was a hit.

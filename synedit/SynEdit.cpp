@@ -17,10 +17,6 @@ namespace {
 // Every index, with the two break chars after the last line, must fit an int.
 constexpr size_t MaxTextLength = static_cast<size_t>(std::numeric_limits<int>::max()) - 2;
 
-// Files are read this much at a time: small enough to stay in the processor's cache between
-// the read and the join.
-constexpr size_t kReadPieceSize = 256 * 1024;
-
 } // namespace
 
 size_t TLineBreakScanner::NextOf(size_t& cached, char c, size_t from) {
@@ -46,11 +42,11 @@ void TSynEditStringList::LoadFromFile(const std::string& fileName) {
     // Room for the joined text of a file of short lines with lone breaks, so that the text
     // rarely grows (and moves) while it is joined.
     text.reserve(file.SizeHint() + file.SizeHint() / 16);
-    if (pieceBuffer.size() < kReadPieceSize) {
-      pieceBuffer.resize(kReadPieceSize);
+    if (pieceBuffer.size() < kPieceSize) {
+      pieceBuffer.resize(kPieceSize);
     }
     for (;;) {
-      const size_t got = file.Read(pieceBuffer.data(), kReadPieceSize);
+      const size_t got = file.Read(pieceBuffer.data(), kPieceSize);
       if (got == 0) {
         break;
       }

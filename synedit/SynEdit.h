@@ -40,6 +40,10 @@ private:
 
 class TSynEditStringList {
 public:
+  // Files are read this much at a time: small enough to stay in the processor's cache between
+  // the read and what is done with the piece.
+  static constexpr size_t kPieceSize = 256 * 1024;
+
   // Replaces the lines by the file's bytes, split at CR LF, a lone CR and a lone LF; a break
   // at the very end adds an empty last line, and an empty file has no lines. Raises EFOpenError
   // when the file cannot be opened. The file is read in pieces into a small buffer and joined

@@ -110,7 +110,7 @@ TEST_F(FileHitsTest, PlainFastPathGivesTheStraightforwardHits) {
     const std::string bytes = RandomText(random() % 120);
     const std::string phrase = RandomPhrase(bytes);
     for (const bool caseSensitive : {true, false})
-      for (const size_t pieceSize : {size_t{1}, size_t{7}, kFilePieceSize})
+      for (const size_t pieceSize : {size_t{1}, size_t{7}, TSynEditStringList::kPieceSize})
         ASSERT_EQ(PlainHits(bytes, phrase, caseSensitive, Fast, pieceSize),
                   PlainHits(bytes, phrase, caseSensitive, Straightforward))
             << "file " << testing::PrintToString(bytes) << " phrase "
