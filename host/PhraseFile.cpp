@@ -1,9 +1,11 @@
 // The search phrase read from a file, with its line breaks made CR LF as the phrase memo holds
-// typed lines. Entry points: ReadPhraseFile, MemoTextFromBytes. Covered by
+// typed lines. Entry point: ReadPhraseFile. Covered by
 // tests/host/PhraseFileTest.cpp.
 #include "PhraseFile.h"
 
 #include "HostError.h"
+
+#include "toolkit/LineBreaks.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -11,24 +13,6 @@
 #include <memory>
 
 namespace quillbox {
-
-std::string MemoTextFromBytes(std::string_view bytes) {
-  std::string text;
-  text.reserve(bytes.size());
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    const char c = bytes[i];
-    if (c == '\r' || c == '\n') {
-      text += "\r\n";
-      // The LF of a CR LF pair belongs to the break that its CR began.
-      if (c == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') {
-        ++i;
-      }
-    } else {
-      text += c;
-    }
-  }
-  return text;
-}
 
 std::string ReadPhraseFile(const std::string& path) {
   const auto fail = [&path](int error) {
@@ -49,7 +33,7 @@ std::string ReadPhraseFile(const std::string& path) {
   if (std::ferror(file.get())) {
     throw fail(errno);
   }
-  return MemoTextFromBytes(bytes);
+  return WithCrLfBreaks(bytes);
 }
 
 } // namespace quillbox

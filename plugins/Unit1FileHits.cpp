@@ -3,6 +3,7 @@
 #include "plugins/Unit1FileHits.h"
 
 #include "plugins/QuillboxFindUtils.h"
+#include "plugins/Unit1FilePieces.h"
 
 #include "LiteralScan.h"
 #include "RegexEngine.h"
@@ -147,33 +148,6 @@ bool ForEachPlainHitStraightforward(TSynEditStringList& lines, const std::string
   return anyHit;
 }
 
-// The line that holds a place of a piece of whole lines, for places that only move forward: the
-// breaks are scanned once, and only up to the last hit.
-class TLineCursor {
-public:
-  TLineCursor(std::string_view piece, int firstLine) : piece(piece), line(firstLine) {}
-
-  // Moves to the line that holds the char at `at`.
-  void MoveTo(size_t at) {
-    for (size_t lineBreak = breaks.Next(start); lineBreak < at; lineBreak = breaks.Next(start)) {
-      const bool crLf =
-          piece[lineBreak] == '\r' && lineBreak + 1 < piece.size() && piece[lineBreak + 1] == '\n';
-      start = lineBreak + (crLf ? 2 : 1);
-      ++line;
-    }
-  }
-  int Line() const { return line; }
-  size_t Start() const { return start; }
-  // The end of the current line: its break, or the end of the piece.
-  size_t End() { return breaks.Next(start); }
-
-private:
-  std::string_view piece;
-  TLineBreakScanner breaks{piece};
-  int line;
-  size_t start = 0;
-};
-
 // A hit of a phrase without line breaks lies inside one line, where the file's bytes and the
 // joined text hold the same chars at the same columns: the file is read in pieces of whole
 // lines, searched as it stands, and nothing is joined or indexed. A phrase with a line break is
@@ -193,7 +167,7 @@ bool ForEachPlainHitFast(TSynEditStringList& lines, const std::string& fileName,
     }
     return anyHit;
   }
-  lines.LoadInPieces(fileName, pieceSize, [&](std::string_view piece, int firstLine) {
+  ReadInPieces(fileName, pieceSize, [&](std::string_view piece, int firstLine) {
     if (phrase.empty())
       return;
     TPhraseScanner scanner(piece, phrase, !caseSensitive);

@@ -4,6 +4,7 @@
 // tests/plugins/FileHitsTest.cpp.
 #pragma once
 
+#include "plugins/Unit1FilePieces.h"
 #include "synedit/SynEdit.h"
 
 #include <cstddef>
@@ -32,11 +33,11 @@ using THitHandler = std::function<void(const TFileHit& hit)>;
 
 // Every occurrence of the phrase in the file, overlapping ones included, in ascending order.
 // When the case does not matter, A to Z match a to z and nothing else folds. The file is loaded
-// into `lines` (or, for a phrase without line breaks on the fast path, read through it in pieces
-// of about pieceSize bytes). True when there was a hit.
+// into `lines` (or, for a phrase without line breaks on the fast path, read in pieces of about
+// pieceSize bytes instead). True when there was a hit.
 bool ForEachPlainHit(TSynEditStringList& lines, const std::string& fileName,
                      std::string_view phrase, bool caseSensitive, TSearchPath path,
-                     const THitHandler& onHit, size_t pieceSize = TSynEditStringList::kPieceSize);
+                     const THitHandler& onHit, size_t pieceSize = kFilePieceSize);
 
 // Every match of Exec and then ExecNext over the file's joined text, loaded into `lines`. True
 // when there was a hit.

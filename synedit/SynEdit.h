@@ -5,9 +5,8 @@
 #pragma once
 
 #include "toolkit/Controls.h"
+#include "toolkit/LineBreaks.h"
 
-#include <algorithm>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,26 +15,6 @@
 struct TBufferCoord {
   int Char;
   int Line;
-};
-
-// The line breaks of a text from left to right: the next CR and the next LF are each found with
-// memchr and kept until passed, so every byte is looked at once per kind.
-class TLineBreakScanner {
-public:
-  explicit TLineBreakScanner(std::string_view text) : text(text) {}
-  // The place of the first CR or LF at or after `from`, or the text's size when there is none.
-  // `from` may only grow from call to call.
-  size_t Next(size_t from) {
-    return std::min(NextOf(nextCr, '\r', from), NextOf(nextLf, '\n', from));
-  }
-
-private:
-  static constexpr size_t kUnknown = static_cast<size_t>(-1);
-  size_t NextOf(size_t& cached, char c, size_t from);
-
-  std::string_view text;
-  size_t nextCr = kUnknown;
-  size_t nextLf = kUnknown;
 };
 
 class TSynEditStringList {
@@ -59,15 +38,6 @@ public:
   // and its two break chars gives column 1 of the line after the last.
   TBufferCoord CharIndexToRowCol(int index) const;
 
-  // Reads the file piece by piece instead, for a search that needs no whole text: each piece
-  // holds whole lines only (the last line of the file may lack its break), given with the index
-  // of its first line. Pieces are about pieceSize bytes, longer where one line is. Afterwards
-  // the list holds no lines. Raises EFOpenError when the file cannot be opened.
-  using TPieceHandler = std::function<void(std::string_view piece, int firstLine)>;
-  void LoadInPieces(const std::string& fileName, size_t pieceSize, const TPieceHandler& onPiece);
-  // The number of line breaks in the text (a CR LF is one).
-  static size_t CountLineBreaks(std::string_view text);
-
 private:
   void Clear();
   void AppendJoined(std::string_view bytes, const std::string& fileName);
@@ -75,11 +45,11 @@ private:
 
   // Invariants: text is the joined text of the lines so far; lineStarts[k] is the index in it of
   // line k's first char, so line k ends 2 chars before line k + 1 starts. While a file is read,
-  // crPending says that the last byte read was a CR, whose break an LF at the start of the next
-  // piece belongs to.
+  // `breaks` knows whether the last byte read was a CR, whose break an LF at the start of the
+  // next piece belongs to.
   std::string text;
   std::vector<int> lineStarts;
-  bool crPending = false;
+  TLineSplitter breaks;
   // The pieces as read, kept (with their size) from file to file so that they are not cleared.
   std::string pieceBuffer;
 };

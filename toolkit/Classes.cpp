@@ -2,8 +2,11 @@
 // Entry points: TComponent::~TComponent, TStringList::SetText. Tests: tests/toolkit/ClassesTest.cpp
 #include "toolkit/Classes.h"
 
+#include "toolkit/LineBreaks.h"
+
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 TObject::~TObject() = default;
 
@@ -50,19 +53,16 @@ const std::string& TStringList::Strings(int index) const {
   return items[index];
 }
 
+// The string list's rule differs from a text buffer's at the end: a final break ends the last
+// item and adds no empty one (a buffer's lines get an empty last line there), so an item is
+// added at a break, and at the end only when chars follow the last break.
 void TStringList::SetText(const std::string& text) {
   items.clear();
-  size_t pos = 0;
-  while (pos < text.size()) {
-    const size_t end = text.find_first_of("\r\n", pos);
-    if (end == std::string::npos) {
-      items.push_back(text.substr(pos));
-      break;
-    }
-    items.push_back(text.substr(pos, end - pos));
-    pos = end + 1;
-    if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') {
-      ++pos;
-    }
+  std::string item;
+  TLineSplitter().Feed(
+      text, [&](std::string_view chars) { item.append(chars); },
+      [&] { items.push_back(std::exchange(item, std::string())); });
+  if (!item.empty()) {
+    items.push_back(std::move(item));
   }
 }

@@ -1,7 +1,7 @@
 // The fast paths of the per-file search give exactly the hits of the straightforward search:
 // random files with every kind of line break and NULs, phrases with and without line breaks in
 // both case modes, and random patterns. Covers plugins/Unit1FileHits.cpp and, through it, the
-// text buffer's lazy join (synedit/SynEdit.cpp) and the engine's prefilters.
+// piece-wise reading (plugins/Unit1FilePieces.cpp) and the engine's prefilters.
 #include "plugins/Unit1FileHits.h"
 
 #include "RegexEngine.h"
@@ -110,7 +110,7 @@ TEST_F(FileHitsTest, PlainFastPathGivesTheStraightforwardHits) {
     const std::string bytes = RandomText(random() % 120);
     const std::string phrase = RandomPhrase(bytes);
     for (const bool caseSensitive : {true, false})
-      for (const size_t pieceSize : {size_t{1}, size_t{7}, TSynEditStringList::kPieceSize})
+      for (const size_t pieceSize : {size_t{1}, size_t{7}, kFilePieceSize})
         ASSERT_EQ(PlainHits(bytes, phrase, caseSensitive, Fast, pieceSize),
                   PlainHits(bytes, phrase, caseSensitive, Straightforward))
             << "file " << testing::PrintToString(bytes) << " phrase "

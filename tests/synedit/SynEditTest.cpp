@@ -153,15 +153,4 @@ TEST_F(LinesTest, BreaksAcrossTheReadPiecesOfALargeFile) {
   }
 }
 
-TEST(LineBreakCount, CountsEveryKindOfBreakInLongTexts) {
-  // Long enough for the word-wise count's batches and their sums; a CR LF is one break.
-  EXPECT_EQ(TSynEditStringList::CountLineBreaks(std::string(100000, '\n')), 100000u);
-  EXPECT_EQ(TSynEditStringList::CountLineBreaks(std::string(5000, 'x') + "\r\n\r\r\nx\n"), 4u);
-  std::string mixed;
-  for (int i = 0; i < 3000; ++i)
-    mixed += "ab\r\ncd\ref\n";
-  EXPECT_EQ(TSynEditStringList::CountLineBreaks(mixed), 9000u);
-  EXPECT_EQ(TSynEditStringList::CountLineBreaks(""), 0u);
-}
-
 } // namespace
