@@ -8,6 +8,8 @@
 #include "PhraseFile.h"
 #include "PluginLibrary.h"
 
+#include "plugins/Unit1ControlNames.h"
+
 #include "toolkit/Automation.h"
 
 #include <optional>
@@ -83,28 +85,29 @@ TWindowPlace PlaceOf(uint32_t window) {
 void FillForm(uint32_t window, const TFindOptions& options,
               const std::optional<std::string>& phrase) {
   if (phrase) {
-    automation::SetControlText(window, "edSearch", *phrase);
+    automation::SetControlText(window, form1::edSearch, *phrase);
   }
   if (options.Folder) {
-    automation::SetControlText(window, "edFolder", *options.Folder);
+    automation::SetControlText(window, form1::edFolder, *options.Folder);
   }
   if (options.FileType) {
-    automation::SetControlText(window, "edFileType", *options.FileType);
+    automation::SetControlText(window, form1::edFileType, *options.FileType);
   }
   const auto tick = [window](const char* box, bool wanted) {
     if (wanted) {
       automation::SetControlChecked(window, box, true);
     }
   };
-  tick("cbAllOpenFiles", options.AllOpenFiles);
-  tick("cbRegex", options.Regex);
-  tick("cbCaseSensitive", options.CaseSensitive);
+  tick(form1::cbAllOpenFiles, options.AllOpenFiles);
+  tick(form1::cbRegex, options.Regex);
+  tick(form1::cbCaseSensitive, options.CaseSensitive);
 }
 
 TIdleState IdleStateOf(uint32_t window) {
-  return {automation::ControlCaption(window, "Form1"), automation::ControlCaption(window, "bFind"),
-          automation::ControlEnabled(window, "bFind"),
-          automation::ControlCaption(window, "lblWarning")};
+  return {automation::ControlCaption(window, form1::Form1),
+          automation::ControlCaption(window, form1::bFind),
+          automation::ControlEnabled(window, form1::bFind),
+          automation::ControlCaption(window, form1::lblWarning)};
 }
 
 // The handle that plgShow returned is the window the plug-in attached to the main window and
@@ -147,7 +150,7 @@ int RunFind(const TFindOptions& options, THostView& view) {
   view.WindowShown(PlaceOf(window.Handle()));
 
   FillForm(window.Handle(), options, phrase);
-  automation::Click(window.Handle(), "bFind");
+  automation::Click(window.Handle(), form1::bFind);
   session.RaiseKeptFailure();
   view.FindReturned(IdleStateOf(window.Handle()));
   return ExitStatusOf(session);

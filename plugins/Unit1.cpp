@@ -4,6 +4,7 @@
 #include "plugins/Unit1.h"
 
 #include "plugins/QuillboxAPI.h"
+#include "plugins/Unit1ControlNames.h"
 #include "toolkit/Dialogs.h"
 
 namespace {
@@ -63,7 +64,7 @@ private:
 } // namespace
 
 TForm1::TForm1(TComponent* owner) : TForm(owner) {
-  SetName("Form1");
+  SetName(form1::Form1);
   SetCaption("File Find");
   SetBorderStyle(TFormBorderStyle::bsSizeToolWin);
   SetBorderIcons(TBorderIcons{true, true, false});
@@ -72,10 +73,10 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   SetBounds(0, 0, 353, 226);
   // The bottom strip is placed first, so that Panel1 fills what is left above it.
   CreateBottomStrip();
-  Panel1 = CreateStrip(*this, *this, "Panel1", TAlign::alClient, 0);
+  Panel1 = CreateStrip(*this, *this, form1::Panel1, TAlign::alClient, 0);
   CreateTopStrip();
-  Panel3 = CreateStrip(*this, *Panel1, "Panel3", TAlign::alClient, 0);
-  edSearch = CreateControl<TMemo>(*this, *Panel3, "edSearch");
+  Panel3 = CreateStrip(*this, *Panel1, form1::Panel3, TAlign::alClient, 0);
+  edSearch = CreateControl<TMemo>(*this, *Panel3, form1::edSearch);
   edSearch->SetAlign(TAlign::alClient);
 
   // Tab order: the memo, the folder fields and options, then Find.
@@ -89,26 +90,26 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
 }
 
 void TForm1::CreateTopStrip() {
-  Panel4 = CreateStrip(*this, *Panel1, "Panel4", TAlign::alTop, 83);
-  lblFileType = CreateLabel(*this, *Panel4, "lblFileType", 2, 6, "File Type");
-  edFileType = CreatePlaced<TEdit>(*this, *Panel4, "edFileType", {48, 0, 297, 21}, "*.*");
-  lblFolder = CreateLabel(*this, *Panel4, "lblFolder", 2, 28, "Folder");
-  edFolder = CreatePlaced<TEdit>(*this, *Panel4, "edFolder", {48, 24, 297, 21}, "");
-  cbAllOpenFiles =
-      CreatePlaced<TCheckBox>(*this, *Panel4, "cbAllOpenFiles", {2, 50, 89, 17}, "All Open Files");
+  Panel4 = CreateStrip(*this, *Panel1, form1::Panel4, TAlign::alTop, 83);
+  lblFileType = CreateLabel(*this, *Panel4, form1::lblFileType, 2, 6, "File Type");
+  edFileType = CreatePlaced<TEdit>(*this, *Panel4, form1::edFileType, {48, 0, 297, 21}, "*.*");
+  lblFolder = CreateLabel(*this, *Panel4, form1::lblFolder, 2, 28, "Folder");
+  edFolder = CreatePlaced<TEdit>(*this, *Panel4, form1::edFolder, {48, 24, 297, 21}, "");
+  cbAllOpenFiles = CreatePlaced<TCheckBox>(*this, *Panel4, form1::cbAllOpenFiles, {2, 50, 89, 17},
+                                           "All Open Files");
   cbAllOpenFiles->SetOnClick([this](TObject* sender) { cbAllOpenFilesClick(sender); });
-  cbRegex = CreatePlaced<TCheckBox>(*this, *Panel4, "cbRegex", {94, 50, 57, 17}, "Regex");
-  cbCaseSensitive = CreatePlaced<TCheckBox>(*this, *Panel4, "cbCaseSensitive", {150, 50, 97, 17},
-                                            "Case Sensitive");
-  lblSearch = CreateLabel(*this, *Panel4, "lblSearch", 2, 70, "Search: ");
+  cbRegex = CreatePlaced<TCheckBox>(*this, *Panel4, form1::cbRegex, {94, 50, 57, 17}, "Regex");
+  cbCaseSensitive = CreatePlaced<TCheckBox>(*this, *Panel4, form1::cbCaseSensitive,
+                                            {150, 50, 97, 17}, "Case Sensitive");
+  lblSearch = CreateLabel(*this, *Panel4, form1::lblSearch, 2, 70, "Search: ");
 }
 
 void TForm1::CreateBottomStrip() {
-  Panel2 = CreateStrip(*this, *this, "Panel2", TAlign::alBottom, 27);
-  bFind = CreatePlaced<TButton>(*this, *Panel2, "bFind", {2, 2, 75, 25}, "&Find");
+  Panel2 = CreateStrip(*this, *this, form1::Panel2, TAlign::alBottom, 27);
+  bFind = CreatePlaced<TButton>(*this, *Panel2, form1::bFind, {2, 2, 75, 25}, "&Find");
   bFind->SetDefault(true);
   bFind->SetOnClick([this](TObject* sender) { bFindClick(sender); });
-  lblWarning = CreateLabel(*this, *Panel2, "lblWarning", 80, 8, "");
+  lblWarning = CreateLabel(*this, *Panel2, form1::lblWarning, 80, 8, "");
   lblWarning->SetFont(TFont{"MS Shell Dlg 2", -11, true});
 }
 

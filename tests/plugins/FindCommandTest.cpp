@@ -8,8 +8,6 @@
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
 
-#include "RegexEngine.h"
-
 namespace {
 
 class FindCommandTest : public THostTest {
@@ -39,21 +37,21 @@ struct TLayoutCase {
 TEST_F(FindCommandTest, LayoutHoldsTheDesignedPlacesSizesAndInitialTexts) {
   ShowWindow();
   const TLayoutCase cases[] = {
-      {"Panel1", "Form1", {0, 0, 353, 199}, ""},
-      {"Panel4", "Panel1", {0, 0, 353, 83}, ""},
-      {"lblFileType", "Panel4", {2, 6, 0, 0}, "File Type"},
-      {"edFileType", "Panel4", {48, 0, 297, 21}, "*.*"},
-      {"lblFolder", "Panel4", {2, 28, 0, 0}, "Folder"},
-      {"edFolder", "Panel4", {48, 24, 297, 21}, ""},
-      {"cbAllOpenFiles", "Panel4", {2, 50, 89, 17}, "All Open Files"},
-      {"cbRegex", "Panel4", {94, 50, 57, 17}, "Regex"},
-      {"cbCaseSensitive", "Panel4", {150, 50, 97, 17}, "Case Sensitive"},
-      {"lblSearch", "Panel4", {2, 70, 0, 0}, "Search: "},
-      {"Panel3", "Panel1", {0, 83, 353, 116}, ""},
-      {"edSearch", "Panel3", {0, 0, 353, 116}, ""},
-      {"Panel2", "Form1", {0, 199, 353, 27}, ""},
-      {"bFind", "Panel2", {2, 2, 75, 25}, "&Find"},
-      {"lblWarning", "Panel2", {80, 8, 0, 0}, ""},
+      {form1::Panel1, form1::Form1, {0, 0, 353, 199}, ""},
+      {form1::Panel4, form1::Panel1, {0, 0, 353, 83}, ""},
+      {form1::lblFileType, form1::Panel4, {2, 6, 0, 0}, "File Type"},
+      {form1::edFileType, form1::Panel4, {48, 0, 297, 21}, "*.*"},
+      {form1::lblFolder, form1::Panel4, {2, 28, 0, 0}, "Folder"},
+      {form1::edFolder, form1::Panel4, {48, 24, 297, 21}, ""},
+      {form1::cbAllOpenFiles, form1::Panel4, {2, 50, 89, 17}, "All Open Files"},
+      {form1::cbRegex, form1::Panel4, {94, 50, 57, 17}, "Regex"},
+      {form1::cbCaseSensitive, form1::Panel4, {150, 50, 97, 17}, "Case Sensitive"},
+      {form1::lblSearch, form1::Panel4, {2, 70, 0, 0}, "Search: "},
+      {form1::Panel3, form1::Panel1, {0, 83, 353, 116}, ""},
+      {form1::edSearch, form1::Panel3, {0, 0, 353, 116}, ""},
+      {form1::Panel2, form1::Form1, {0, 199, 353, 27}, ""},
+      {form1::bFind, form1::Panel2, {2, 2, 75, 25}, "&Find"},
+      {form1::lblWarning, form1::Panel2, {80, 8, 0, 0}, ""},
   };
   for (const TLayoutCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -83,41 +81,43 @@ TEST_F(FindCommandTest, FormLooksAsDesigned) {
   EXPECT_EQ(form.Color(), clBtnFace);
   EXPECT_EQ(form.Font().Name, "MS Shell Dlg 2");
   EXPECT_EQ(form.Font().Height, -11);
-  EXPECT_FALSE(Control("lblFolder").Font().Bold);
-  EXPECT_TRUE(Control("lblWarning").Font().Bold);
+  EXPECT_FALSE(Control(form1::lblFolder).Font().Bold);
+  EXPECT_TRUE(Control(form1::lblWarning).Font().Bold);
   ASSERT_NE(form.DefaultButton(), nullptr);
-  EXPECT_EQ(form.DefaultButton()->Name(), "bFind");
+  EXPECT_EQ(form.DefaultButton()->Name(), form1::bFind);
   std::vector<std::string> tabOrder;
   for (const TWinControl* control : form.TabOrderList()) {
     tabOrder.push_back(control->Name());
   }
-  EXPECT_EQ(tabOrder,
-            (std::vector<std::string>{"edSearch", "edFolder", "edFileType", "cbAllOpenFiles",
-                                      "cbRegex", "cbCaseSensitive", "bFind"}));
+  EXPECT_EQ(tabOrder, (std::vector<std::string>{form1::edSearch, form1::edFolder, form1::edFileType,
+                                                form1::cbAllOpenFiles, form1::cbRegex,
+                                                form1::cbCaseSensitive, form1::bFind}));
 }
 
 TEST_F(FindCommandTest, ResizingResizesTheMemoAndKeepsTheStrips) {
   ShowWindow();
   MoveWindow(window, 0, 0, 500, 400, true);
-  const TRect memo = Control("edSearch").BoundsRect();
+  const TRect memo = Control(form1::edSearch).BoundsRect();
   EXPECT_EQ(memo.Width, 500);
   EXPECT_EQ(memo.Height, 400 - 83 - 27);
-  EXPECT_EQ(Control("Panel4").Height(), 83);
-  EXPECT_EQ(Control("Panel2").Top(), 373);
-  EXPECT_EQ(Control("Panel2").Height(), 27);
-  EXPECT_EQ(Control("bFind").BoundsRect().Width, 75);
-  EXPECT_EQ(Control("edFolder").Left(), 48);
+  EXPECT_EQ(Control(form1::Panel4).Height(), 83);
+  EXPECT_EQ(Control(form1::Panel2).Top(), 373);
+  EXPECT_EQ(Control(form1::Panel2).Height(), 27);
+  EXPECT_EQ(Control(form1::bFind).BoundsRect().Width, 75);
+  EXPECT_EQ(Control(form1::edFolder).Left(), 48);
 }
 
 // The enabling rule of "All Open Files"
 
 TEST_F(FindCommandTest, AllOpenFilesDisablesTheFolderFieldsOnly) {
   ShowWindow();
-  const char* folderFields[] = {"edFileType", "lblFileType", "lblFolder", "edFolder"};
-  const char* alwaysEnabled[] = {"edSearch", "cbRegex", "cbCaseSensitive", "bFind"};
+  const char* folderFields[] = {form1::edFileType, form1::lblFileType, form1::lblFolder,
+                                form1::edFolder};
+  const char* alwaysEnabled[] = {form1::edSearch, form1::cbRegex, form1::cbCaseSensitive,
+                                 form1::bFind};
   for (const bool ticked : {true, false, true}) {
-    automation::Click(window, "cbAllOpenFiles");
-    ASSERT_EQ(automation::ControlChecked(window, "cbAllOpenFiles"), ticked);
+    automation::Click(window, form1::cbAllOpenFiles);
+    ASSERT_EQ(automation::ControlChecked(window, form1::cbAllOpenFiles), ticked);
     for (const char* name : folderFields) {
       EXPECT_EQ(Enabled(name), !ticked) << name;
     }
@@ -125,8 +125,8 @@ TEST_F(FindCommandTest, AllOpenFilesDisablesTheFolderFieldsOnly) {
       EXPECT_TRUE(Enabled(name)) << name;
     }
   }
-  Tick("cbAllOpenFiles", false);
-  EXPECT_TRUE(Enabled("edFolder"));
+  Tick(form1::cbAllOpenFiles, false);
+  EXPECT_TRUE(Enabled(form1::edFolder));
 }
 
 // Refusals
@@ -155,11 +155,11 @@ TEST_P(RefusalTest, ShowsItsMessageAndReturnsToIdle) {
   host.editors.assign(static_cast<size_t>(c.editors), "/no/such/file");
   ShowWindow();
   // A warning of an earlier Find goes at every click of Find.
-  Control("lblWarning").SetCaption("Warning: save files first for correct results");
-  Type("edSearch", c.phrase);
-  Type("edFolder", c.folder);
-  Type("edFileType", c.fileType);
-  Tick("cbAllOpenFiles", c.allOpenFiles);
+  Control(form1::lblWarning).SetCaption("Warning: save files first for correct results");
+  Type(form1::edSearch, c.phrase);
+  Type(form1::edFolder, c.folder);
+  Type(form1::edFileType, c.fileType);
+  Tick(form1::cbAllOpenFiles, c.allOpenFiles);
   ClickFind();
   EXPECT_EQ(host.messages, std::vector<std::string>{c.message});
   EXPECT_EQ(host.clearCount, c.clearsResults ? 1 : 0);
@@ -185,8 +185,8 @@ TEST_F(FindCommandTest, BlankPhraseIsNotEmpty) {
   TTempFolder folder;
   folder.Write("a.txt", "a b");
   ShowWindow();
-  Type("edSearch", " ");
-  Type("edFolder", folder.Path());
+  Type(form1::edSearch, " ");
+  Type(form1::edFolder, folder.Path());
   ClickFind();
   EXPECT_EQ(host.results, (std::vector<THit>{{folder / "a.txt", "a b", 2, 0, 1}}));
   EXPECT_TRUE(host.messages.empty());
@@ -197,8 +197,8 @@ TEST_F(FindCommandTest, NoHitAnywhereSaysSoOnce) {
   folder.Write("a.txt", "alpha");
   folder.Write("b.txt", "beta");
   ShowWindow();
-  Type("edSearch", "gamma");
-  Type("edFolder", folder.Path());
+  Type(form1::edSearch, "gamma");
+  Type(form1::edFolder, folder.Path());
   ClickFind();
   EXPECT_TRUE(host.results.empty());
   EXPECT_EQ(host.messages, std::vector<std::string>{"did not find any results"});
@@ -212,10 +212,10 @@ TEST_F(FindCommandTest, WarningShowsAfterASearchOfModifiedEditorsUntilTheNextFin
   host.editors = {folder.Write("open.txt", "hit")};
   host.modified = true;
   ShowWindow();
-  Tick("cbAllOpenFiles", true);
-  Type("edSearch", "hit");
+  Tick(form1::cbAllOpenFiles, true);
+  Type(form1::edSearch, "hit");
   host.onProcessMessages = [&] {
-    EXPECT_EQ(Caption("lblWarning"), "Warning: save files first for correct results");
+    EXPECT_EQ(Caption(form1::lblWarning), "Warning: save files first for correct results");
   };
   ClickFind();
   EXPECT_EQ(host.results.size(), 1u);
@@ -232,8 +232,8 @@ TEST_F(FindCommandTest, HostFunctionsComeInTheirOrder) {
   TTempFolder folder;
   host.editors = {"", folder.Write("open.txt", "hit hit")};
   ShowWindow();
-  Tick("cbAllOpenFiles", true);
-  Type("edSearch", "hit");
+  Tick(form1::cbAllOpenFiles, true);
+  Type(form1::edSearch, "hit");
   host.calls.clear();
   ClickFind();
   EXPECT_EQ(host.calls,
@@ -252,8 +252,8 @@ TEST_F(FindCommandTest, FileThatCannotBeOpenedEndsTheRunWithItsError) {
   const std::string last = folder.Write("last.txt", "hit");
   host.editors = {first, vanishing, last};
   ShowWindow();
-  Tick("cbAllOpenFiles", true);
-  Type("edSearch", "hit");
+  Tick(form1::cbAllOpenFiles, true);
+  Type(form1::edSearch, "hit");
   host.onAddSearchResult = [&](const THit&) { folder.Remove("vanishing.txt"); };
   ClickFind();
   EXPECT_EQ(host.results, (std::vector<THit>{{first, "hit", 1, 0, 3}}));
@@ -268,35 +268,22 @@ TEST_F(FindCommandTest, FileThatCannotBeOpenedEndsTheRunWithItsError) {
   EXPECT_EQ(host.errors.size(), 1u);
 }
 
-// The message that the engine gives for a pattern it rejects.
-std::string RejectionMessage(const std::string& pattern) {
-  TRegexEngine engine;
-  engine.SetExpression(pattern);
-  engine.SetInputString("");
-  try {
-    engine.Exec();
-  } catch (const ERegexEngine& error) {
-    return error.what();
-  }
-  return "(accepted)";
-}
-
 TEST_F(FindCommandTest, RejectedPatternEndsTheRunWithTheEnginesMessage) {
   TTempFolder folder;
   folder.Write("a.txt", "(hit");
   ShowWindow();
-  Tick("cbRegex", true);
-  Type("edSearch", "(hit");
-  Type("edFolder", folder.Path());
+  Tick(form1::cbRegex, true);
+  Type(form1::edSearch, "(hit");
+  Type(form1::edFolder, folder.Path());
   ClickFind();
-  const std::string message = RejectionMessage("(hit");
-  EXPECT_EQ(message.rfind("TRegexEngine(comp): ", 0), 0u) << message;
-  EXPECT_EQ(host.errors, std::vector<std::string>{message});
+  // A group that the pattern's end leaves open: error 103, at the end of the pattern.
+  EXPECT_EQ(host.errors,
+            std::vector<std::string>{"TRegexEngine(comp): ParseReg Unmatched () (pos 4)"});
   EXPECT_TRUE(host.messages.empty());
   EXPECT_TRUE(host.results.empty());
   ExpectIdle();
 
-  Type("edSearch", "hit");
+  Type(form1::edSearch, "hit");
   ClickFind();
   EXPECT_EQ(host.results, (std::vector<THit>{{folder / "a.txt", "(hit", 2, 0, 3}}));
 }

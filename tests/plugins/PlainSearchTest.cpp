@@ -60,9 +60,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(TSearchTest, FileListedTwiceHasItsHitsReportedTwice) {
   folder.Write("searched.txt", "hit\nhit");
   ShowWindow();
-  Type("edFolder", folder.Path());
-  Type("edFileType", "searched.txt;*.TXT");
-  Type("edSearch", "hit");
+  Type(form1::edFolder, folder.Path());
+  Type(form1::edFileType, "searched.txt;*.TXT");
+  Type(form1::edSearch, "hit");
   ClickFind();
   const THit first{folder / "searched.txt", "hit", 1, 0, 3};
   const THit second{folder / "searched.txt", "hit", 1, 1, 3};

@@ -59,10 +59,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(TSearchTest, RejectedPatternWithoutTargetsIsNoError) {
   ShowWindow();
-  Type("edFolder", folder.Path());
-  Type("edFileType", "*.none");
-  Type("edSearch", "(");
-  Tick("cbRegex", true);
+  Type(form1::edFolder, folder.Path());
+  Type(form1::edFileType, "*.none");
+  Type(form1::edSearch, "(");
+  Tick(form1::cbRegex, true);
   ClickFind();
   EXPECT_TRUE(host.errors.empty());
   EXPECT_EQ(host.messages, std::vector<std::string>{"did not find any results"});
@@ -72,10 +72,10 @@ TEST_F(TSearchTest, OneEngineServesEveryFileOfTheRun) {
   folder.Write("a.txt", "x1");
   folder.Write("b.log", "22 y");
   ShowWindow();
-  Type("edFolder", folder.Path());
-  Type("edFileType", "*.txt;*.log");
-  Type("edSearch", "\\d+");
-  Tick("cbRegex", true);
+  Type(form1::edFolder, folder.Path());
+  Type(form1::edFileType, "*.txt;*.log");
+  Type(form1::edSearch, "\\d+");
+  Tick(form1::cbRegex, true);
   ClickFind();
   EXPECT_EQ(host.results, (std::vector<THit>{{folder / "a.txt", "x1", 2, 0, 1},
                                              {folder / "b.log", "22 y", 1, 0, 2}}));

@@ -7,11 +7,11 @@ std::vector<THit> TSearchTest::SearchFile(const std::string& bytes, const std::s
                                           bool regex, bool caseSensitive) {
   folder.Write("searched.txt", bytes);
   ShowWindow();
-  Type("edFolder", folder.Path());
-  Type("edFileType", "searched.txt");
-  Type("edSearch", phrase);
-  Tick("cbRegex", regex);
-  Tick("cbCaseSensitive", caseSensitive);
+  Type(form1::edFolder, folder.Path());
+  Type(form1::edFileType, "searched.txt");
+  Type(form1::edSearch, phrase);
+  Tick(form1::cbRegex, regex);
+  Tick(form1::cbCaseSensitive, caseSensitive);
   ClickFind();
   EXPECT_TRUE(host.errors.empty()) << testing::PrintToString(host.errors);
   return host.results;

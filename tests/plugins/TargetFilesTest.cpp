@@ -20,14 +20,14 @@ protected:
     folder.MakeFolder("folder.txt");
     folder.Link("link.txt", folder / "sub");
     ShowWindow();
-    Type("edSearch", "hit");
+    Type(form1::edSearch, "hit");
   }
 
   // The files searched, in order.
   std::vector<std::string> SearchedFiles(const std::string& folderText,
                                          const std::string& fileType) {
-    Type("edFolder", folderText);
-    Type("edFileType", fileType);
+    Type(form1::edFolder, folderText);
+    Type(form1::edFileType, fileType);
     ClickFind();
     EXPECT_TRUE(host.errors.empty()) << testing::PrintToString(host.errors);
     std::vector<std::string> files;
@@ -111,7 +111,7 @@ TEST_F(TargetFilesTest, OpenFilesSkipNamelessMissingAndFolderEditors) {
   const std::string a = folder / "a.txt";
   const std::string log = folder / "c.log";
   host.editors = {a, "", folder / "missing.txt", folder / "sub", a, log};
-  Tick("cbAllOpenFiles", true);
+  Tick(form1::cbAllOpenFiles, true);
   EXPECT_EQ(SearchedFiles("ignored", "ignored"), (std::vector<std::string>{a, a, log}));
   // The plug-in asks for each name with room for its terminating NUL.
   std::vector<int32_t> expectedSizes;

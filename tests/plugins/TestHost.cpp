@@ -165,7 +165,7 @@ void THostTest::Tick(const std::string& control, bool checked) {
 }
 
 void THostTest::ClickFind() {
-  automation::Click(window, "bFind");
+  automation::Click(window, form1::bFind);
 }
 
 std::string THostTest::Caption(const std::string& control) {
@@ -181,8 +181,8 @@ bool THostTest::Enabled(const std::string& control) {
 }
 
 void THostTest::ExpectIdle(const std::string& warning) {
-  EXPECT_EQ(Caption("Form1"), "File Find");
-  EXPECT_EQ(Caption("bFind"), "&Find");
-  EXPECT_TRUE(Enabled("bFind"));
-  EXPECT_EQ(Caption("lblWarning"), warning);
+  EXPECT_EQ(Caption(form1::Form1), "File Find");
+  EXPECT_EQ(Caption(form1::bFind), "&Find");
+  EXPECT_TRUE(Enabled(form1::bFind));
+  EXPECT_EQ(Caption(form1::lblWarning), warning);
 }

@@ -4,6 +4,8 @@
 // Covers nothing itself; the tests of tests/plugins/ use it.
 #pragma once
 
+#include "plugins/Unit1ControlNames.h"
+
 #include <cstdint>
 #include <functional>
 #include <gtest/gtest.h>

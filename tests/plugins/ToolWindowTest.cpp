@@ -90,30 +90,30 @@ TEST_F(ToolWindowTest, SecondShowReturnsSameWindowWhereTheUserLeftIt) {
 
 TEST_F(ToolWindowTest, ClosingKeepsTheContentsAndFreeingStartsAfresh) {
   const uint32_t first = ShowWindow();
-  Type("edSearch", "phrase");
-  Type("edFolder", "/tmp");
-  Type("edFileType", "*.c");
-  for (const char* box : {"cbAllOpenFiles", "cbRegex", "cbCaseSensitive"}) {
+  Type(form1::edSearch, "phrase");
+  Type(form1::edFolder, "/tmp");
+  Type(form1::edFileType, "*.c");
+  for (const char* box : {form1::cbAllOpenFiles, form1::cbRegex, form1::cbCaseSensitive}) {
     Tick(box, true);
   }
   automation::CloseWindow(first);
   plugin.Show();
-  EXPECT_EQ(Text("edSearch"), "phrase");
-  EXPECT_EQ(Text("edFolder"), "/tmp");
-  EXPECT_EQ(Text("edFileType"), "*.c");
-  EXPECT_TRUE(automation::ControlChecked(first, "cbRegex"));
+  EXPECT_EQ(Text(form1::edSearch), "phrase");
+  EXPECT_EQ(Text(form1::edFolder), "/tmp");
+  EXPECT_EQ(Text(form1::edFileType), "*.c");
+  EXPECT_TRUE(automation::ControlChecked(first, form1::cbRegex));
 
   plugin.WinFree();
   host.mainWindow[2] = 1000;
   const uint32_t second = ShowWindow();
   EXPECT_NE(second, first);
-  EXPECT_EQ(Text("edSearch"), "");
-  EXPECT_EQ(Text("edFolder"), "");
-  EXPECT_EQ(Text("edFileType"), "*.*");
-  for (const char* box : {"cbAllOpenFiles", "cbRegex", "cbCaseSensitive"}) {
+  EXPECT_EQ(Text(form1::edSearch), "");
+  EXPECT_EQ(Text(form1::edFolder), "");
+  EXPECT_EQ(Text(form1::edFileType), "*.*");
+  for (const char* box : {form1::cbAllOpenFiles, form1::cbRegex, form1::cbCaseSensitive}) {
     EXPECT_FALSE(automation::ControlChecked(second, box)) << box;
   }
-  EXPECT_TRUE(Enabled("edFolder"));
+  EXPECT_TRUE(Enabled(form1::edFolder));
   EXPECT_EQ(WindowBounds(second).Left, 1000 - 353 - 10);
 }
 
@@ -127,8 +127,8 @@ protected:
     second = folder.Write("second.txt", "foo\nbar foo\n");
     host.editors = {first, second};
     ShowWindow();
-    Tick("cbAllOpenFiles", true);
-    Type("edSearch", "foo");
+    Tick(form1::cbAllOpenFiles, true);
+    Type(form1::edSearch, "foo");
   }
 
   std::vector<std::string> HitFiles() const {
@@ -171,8 +171,8 @@ TEST_F(ReentrancyTest, WinFreeDuringSearchHidesAtOnceAndDestroysAfterTheSearch) 
   // The fresh window works on its own.
   host.onAddSearchResult = nullptr;
   window = fresh;
-  Tick("cbAllOpenFiles", true);
-  Type("edSearch", "bar");
+  Tick(form1::cbAllOpenFiles, true);
+  Type(form1::edSearch, "bar");
   ClickFind();
   EXPECT_EQ(HitFiles(), (std::vector<std::string>{first, second}));
   ExpectIdle();
@@ -217,9 +217,9 @@ TEST_F(ReentrancyTest, ClosingDuringSearchOnlyHides) {
 TEST_F(ReentrancyTest, ASecondFindCannotStartWhileOneRuns) {
   OpenTwoFiles();
   host.onProcessMessages = [&] {
-    EXPECT_EQ(Caption("Form1"), "Busy searching...");
-    EXPECT_EQ(Caption("bFind"), "Busy..");
-    EXPECT_FALSE(Enabled("bFind"));
+    EXPECT_EQ(Caption(form1::Form1), "Busy searching...");
+    EXPECT_EQ(Caption(form1::bFind), "Busy..");
+    EXPECT_FALSE(Enabled(form1::bFind));
     ClickFind();
   };
   ClickFind();
@@ -251,13 +251,13 @@ TEST_P(EditDuringRunTest, EditsApplyFromTheNextFileOfAPlainRunOnly) {
   second = folder.Write("second.txt", "bar foo FOO\n");
   host.editors = {first, second};
   ShowWindow();
-  Tick("cbAllOpenFiles", true);
-  Tick("cbRegex", c.regex);
-  Type("edSearch", "foo");
+  Tick(form1::cbAllOpenFiles, true);
+  Tick(form1::cbRegex, c.regex);
+  Type(form1::edSearch, "foo");
   host.onAddSearchResult = [&](const THit&) {
     if (host.results.size() == 1) {
-      Type("edSearch", c.typedPhrase);
-      Tick("cbCaseSensitive", c.tickCaseSensitive);
+      Type(form1::edSearch, c.typedPhrase);
+      Tick(form1::cbCaseSensitive, c.tickCaseSensitive);
     }
   };
   ClickFind();
