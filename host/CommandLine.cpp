@@ -23,6 +23,8 @@ const std::map<std::string, TValueSetter>& ValueOptions() {
       {"--main-window",
        [](TFindOptions& o, const std::string& v) { o.MainWindow = ParseMainWindowRect(v); }},
       {"--plugin", [](TFindOptions& o, const std::string& v) { o.PluginPath = v; }},
+      {"--line-width",
+       [](TFindOptions& o, const std::string& v) { o.LineWidth = ParseLineWidth(v); }},
   };
   return options;
 }
@@ -153,6 +155,17 @@ TMainWindowRect ParseMainWindowRect(const std::string& text) {
                       "' has its right edge left of its left edge or its bottom above its top");
   }
   return rect;
+}
+
+int32_t ParseLineWidth(const std::string& text) {
+  int32_t width = 0;
+  const char* last = text.data() + text.size();
+  const auto [end, error] = std::from_chars(text.data(), last, width);
+  if (text.empty() || error != std::errc() || end != last || width < 0) {
+    throw EUsageError("--line-width: '" + text +
+                      "' is not a number of chars (0 prints whole lines)");
+  }
+  return width;
 }
 
 TCommandLine ParseCommandLine(const std::vector<std::string>& args) {

@@ -2,6 +2,8 @@
 // Entry point: ParseCommandLine. Covered by tests/host/CommandLineTest.cpp.
 #pragma once
 
+#include "LineExcerpt.h"
+
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -38,6 +40,8 @@ struct TFindOptions {
   TMainWindowRect MainWindow;
   std::optional<std::string> PluginPath;
   bool Trace = false;
+  // How many chars of a hit's line are printed; 0 prints whole lines. --trace prints them whole.
+  int32_t LineWidth = kDefaultLineWidth;
 };
 
 struct TCommandLine {
@@ -52,5 +56,8 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args);
 // Parses LEFT,TOP,RIGHT,BOTTOM: four decimal integers between -1000000 and 1000000, with
 // LEFT <= RIGHT and TOP <= BOTTOM.
 TMainWindowRect ParseMainWindowRect(const std::string& text);
+
+// Parses the value of --line-width: a decimal number of chars from 0 to 2147483647.
+int32_t ParseLineWidth(const std::string& text);
 
 } // namespace quillbox

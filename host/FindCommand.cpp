@@ -140,7 +140,10 @@ std::optional<std::string> PhraseOf(const TFindOptions& options) {
 int RunFind(const TFindOptions& options, THostView& view) {
   const std::optional<std::string> phrase = PhraseOf(options);
   const TPluginLibrary plugin(options.PluginPath ? *options.PluginPath : DefaultPluginPath());
-  THostSession session({options.MainWindow, options.OpenEditors, options.Modified}, view);
+  // The transcript holds every text whole.
+  const int32_t lineWidth = options.Trace ? 0 : options.LineWidth;
+  THostSession session({options.MainWindow, options.OpenEditors, options.Modified, lineWidth},
+                       view);
   const TSessionBinding binding(session);
 
   plugin.SetId(kPluginId);

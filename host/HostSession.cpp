@@ -3,6 +3,8 @@
 // Entry point: THostSession. Covered by tests/host/HostSessionTest.cpp.
 #include "HostSession.h"
 
+#include "LineExcerpt.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -84,9 +86,10 @@ int32_t THostSession::GetEdFileName(int32_t index, char* buffer, int32_t size) {
 
 int32_t THostSession::AddSearchResult(const char* fileName, const char* lineText, int32_t column,
                                       int32_t line, int32_t length) {
-  // The texts are valid only during the call, so the list keeps copies.
-  TSearchResult result{fileName == nullptr ? "" : fileName, lineText == nullptr ? "" : lineText,
-                       column, line, length};
+  // The texts are valid only during the call, so the list keeps copies: of the line, only what
+  // will be shown of it.
+  TSearchResult result{fileName == nullptr ? "" : fileName,
+                       LineExcerpt(lineText, column, setup.LineWidth), column, line, length};
   TraceCall("qbAddSearchResult", TTraceText{result.FileName}, TTraceText{result.LineText}, column,
             line, length);
   pendingResults.push_back(std::move(result));

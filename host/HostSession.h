@@ -19,6 +19,8 @@ struct THostSetup {
   // File names as the host reports them; they need not name existing files.
   std::vector<std::string> OpenEditors;
   bool Modified = false;
+  // How many chars of a hit's line the results list keeps (LineExcerpt); 0 keeps whole lines.
+  int32_t LineWidth = 0;
 };
 
 class THostSession {

@@ -3,6 +3,7 @@
 // tests/host/FindEndToEndTest.cpp.
 #include "CommandLine.h"
 #include "FindCommand.h"
+#include "FolderCheck.h"
 #include "HelpText.h"
 #include "ResultPrinter.h"
 #include "TraceView.h"
@@ -20,6 +21,9 @@ int Run(const std::vector<std::string>& args) {
   if (line.Action == quillbox::TCommandLine::TAction::ShowHelp) {
     std::cout << quillbox::HelpText();
     return 0;
+  }
+  if (const std::string problem = quillbox::FolderProblem(line.Find); !problem.empty()) {
+    std::cerr << "quillbox: note: " << problem << "\n";
   }
   std::unique_ptr<quillbox::THostView> view;
   if (line.Find.Trace) {

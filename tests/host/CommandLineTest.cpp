@@ -38,6 +38,8 @@ TEST(ParseCommandLine, ReadsEveryOptionOfFind) {
                                     "--plugin",
                                     "lib.so",
                                     "--trace",
+                                    "--line-width",
+                                    "80",
                                     "needle"});
   EXPECT_EQ(o.Folder, "src");
   EXPECT_EQ(o.FileType, "*.cpp;;*.h");
@@ -52,6 +54,7 @@ TEST(ParseCommandLine, ReadsEveryOptionOfFind) {
   EXPECT_EQ(o.MainWindow.Bottom, 700);
   EXPECT_EQ(o.PluginPath, "lib.so");
   EXPECT_TRUE(o.Trace);
+  EXPECT_EQ(o.LineWidth, 80);
   EXPECT_EQ(o.Phrase, "needle");
   EXPECT_FALSE(o.PhraseFile);
 }
@@ -65,6 +68,7 @@ TEST(ParseCommandLine, LeavesAbsentFieldsAsTheWindowHasThem) {
   EXPECT_TRUE(o.OpenEditors.empty());
   EXPECT_EQ(o.MainWindow.Right, 1280);
   EXPECT_EQ(o.MainWindow.Bottom, 800);
+  EXPECT_EQ(o.LineWidth, 300);
 }
 
 TEST(ParseCommandLine, TakesThePhraseAsItStands) {
@@ -110,6 +114,8 @@ TEST(ParseCommandLine, RefusesWhatItCannotUse) {
        "more than one PHRASE given: 'a' and 'b' (quote a phrase that holds blanks)"},
       {{"find", "--phrase-file", "p", "a"},
        "give the phrase either as PHRASE or with --phrase-file, not both"},
+      {{"find", "--line-width", "-1"},
+       "--line-width: '-1' is not a number of chars (0 prints whole lines)"},
       {{"find", "--main-window", "1,2,3"},
        "--main-window: '1,2,3' is not LEFT,TOP,RIGHT,BOTTOM (four whole numbers)"},
   };
@@ -120,6 +126,14 @@ TEST(ParseCommandLine, RefusesWhatItCannotUse) {
     } catch (const EUsageError& error) {
       EXPECT_EQ(error.what(), c.Message);
     }
+  }
+}
+
+TEST(ParseLineWidth, AcceptsANumberOfCharsFromZero) {
+  EXPECT_EQ(ParseLineWidth("0"), 0);
+  EXPECT_EQ(ParseLineWidth("2147483647"), 2147483647);
+  for (const char* bad : {"", "-1", "+5", " 5", "5x", "2147483648", "0x10"}) {
+    EXPECT_THROW(ParseLineWidth(bad), EUsageError) << bad;
   }
 }
 

@@ -234,7 +234,30 @@ TEST_F(FindEndToEnd, KeepsEmptyMasksAndBlanksAsTyped) {
               Shown() + kCleared + Hit("tree/lf.txt", "beta gamma", 6, 1, 5) +
                   Hit("tree/lf.txt", "beta gamma", 6, 1, 5) + Idle(),
               0);
-  ExpectTrace({"--folder", "no-such-folder", "beta"}, Shown() + kCleared + kNoResults + Idle(), 1);
+}
+
+TEST_F(FindEndToEnd, NotesAFolderThatIsNotThereOrIsAFile) {
+  // The plug-in finds no file there and says only that; the host says why, on standard error.
+  const struct {
+    std::vector<std::string> Args;
+    std::string Err;
+  } cases[] = {
+      {{"--folder", "no-such-folder", "beta"},
+       "quillbox: note: the folder 'no-such-folder' does not exist\n"},
+      {{"--folder", "tree/lf.txt", "beta"}, "quillbox: note: 'tree/lf.txt' is not a folder\n"},
+      {{"--folder", "tree", "--file-type", "none.*", "beta"}, ""},
+      {{"--all-open-files", "--folder", "no-such-folder", "--open", "tree/cr.txt", "zeta"}, ""},
+  };
+  for (const auto& c : cases) {
+    const TRun run = Find(c.Args);
+    EXPECT_EQ(run.Out, "") << c.Args[1];
+    EXPECT_EQ(run.Err, c.Err + "quillbox: did not find any results\n") << c.Args[1];
+    EXPECT_EQ(run.Status, 1) << c.Args[1];
+  }
+  // What the plug-in does is unchanged.
+  const TRun traced = Find({"--trace", "--folder", "no-such-folder", "beta"});
+  EXPECT_EQ(traced.Out, Shown() + kCleared + kNoResults + Idle());
+  EXPECT_EQ(traced.Err, "quillbox: note: the folder 'no-such-folder' does not exist\n");
 }
 
 // Regular expressions
@@ -362,6 +385,33 @@ TEST_F(FindEndToEnd, PrintsHitsLikeGrepAndMessagesOnStandardError) {
     EXPECT_EQ(run.Err, c.Err) << c.Args.back();
     EXPECT_EQ(run.Status, c.Status) << c.Args.back();
   }
+}
+
+TEST_F(FindEndToEnd, PrintsACutOfALongLineAroundEachHit) {
+  // Three hits on a line of 100006 chars: each printed line holds 300 chars of it around the
+  // hit, marked where cut; --line-width changes the width, 0 and --trace keep the whole line.
+  const std::string filler(50000, 'x');
+  const std::string line = "needle" + filler + "needle" + filler.substr(12) + "needle";
+  WriteFile(root / "tree/long.txt", line + "\n");
+  const std::string head = "needle" + filler.substr(0, 294);
+  const std::string middle = filler.substr(0, 100) + "needle" + filler.substr(0, 194);
+  const std::string tail = filler.substr(0, 294) + "needle";
+  EXPECT_EQ(Find({"--folder", "tree", "--file-type", "long.txt", "needle"}).Out,
+            "tree/long.txt:1:1:" + head + "[...]\n" + "tree/long.txt:1:50007:[...]" + middle +
+                "[...]\n" + "tree/long.txt:1:100001:[...]" + tail + "\n");
+  EXPECT_EQ(
+      Find({"--folder", "tree", "--file-type", "long.txt", "--line-width", "10", "needle"}).Out,
+      "tree/long.txt:1:1:needlexxxx[...]\n"
+      "tree/long.txt:1:50007:[...]xxxneedlex[...]\n"
+      "tree/long.txt:1:100001:[...]xxxxneedle\n");
+  EXPECT_EQ(
+      Find({"--folder", "tree", "--file-type", "long.txt", "--line-width", "0", "needle"}).Out,
+      "tree/long.txt:1:1:" + line + "\ntree/long.txt:1:50007:" + line +
+          "\ntree/long.txt:1:100001:" + line + "\n");
+  const std::string trace = Find({"--trace", "--folder", "tree", "--file-type", "long.txt",
+                                  "--line-width", "10", "needle"})
+                                .Out;
+  EXPECT_NE(trace.find("\t" + line + "\t1\t0\t6\n"), std::string::npos);
 }
 
 TEST_F(FindEndToEnd, RefusesBadCommandLinesAndPlugInsWithStatus2) {

@@ -114,6 +114,22 @@ TEST(HostSession, PrintsResultsWhenItProcessesMessagesAndBeforeEachBox) {
   EXPECT_EQ(err.str(), "quillbox: did not find any results\n");
 }
 
+TEST(HostSession, KeepsOnlyTheCutOfALongLineThatItWillPrint) {
+  std::ostringstream out;
+  std::ostringstream err;
+  TResultPrinter printer(out, err);
+  THostSetup setup;
+  setup.LineWidth = 6;
+  THostSession session(setup, printer);
+  const std::string line = "0123456789abcdefghij";
+  session.AddSearchResult("a.txt", line.c_str(), 11, 0, 3);
+  session.AddSearchResult("a.txt", line.c_str(), 2, 0, 3);
+  ASSERT_EQ(session.PendingResults().size(), 2u);
+  EXPECT_EQ(session.PendingResults()[0].LineText, "[...]89abcd[...]");
+  session.AppProcessMessages();
+  EXPECT_EQ(out.str(), "a.txt:1:11:[...]89abcd[...]\na.txt:1:2:012345[...]\n");
+}
+
 TEST(HostSession, KeepsTheFirstFailureUntilTheHostRaisesIt) {
   std::ostringstream out;
   TTraceView view(out);

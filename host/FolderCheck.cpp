@@ -1,0 +1,26 @@
+// The host's own look at the folder of a folder search. Entry point: FolderProblem.
+// Covered by tests/host/FindEndToEndTest.cpp.
+#include "FolderCheck.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace quillbox {
+
+std::string FolderProblem(const TFindOptions& options) {
+  if (options.AllOpenFiles || !options.Folder || options.Folder->empty()) {
+    return {};
+  }
+  const std::string& folder = *options.Folder;
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(folder, error);
+  if (!std::filesystem::exists(status)) {
+    return "the folder '" + folder + "' does not exist";
+  }
+  if (!std::filesystem::is_directory(status)) {
+    return "'" + folder + "' is not a folder";
+  }
+  return {};
+}
+
+} // namespace quillbox

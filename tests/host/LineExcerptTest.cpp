@@ -1,0 +1,53 @@
+// Tests of the cut of a hit's line (host/LineExcerpt.cpp): the window around the hit, the marks
+// on the cut sides, and lines shorter than the width.
+#include "LineExcerpt.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+namespace quillbox {
+namespace {
+
+TEST(LineExcerpt, KeepsAtMostTheWidthAroundTheHitAndMarksTheCuts) {
+  const std::string digits = "0123456789abcdefghij"; // 20 chars
+  const struct {
+    int32_t column;
+    int32_t width;
+    std::string excerpt;
+  } cases[] = {
+      // Short enough: the whole line, unmarked
+      {5, 20, digits},
+      {5, 0, digits},
+      // The hit begins a third of the width in (9 / 3 = 3 chars before it)
+      {11, 9, "[...]789abcdef[...]"},
+      // At the line's start and end the window leans on them
+      {1, 9, "012345678[...]"},
+      {3, 9, "012345678[...]"},
+      {19, 9, "[...]bcdefghij"},
+      // A hit on the break after the line, or past a NUL that ended its text, shows its end
+      {21, 9, "[...]bcdefghij"},
+      {500, 9, "[...]bcdefghij"},
+      {1, 1, "0[...]"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LineExcerpt(digits.c_str(), c.column, c.width), c.excerpt)
+        << "column " << c.column << " width " << c.width;
+  }
+  EXPECT_EQ(LineExcerpt(nullptr, 1, 9), "");
+  EXPECT_EQ(LineExcerpt("", 1, 9), "");
+}
+
+TEST(LineExcerpt, ReadsALongLineOnlyUpToOneCharPastTheWindow) {
+  // A hit at column 5 with width 30 reads at most 4 + 30 + 1 chars. The buffer holds just those,
+  // with no terminator: reading further runs off it, which the sanitizer build reports.
+  constexpr size_t readable = 35;
+  const auto text = std::make_unique<char[]>(readable);
+  std::fill_n(text.get(), readable, 'x');
+  EXPECT_EQ(LineExcerpt(text.get(), 5, 30), std::string(30, 'x') + "[...]");
+}
+
+} // namespace
+} // namespace quillbox
