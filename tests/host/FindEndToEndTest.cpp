@@ -392,9 +392,9 @@ TEST_F(FindEndToEnd, ExplainsItselfWithHelp) {
   const TRun run = RunQuillbox(root, {"find", "--help"});
   EXPECT_EQ(run.Status, 0);
   EXPECT_EQ(run.Out.rfind("Usage: quillbox find [OPTIONS] [--] [PHRASE]\n", 0), 0u);
-  for (const char* option :
-       {"--folder", "--file-type", "--all-open-files", "--open", "--modified", "--regex",
-        "--case-sensitive", "--phrase-file", "--main-window", "--plugin", "--trace"}) {
+  for (const char* option : {"--folder", "--file-type", "--all-open-files", "--open", "--modified",
+                             "--regex", "--case-sensitive", "--phrase-file", "--main-window",
+                             "--plugin", "--line-width", "--trace"}) {
     EXPECT_NE(run.Out.find(option), std::string::npos) << option;
   }
 }

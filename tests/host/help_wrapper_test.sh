@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# `./quillbox --help` answers before anything is built, with the text that the built quillbox
+# prints: the wrapper is run from a copy of the repository that holds only it and the help text,
+# so any attempt to install or build fails the test. Usage: help_wrapper_test.sh QUILLBOX ROOT
+set -euo pipefail
+quillbox=$1
+root=$2
+
+bare=$(mktemp -d)
+trap 'rm -rf "$bare"' EXIT
+mkdir -p "$bare/host"
+cp "$root/quillbox" "$bare/quillbox"
+cp "$root/host/HelpText.txt" "$bare/host/HelpText.txt"
+
+expected=$("$quillbox" --help)
+for args in "--help" "-h" "help" "find --help" "find --folder x -h --bogus"; do
+  # shellcheck disable=SC2086 # the words of each case are the arguments
+  if ! actual=$(bash "$bare/quillbox" $args 2>&1); then
+    echo "./quillbox $args failed without a build: $actual"
+    exit 1
+  fi
+  if [ "$actual" != "$expected" ]; then
+    echo "./quillbox $args does not print the help text of quillbox --help:"
+    diff <(printf '%s\n' "$expected") <(printf '%s\n' "$actual") || true
+    exit 1
+  fi
+done
