@@ -84,38 +84,23 @@ bool TRegexEngine::CompilePattern(const char* pattern) {
   return true;
 }
 
-// The hints only apply to a pattern with a single top-level alternative, whose opAlternative at
-// byte 1 then leads straight to opEnd.
+// The hints only apply to a pattern with a sole top-level alternative; mustContain only to one
+// whose first piece is a repeat.
 void TRegexEngine::DeriveSearchHints(int flags) {
   firstCharHint = 0;
   anchoredAtStart = false;
   mustContain = nullptr;
   mustContainLength = 0;
 
-  const char* firstAlternative = compiledProgram.get() + 1;
-  const char* afterAlternative = NextNode(firstAlternative);
-  if (afterAlternative == nullptr || OpcodeOf(afterAlternative) != opEnd)
+  const char* first = SoleAlternativeChain(compiledProgram.get());
+  if (first == nullptr)
     return;
-
-  const char* first = firstAlternative + kNodeHeaderSize;
   if (OpcodeOf(first) == opLiteral)
     firstCharHint = *OperandOf(first);
   else if (OpcodeOf(first) == opInputStart)
     anchoredAtStart = true;
-
-  if ((flags & pfLeadingRepeat) == 0)
-    return;
-  // The longest literal of the chain, a later one winning a tie. An empty literal (a NUL escape)
-  // would make every subject fail the driver's scan although the pattern matches at the end.
-  for (const char* node = first; node != nullptr; node = NextNode(node)) {
-    if (OpcodeOf(node) != opLiteral)
-      continue;
-    const auto length = static_cast<int32_t>(std::strlen(OperandOf(node)));
-    if (length > 0 && length >= mustContainLength) {
-      mustContain = OperandOf(node);
-      mustContainLength = length;
-    }
-  }
+  if ((flags & pfLeadingRepeat) != 0)
+    mustContain = LongestLiteralOnChain(first, mustContainLength);
 }
 
 // An alternation up to the end of the text, or, in a group, up to its ")". The result is the

@@ -11,8 +11,9 @@
 //            such as [0-9A-Za-z_]; counts as {min,max} with "inf" for the unbounded max; a loop's
 //            body as "body T"; a back-reference as \N
 // The simple node inside a repeat node follows on its own line, indented by two spaces. A defect
-// gives a line that begins with "! " (bad signature, unknown opcode, a node cut off by the end of
-// the program, a next field that leads outside it); after the first two the listing stops.
+// gives a line that begins with "! ": a bad signature, an unknown opcode or a node cut off by the
+// end of the program ends the listing there; a next field that leads outside the program is
+// marked after its node's line, and the listing goes on.
 #include "RegexEngine.h"
 #include "RegexProgram.h"
 
@@ -22,82 +23,16 @@ using namespace regex_program;
 
 namespace {
 
-const char* OpcodeName(uint8_t op) {
-  switch (op) {
-  case opEnd:
-    return "opEnd";
-  case opInputStart:
-    return "opInputStart";
-  case opInputEnd:
-    return "opInputEnd";
-  case opAnyChar:
-    return "opAnyChar";
-  case opAlternative:
-    return "opAlternative";
-  case opJumpBack:
-    return "opJumpBack";
-  case opLiteral:
-    return "opLiteral";
-  case opEmpty:
-    return "opEmpty";
-  case opStar:
-    return "opStar";
-  case opPlus:
-    return "opPlus";
-  case opDigit:
-    return "opDigit";
-  case opNotDigit:
-    return "opNotDigit";
-  case opBraces:
-    return "opBraces";
-  case opComment:
-    return "opComment";
-  case opLiteralNoCase:
-    return "opLiteralNoCase";
-  case opLoopEntry:
-    return "opLoopEntry";
-  case opLoop:
-    return "opLoop";
-  case opAnyOfTiny:
-    return "opAnyOfTiny";
-  case opNoneOfTiny:
-    return "opNoneOfTiny";
-  case opAnyOfSet:
-    return "opAnyOfSet";
-  case opBackRef:
-    return "opBackRef";
-  case opBackRefNoCase:
-    return "opBackRefNoCase";
-  case opStarLazy:
-    return "opStarLazy";
-  case opPlusLazy:
-    return "opPlusLazy";
-  case opBracesLazy:
-    return "opBracesLazy";
-  case opLoopLazy:
-    return "opLoopLazy";
-  case opLineStart:
-    return "opLineStart";
-  case opLineEnd:
-    return "opLineEnd";
-  case opAnyButSeparator:
-    return "opAnyButSeparator";
-  case opWordBoundary:
-    return "opWordBoundary";
-  case opNotWordBoundary:
-    return "opNotWordBoundary";
-  default:
-    return nullptr;
-  }
-}
-
+// The name of the opcode; groups carry their number. Empty for a value that is no opcode.
 std::string NodeName(uint8_t op) {
+  const char* name = FactsOf(op).name;
+  if (name == nullptr)
+    return std::string();
   if (IsGroupOpen(op))
-    return "opOpen" + std::to_string(op - opOpen);
+    return name + std::to_string(op - opOpen);
   if (IsGroupClose(op))
-    return "opClose" + std::to_string(op - opClose);
-  const char* name = OpcodeName(op);
-  return name != nullptr ? name : std::string();
+    return name + std::to_string(op - opClose);
+  return name;
 }
 
 std::string HexByte(unsigned char c) {
@@ -166,11 +101,6 @@ std::string MinMax(const char* at) {
   return text;
 }
 
-bool IsSimpleRepeat(uint8_t op) {
-  return op == opStar || op == opPlus || op == opStarLazy || op == opPlusLazy || op == opBraces ||
-         op == opBracesLazy;
-}
-
 // The walk over the nodes in array order.
 class TProgramDumper {
 public:
@@ -222,59 +152,49 @@ private:
     return size;
   }
 
-  // The operand's text and the node's whole size; 0 when the operand runs past the end.
+  // The operand's text and the node's size (a repeat's simple node has a line of its own); 0
+  // when the operand runs past the end of the program.
   size_t OperandText(uint8_t op, size_t at, std::string& operand) const {
     const char* data = program.data() + at + kOperandOffset;
     const size_t room = program.size() - at - kOperandOffset;
-    auto fixed = [&](size_t operandSize) {
-      return operandSize <= room ? kNodeHeaderSize + operandSize : 0;
-    };
-    switch (op) {
-    case opLiteral:
-    case opLiteralNoCase: {
+    const TOperandKind kind = FactsOf(op).operand;
+    size_t operandSize = static_cast<size_t>(FixedOperandSize(kind));
+    size_t textLength = 0;
+    if (kind == okText) {
       const void* terminator = std::memchr(data, '\0', room);
       if (terminator == nullptr)
         return 0;
-      const auto length = static_cast<size_t>(static_cast<const char*>(terminator) - data);
-      operand = Quoted(std::string_view(data, length));
-      // Only the literal of a NUL escape has empty text; it holds the NUL char and the
-      // terminator.
-      return fixed(length == 0 ? 2 : length + 1);
+      textLength = static_cast<size_t>(static_cast<const char*>(terminator) - data);
+      operandSize = TextOperandSize(textLength);
     }
-    case opAnyOfTiny:
-    case opNoneOfTiny:
-      if (room < static_cast<size_t>(kTinySetSize))
-        return 0;
+    if (operandSize > room)
+      return 0;
+    switch (kind) {
+    case okText:
+      operand = Quoted(std::string_view(data, textLength));
+      break;
+    case okTiny:
       operand = Quoted(std::string_view(data, kTinySetSize));
-      return fixed(kTinySetSize);
-    case opAnyOfSet:
-      if (room < static_cast<size_t>(kCharSetSize))
-        return 0;
+      break;
+    case okSet:
       operand = RangeList(data);
-      return fixed(kCharSetSize);
-    case opBackRef:
-    case opBackRefNoCase:
-      if (room < 1)
-        return 0;
+      break;
+    case okGroup:
       operand = '\\';
       operand += std::to_string(static_cast<unsigned char>(data[0]));
-      return fixed(1);
-    case opBraces:
-    case opBracesLazy:
-      if (room < 8)
-        return 0;
+      break;
+    case okCounts:
       operand = MinMax(data);
-      return fixed(8);
-    case opLoop:
-    case opLoopLazy:
-      if (room < static_cast<size_t>(kLoopOperandSize))
-        return 0;
+      break;
+    case okLoop:
       operand = MinMax(data) + " body " +
-                std::to_string(static_cast<long long>(at) + ReadInt32(data + 8));
-      return fixed(kLoopOperandSize);
-    default:
-      return fixed(0);
+                std::to_string(static_cast<long long>(at) +
+                               ReadInt32(program.data() + at + kLoopBackOffset));
+      break;
+    case okNone:
+      break;
     }
+    return kNodeHeaderSize + operandSize;
   }
 
   size_t Defect(size_t at, const std::string& what) {

@@ -16,6 +16,8 @@
 // Matches are checked against a literal recursive reference matcher in RegexOracleTest.
 #pragma once
 
+#include "RegexProgram.h"
+
 #include <cstdint>
 #include <memory>
 #include <stdexcept>
@@ -110,6 +112,9 @@ enum TRegexErrorCode : int {
   reBadPCodeImported = 2000,
 };
 
+// The codes below this one are compile errors: their messages carry the position in the pattern.
+constexpr int kFirstNonCompileErrorCode = 1000;
+
 // Modifier bits of ModifierFlags, by letter.
 enum TRegexModifierBit : uint32_t {
   rmI = 1,  // case-insensitive
@@ -118,6 +123,16 @@ enum TRegexModifierBit : uint32_t {
   rmG = 8,  // quantifiers greedy
   rmM = 16, // multi-line "^" and "$"
   rmX = 32, // extended syntax
+};
+
+// The indexes by which GetModifierFlag and SetModifierFlag address the modifiers.
+enum TRegexModifierIndex : int {
+  miI = 1,
+  miR = 2,
+  miS = 3,
+  miG = 4,
+  miM = 5,
+  miX = 6,
 };
 
 // PieceFlags: what a parse routine reports about the piece it parsed.
@@ -198,9 +213,9 @@ private:
   };
 
   // --- Match registers and matcher state (RegexMatcher.cpp, RegexSearch.cpp) ---
-  const char* groupStart[15] = {};
-  const char* groupEnd[15] = {};
-  int32_t loopCounter[11] = {}; // index 1..10
+  const char* groupStart[regex_program::kMaxGroups] = {};
+  const char* groupEnd[regex_program::kMaxGroups] = {};
+  int32_t loopCounter[regex_program::kMaxLoopDepth + 1] = {}; // index 1..kMaxLoopDepth
   int32_t loopDepth = 0;
 
   // --- Compile results (RegexCompiler.cpp, RegexFirstChars.cpp) ---
@@ -258,8 +273,10 @@ private:
   bool pairedSeparatorSet = false;
   char pairedSeparatorFirst = 0;
   char pairedSeparatorSecond = 0;
+  // The chars of LineBreakChars and WordCharacters, rebuilt for every compilation: a new value of
+  // either setting discards the program, so the sets hold for every search with it.
   TRegexCharSet lineBreakSet;
-  TRegexCharSet wordCharSet; // the chars of WordCharacters, rebuilt before every search
+  TRegexCharSet wordCharSet;
 
   // --- The class builder's state, one class at a time (RegexAtoms.cpp) ---
   struct TClassBuilder {
@@ -328,11 +345,11 @@ private:
 
   // RegexFirstChars.cpp
   void CollectFirstChars(const char* node);
+  bool AddFirstCharsOf(const char* node);
 
   // RegexPrefilter.cpp
   void DerivePrefilters();
   void DeriveLineStartChars(const char* first);
-  int32_t NodeSize(const char* node) const;
   bool NodeConsumesLineBreak(const char* node) const;
   struct TProgramTraits {
     bool consumesLineBreak = false;
@@ -343,6 +360,10 @@ private:
 
   // RegexMatcher.cpp
   bool MatchPrim(const char* node);
+  const char* StepFrom(const char* node, const char* next);
+  const char* EnterLoop(const char* next);
+  const char* SetGroupRegister(uint8_t op, const char* next);
+  const char* AbandonMatch();
   int32_t RegRepeat(const char* operand, int32_t max);
   void PushFrame(const TBacktrackFrame& frame);
   const char* ResumeAfterFailure();

@@ -18,18 +18,51 @@ using namespace regex_program;
 
 namespace {
 
-void AddDigits(TRegexCharSet& set) {
-  for (unsigned char c = '0'; c <= '9'; ++c)
-    set.Add(c);
-}
-
-void AddAllButDigits(TRegexCharSet& set) {
+// The chars that the char test of a one-char node takes; NUL among them stands for the end,
+// where the node fails, which only makes the set larger than needed.
+void AddCharTestChars(TRegexCharSet& set, const char* node) {
+  const TCharTest test = FactsOf(OpcodeOf(node)).charTest;
   for (int c = 0; c < 256; ++c)
-    if (c < '0' || c > '9')
+    if (CharTestTakes(test, OperandOf(node), static_cast<unsigned char>(c)))
       set.Add(static_cast<unsigned char>(c));
 }
 
 } // namespace
+
+// What a node that holds no other nodes adds, as its first-chars fact says; true when the path
+// goes on with its next node (the node matches the empty string without looking at the char).
+bool TRegexEngine::AddFirstCharsOf(const char* node) {
+  const TOpcodeFacts& facts = FactsOf(OpcodeOf(node));
+  const auto first = static_cast<unsigned char>(OperandOf(node)[0]);
+  switch (facts.firstChars) {
+  case fcPassOn:
+    return true;
+  case fcAny:
+    firstCharSet.AddAll();
+    break;
+  case fcTest:
+    AddCharTestChars(firstCharSet, node);
+    break;
+  case fcText:
+    firstCharSet.Add(first); // NUL for the empty text of a NUL escape
+    if ((facts.traits & kNoCase) != 0)
+      firstCharSet.Add(static_cast<unsigned char>(SwapCase(static_cast<char>(first))));
+    break;
+  case fcLineEnd:
+    for (const char c : lineBreakChars)
+      firstCharSet.Add(static_cast<unsigned char>(c));
+    if (pairedSeparatorSet)
+      firstCharSet.Add(static_cast<unsigned char>(pairedSeparatorFirst));
+    firstCharSet.Add(0);
+    break;
+  case fcEnd:
+    firstCharSet.Add(0);
+    break;
+  case fcWalk:
+    break;
+  }
+  return false;
+}
 
 void TRegexEngine::CollectFirstChars(const char* start) {
   const char* program = compiledProgram.get();
@@ -50,105 +83,30 @@ void TRegexEngine::CollectFirstChars(const char* start) {
       visited[static_cast<size_t>(node - program)] = true;
       const char* next = NextNodeOf(node);
       const uint8_t op = OpcodeOf(node);
-      const char* arg = OperandOf(node);
       bool goOn = false; // true: the path goes on with next
-      switch (op) {
-      case opEnd:
-      case opAnyChar:
-      case opAnyButSeparator:
-      case opBackRef:
-      case opBackRefNoCase:
-        firstCharSet.AddAll();
-        break;
-      case opLiteral:
-        firstCharSet.Add(static_cast<unsigned char>(arg[0]));
-        break;
-      case opLiteralNoCase:
-        firstCharSet.Add(static_cast<unsigned char>(arg[0]));
-        firstCharSet.Add(static_cast<unsigned char>(SwapCase(arg[0])));
-        break;
-      case opDigit:
-        AddDigits(firstCharSet);
-        break;
-      case opNotDigit:
-        AddAllButDigits(firstCharSet);
-        break;
-      case opAnyOfTiny:
-        for (int i = 0; i < kTinySetSize; ++i)
-          firstCharSet.Add(static_cast<unsigned char>(arg[i]));
-        break;
-      case opNoneOfTiny:
-        for (int c = 0; c < 256; ++c)
-          if (c != static_cast<unsigned char>(arg[0]) && c != static_cast<unsigned char>(arg[1]) &&
-              c != static_cast<unsigned char>(arg[2]))
-            firstCharSet.Add(static_cast<unsigned char>(c));
-        break;
-      case opAnyOfSet:
-        for (int i = 0; i < kCharSetSize; ++i)
-          firstCharSet.bits[i] |= static_cast<uint8_t>(arg[i]);
-        break;
-      case opInputEnd:
-        firstCharSet.Add(0);
-        break;
-      case opLineEnd:
-        firstCharSet.Add(0);
-        for (const char c : lineBreakChars)
-          firstCharSet.Add(static_cast<unsigned char>(c));
-        if (pairedSeparatorSet)
-          firstCharSet.Add(static_cast<unsigned char>(pairedSeparatorFirst));
-        break;
-      case opInputStart:
-      case opLineStart:
-      case opWordBoundary:
-      case opNotWordBoundary:
-      case opJumpBack:
-      case opEmpty:
-      case opComment:
-        goOn = true;
-        break;
-      case opStar:
-      case opStarLazy:
+      if (FactsOf(op).name == nullptr) {
+        RaiseError(reExecMatchPrimMemoryCorruption);
+      } else if (IsSimpleRepeat(op)) {
+        // The operand, and what follows when the repeat may take it zero times.
         walk(RepeatOperandOf(node));
-        goOn = true;
-        break;
-      case opPlus:
-      case opPlusLazy:
-        walk(RepeatOperandOf(node));
-        break;
-      case opBraces:
-      case opBracesLazy:
-        walk(RepeatOperandOf(node));
-        goOn = ReadInt32(node + kBracesMinOffset) == 0;
-        break;
-      case opLoopEntry:
+        goOn = RepeatMinOf(node) == 0;
+      } else if (op == opLoopEntry) {
         // Entering the loop: its body, and what follows it when the loop may run zero times.
         if (next != nullptr) {
           walk(LoopBodyOf(next));
           if (ReadInt32(next + kLoopMinOffset) == 0)
             walk(NextNodeOf(next));
         }
-        break;
-      case opLoop:
-      case opLoopLazy:
-        goOn = true;
-        break;
-      case opAlternative:
-        if (next == nullptr || OpcodeOf(next) != opAlternative) {
-          node = arg; // a lone alternative: its own chain
+      } else if (op == opAlternative) {
+        if (!IsAlternative(next)) {
+          node = OperandOf(node); // a lone alternative: its own chain
           continue;
         }
-        for (const char* alternative = node;
-             alternative != nullptr && OpcodeOf(alternative) == opAlternative;
+        for (const char* alternative = node; IsAlternative(alternative);
              alternative = NextNodeOf(alternative))
           walk(OperandOf(alternative));
-        break;
-      default:
-        if (IsGroupOpen(op) || IsGroupClose(op)) {
-          goOn = true;
-          break;
-        }
-        RaiseError(reExecMatchPrimMemoryCorruption);
-        break;
+      } else {
+        goOn = AddFirstCharsOf(node);
       }
       node = goOn ? next : nullptr;
       // A chain leads into a loop end node only from the end of that loop's body, which then

@@ -1,9 +1,9 @@
 // The backtracking matcher: MatchPrim runs the compiled program from one node at scanPos and
 // answers whether the rest of the whole program matches; RegRepeat counts a simple repeat.
 //
-// The matcher is described as a recursive, continuation-passing interpreter: a branching node
-// calls MatchPrim on what follows, returns true at once when that call does, and otherwise puts
-// back what it changed and tries its next possibility. Here the recursion lives on an explicit
+// The matcher's rules are those of a recursive, continuation-passing interpreter: a branching
+// node calls MatchPrim on what follows, returns true at once when that call does, and otherwise
+// puts back what it changed and tries its next possibility. Here the recursion lives on an explicit
 // stack on the heap (backtrackStack), so a long match never exhausts the machine stack:
 //   - "make a recursive call" = push a frame recording what to put back and what to try next,
 //     then go on forward with the node the call was made on;
@@ -42,7 +42,7 @@ enum TFrameKind : uint8_t {
   fkRepeat,
 };
 
-// What a branching step gives when its try failed at once (nullptr would be a missing node).
+// What a step gives when the node failed here (nullptr would be a missing node).
 const char kNoMatchMarker = 0;
 const char* const kNoMatch = &kNoMatchMarker;
 
@@ -54,26 +54,6 @@ constexpr uint8_t kGreedyRepeat = 4;
 // with an error instead of the process being killed.
 constexpr size_t kBacktrackMemoryShare = 4;
 
-bool IsAlternative(const char* node) {
-  return node != nullptr && OpcodeOf(node) == opAlternative;
-}
-
-bool IsDigit(char c) {
-  return c >= '0' && c <= '9';
-}
-
-bool IsTinyMember(const char* set, char c) {
-  return c == set[0] || c == set[1] || c == set[2];
-}
-
-bool IsSetMember(const char* set, char c) {
-  return SetOperandHas(set, static_cast<unsigned char>(c));
-}
-
-bool IsGreedyRepeat(uint8_t op) {
-  return op == opStar || op == opPlus || op == opBraces;
-}
-
 // What the char after a count of a simple repeat must be for a try there to be worth making.
 // A try whose continuation fails at once, on that char, is skipped: it could change nothing.
 struct TFollowTest {
@@ -82,44 +62,17 @@ struct TFollowTest {
   const char* charNode = nullptr; // otherwise a single-char node it must match first
 };
 
-bool IsCharTestNode(uint8_t op) {
-  return op == opAnyChar || op == opDigit || op == opNotDigit || op == opAnyOfTiny ||
-         op == opNoneOfTiny || op == opAnyOfSet;
-}
-
-bool CharNodeAccepts(const char* node, char c) {
-  const char* arg = OperandOf(node);
-  if (c == '\0')
-    return false;
-  switch (OpcodeOf(node)) {
-  case opDigit:
-    return IsDigit(c);
-  case opNotDigit:
-    return !IsDigit(c);
-  case opAnyOfTiny:
-    return IsTinyMember(arg, c);
-  case opNoneOfTiny:
-    return !IsTinyMember(arg, c);
-  case opAnyOfSet:
-    return IsSetMember(arg, c);
-  default:
-    return true; // opAnyChar
-  }
-}
-
 // The continuation's first need: an opLiteral, a single-char node, or a repeat of one that must
 // match at least once.
 TFollowTest FollowTestOf(const char* next) {
   if (next == nullptr)
     return {};
-  const uint8_t op = OpcodeOf(next);
   const char* first = next;
-  if (op == opPlus || op == opPlusLazy ||
-      ((op == opBraces || op == opBracesLazy) && ReadInt32(next + kBracesMinOffset) > 0))
+  if (IsSimpleRepeat(OpcodeOf(next)) && RepeatMinOf(next) > 0)
     first = RepeatOperandOf(next);
   if (OpcodeOf(first) == opLiteral)
     return {static_cast<unsigned char>(OperandOf(first)[0]), nullptr};
-  if (IsCharTestNode(OpcodeOf(first)))
+  if (FactsOf(OpcodeOf(first)).charTest != ctNone)
     return {-1, first};
   return {};
 }
@@ -127,7 +80,7 @@ TFollowTest FollowTestOf(const char* next) {
 bool PassesFollowTest(const TFollowTest& test, char c) {
   if (test.literalChar >= 0)
     return static_cast<unsigned char>(c) == test.literalChar;
-  return test.charNode == nullptr || CharNodeAccepts(test.charNode, c);
+  return test.charNode == nullptr || OneCharNodeTakes(test.charNode, c);
 }
 
 } // namespace
@@ -259,16 +212,12 @@ int32_t TRegexEngine::RegRepeat(const char* operand, int32_t max) {
   const int64_t available = inputEnd - scanPos;
   const int32_t lim = static_cast<int32_t>(std::min<int64_t>(max, available));
   const char* s = scanPos;
+  const TCharTest test = FactsOf(op).charTest;
   int32_t count = 0;
-  switch (op) {
-  case opAnyChar:
-    count = lim;
-    break;
-  case opLiteral:
+  if (op == opLiteral) {
     while (count < lim && s[count] == arg[0])
       ++count;
-    break;
-  case opLiteralNoCase: {
+  } else if (op == opLiteralNoCase) {
     // The other case is asked for once, and only when a char differs from the literal's.
     const char literal = arg[0];
     bool swapped = false;
@@ -284,29 +233,9 @@ int32_t TRegexEngine::RegRepeat(const char* operand, int32_t max) {
       }
       ++count;
     }
-    break;
-  }
-  case opDigit:
-    while (count < lim && IsDigit(s[count]))
-      ++count;
-    break;
-  case opNotDigit:
-    while (count < lim && !IsDigit(s[count]))
-      ++count;
-    break;
-  case opAnyOfTiny:
-    while (count < lim && IsTinyMember(arg, s[count]))
-      ++count;
-    break;
-  case opNoneOfTiny:
-    while (count < lim && !IsTinyMember(arg, s[count]))
-      ++count;
-    break;
-  case opAnyOfSet:
-    while (count < lim && IsSetMember(arg, s[count]))
-      ++count;
-    break;
-  default:
+  } else if (test != ctNone) {
+    count = CharTestRun(test, arg, s, lim);
+  } else {
     RaiseError(reExecRegRepeatCalledInappropriately);
     return 0;
   }
@@ -337,31 +266,6 @@ int32_t FindTryCount(const char* start, int32_t from, int32_t to, int32_t step,
   return -1;
 }
 
-int32_t RepeatMin(const char* node) {
-  switch (OpcodeOf(node)) {
-  case opStar:
-  case opStarLazy:
-    return 0;
-  case opPlus:
-  case opPlusLazy:
-    return 1;
-  default:
-    return ReadInt32(node + kBracesMinOffset);
-  }
-}
-
-int32_t RepeatMax(const char* node) {
-  switch (OpcodeOf(node)) {
-  case opStar:
-  case opStarLazy:
-  case opPlus:
-  case opPlusLazy:
-    return 2147483647;
-  default:
-    return ReadInt32(node + kBracesMaxOffset);
-  }
-}
-
 // The distance between two counts of a simple repeat: one char, or the group text of a
 // back-reference (whose registers are as they were when the repeat counted).
 int32_t RepeatStep(const char* operand, const char* const* groupStart,
@@ -379,12 +283,12 @@ int32_t RepeatStep(const char* operand, const char* const* groupStart,
 
 const char* TRegexEngine::StartRepeat(const char* node, const char* next) {
   const char* operand = RepeatOperandOf(node);
-  const int32_t min = RepeatMin(node);
+  const int32_t min = RepeatMinOf(node);
   const char* start = scanPos;
-  const int32_t count = RegRepeat(operand, RepeatMax(node));
+  const int32_t count = RegRepeat(operand, RepeatMaxOf(node));
   if (count < min)
     return kNoMatch;
-  const bool greedy = IsGreedyRepeat(OpcodeOf(node));
+  const bool greedy = (FactsOf(OpcodeOf(node)).traits & kLazy) == 0;
   const TFollowTest follow = FollowTestOf(next);
   const int32_t step = count == 0 ? 1 : RepeatStep(operand, groupStart, groupEnd);
   if (step == 0) {
@@ -572,6 +476,98 @@ const char* TRegexEngine::ResumeAfterFailure() {
   return kNoMatch;
 }
 
+// After an error that RaiseError let pass (a derived class may) no try is left: the match fails.
+const char* TRegexEngine::AbandonMatch() {
+  backtrackStack.clear();
+  return kNoMatch;
+}
+
+// opLoopEntry: MatchPrim(next) one loop level deeper, the level's count starting at 0.
+const char* TRegexEngine::EnterLoop(const char* next) {
+  const int d = loopDepth + 1;
+  if (d > kMaxLoopDepth) {
+    RaiseError(reExecLoopStackExceeded);
+    return AbandonMatch();
+  }
+  PushFrame({fkLoopEntry, static_cast<uint8_t>(d), 0, 0, static_cast<int32_t>(scanPos - inputBegin),
+             loopCounter[d], 0});
+  loopDepth = d;
+  loopCounter[d] = 0;
+  return next;
+}
+
+// opOpen+n and opClose+n: MatchPrim(next) with the register set; on failure the old value comes
+// back.
+const char* TRegexEngine::SetGroupRegister(uint8_t op, const char* next) {
+  const bool open = IsGroupOpen(op);
+  const int n = open ? op - opOpen : op - opClose;
+  const char*& reg = open ? groupStart[n] : groupEnd[n];
+  PushFrame({static_cast<uint8_t>(open ? fkRestoreGroupStart : fkRestoreGroupEnd),
+             static_cast<uint8_t>(n), 0, 0,
+             reg == nullptr ? -1 : static_cast<int32_t>(reg - inputBegin), 0, 0});
+  reg = scanPos;
+  return next;
+}
+
+// The step of one node at scanPos: the node that matching goes on with (next, when the node only
+// tests and moves), or kNoMatch when the node fails here. A branching node pushes the frames of
+// the tries it leaves for later. The one-char nodes need no case: their char test tells.
+inline const char* TRegexEngine::StepFrom(const char* node, const char* next) {
+  const uint8_t op = OpcodeOf(node);
+  const char* arg = OperandOf(node);
+  switch (op) {
+  case opInputStart:
+    return scanPos == inputBegin ? next : kNoMatch;
+  case opInputEnd:
+    return *scanPos == '\0' ? next : kNoMatch;
+  case opLiteral:
+    return MatchLiteral(arg) ? next : kNoMatch;
+  case opLiteralNoCase:
+    return MatchLiteralNoCase(arg) ? next : kNoMatch;
+  case opBackRef:
+  case opBackRefNoCase:
+    return MatchBackRef(static_cast<unsigned char>(arg[0]), op == opBackRefNoCase) ? next
+                                                                                   : kNoMatch;
+  case opLineStart:
+    return AtLineStart() ? next : kNoMatch;
+  case opLineEnd:
+    return AtLineEnd() ? next : kNoMatch;
+  case opAnyButSeparator:
+    return AtSeparator() ? kNoMatch : (++scanPos, next);
+  case opWordBoundary:
+    return AtWordBoundary() ? next : kNoMatch;
+  case opNotWordBoundary:
+    return AtWordBoundary() ? kNoMatch : next;
+  case opEmpty:
+  case opComment:
+    return next;
+  case opJumpBack:
+    return EnterLoopBack(next);
+  case opAlternative:
+    // A lone alternative offers no choice and goes on into its own chain.
+    return IsAlternative(next) ? EnterAlternatives(node) : arg;
+  case opStar:
+  case opPlus:
+  case opBraces:
+  case opStarLazy:
+  case opPlusLazy:
+  case opBracesLazy:
+    return StartRepeat(node, next);
+  case opLoopEntry:
+    return EnterLoop(next);
+  case opLoop:
+  case opLoopLazy:
+    return EnterLoopEnd(node, next);
+  default:
+    if (FactsOf(op).charTest != ctNone)
+      return OneCharNodeTakes(node, *scanPos) ? (++scanPos, next) : kNoMatch;
+    if (IsGroupOpen(op) || IsGroupClose(op))
+      return SetGroupRegister(op, next);
+    RaiseError(reExecMatchPrimMemoryCorruption);
+    return AbandonMatch();
+  }
+}
+
 bool TRegexEngine::MatchPrim(const char* node) {
   backtrackStack.clear();
   for (;;) {
@@ -579,134 +575,13 @@ bool TRegexEngine::MatchPrim(const char* node) {
       RaiseError(reExecMatchPrimCorruptedPointers);
       return false;
     }
-    const char* next = NextNodeOf(node);
-    const uint8_t op = OpcodeOf(node);
-    const char* arg = OperandOf(node);
-    const char c = *scanPos;
-    bool ok = true; // the test passed (or the branching step chose a try): go on with next
-    switch (op) {
-    case opEnd:
+    if (OpcodeOf(node) == opEnd)
       return true;
-    case opInputStart:
-      ok = scanPos == inputBegin;
-      break;
-    case opInputEnd:
-      ok = c == '\0';
-      break;
-    case opAnyChar:
-      ok = c != '\0';
-      scanPos += ok;
-      break;
-    case opDigit:
-      ok = IsDigit(c);
-      scanPos += ok;
-      break;
-    case opNotDigit:
-      ok = c != '\0' && !IsDigit(c);
-      scanPos += ok;
-      break;
-    case opAnyOfTiny:
-      ok = c != '\0' && IsTinyMember(arg, c);
-      scanPos += ok;
-      break;
-    case opNoneOfTiny:
-      ok = c != '\0' && !IsTinyMember(arg, c);
-      scanPos += ok;
-      break;
-    case opAnyOfSet:
-      ok = c != '\0' && IsSetMember(arg, c);
-      scanPos += ok;
-      break;
-    case opLiteral:
-      ok = MatchLiteral(arg);
-      break;
-    case opLiteralNoCase:
-      ok = MatchLiteralNoCase(arg);
-      break;
-    case opBackRef:
-    case opBackRefNoCase:
-      ok = MatchBackRef(static_cast<unsigned char>(arg[0]), op == opBackRefNoCase);
-      break;
-    case opLineStart:
-      ok = AtLineStart();
-      break;
-    case opLineEnd:
-      ok = AtLineEnd();
-      break;
-    case opAnyButSeparator:
-      ok = !AtSeparator();
-      scanPos += ok;
-      break;
-    case opWordBoundary:
-      ok = AtWordBoundary();
-      break;
-    case opNotWordBoundary:
-      ok = !AtWordBoundary();
-      break;
-    case opEmpty:
-    case opComment:
-      break;
-    case opJumpBack:
-      next = EnterLoopBack(next);
-      ok = next != kNoMatch;
-      break;
-    case opAlternative:
-      // A lone alternative offers no choice and goes on into its own chain.
-      if (!IsAlternative(next)) {
-        node = arg;
-        continue;
-      }
-      next = EnterAlternatives(node);
-      ok = next != kNoMatch;
-      break;
-    case opStar:
-    case opPlus:
-    case opBraces:
-    case opStarLazy:
-    case opPlusLazy:
-    case opBracesLazy:
-      next = StartRepeat(node, next);
-      ok = next != kNoMatch;
-      break;
-    case opLoopEntry: {
-      // MatchPrim(next) one loop level deeper, the level's count starting at 0.
-      const int d = loopDepth + 1;
-      if (d > kMaxLoopDepth) {
-        RaiseError(reExecLoopStackExceeded);
+    node = StepFrom(node, NextNodeOf(node));
+    if (node == kNoMatch) {
+      node = ResumeAfterFailure();
+      if (node == kNoMatch)
         return false;
-      }
-      PushFrame({fkLoopEntry, static_cast<uint8_t>(d), 0, 0,
-                 static_cast<int32_t>(scanPos - inputBegin), loopCounter[d], 0});
-      loopDepth = d;
-      loopCounter[d] = 0;
-      break;
     }
-    case opLoop:
-    case opLoopLazy:
-      next = EnterLoopEnd(node, next);
-      ok = next != kNoMatch;
-      break;
-    default:
-      if (IsGroupOpen(op) || IsGroupClose(op)) {
-        // MatchPrim(next) with the register set; on failure the old value comes back.
-        const bool open = IsGroupOpen(op);
-        const int n = open ? op - opOpen : op - opClose;
-        const char*& reg = open ? groupStart[n] : groupEnd[n];
-        PushFrame({static_cast<uint8_t>(open ? fkRestoreGroupStart : fkRestoreGroupEnd),
-                   static_cast<uint8_t>(n), 0, 0,
-                   reg == nullptr ? -1 : static_cast<int32_t>(reg - inputBegin), 0, 0});
-        reg = scanPos;
-        break;
-      }
-      RaiseError(reExecMatchPrimMemoryCorruption);
-      return false;
-    }
-    if (ok) {
-      node = next;
-      continue;
-    }
-    node = ResumeAfterFailure();
-    if (node == kNoMatch)
-      return false;
   }
 }

@@ -6,36 +6,30 @@
 
 #include <cctype>
 #include <cstring>
+#include <iterator>
 
 TRegexEngineDefaults RegexEngineDefaults;
 
 namespace {
 
-constexpr int kFirstModifierIndex = 1;
-constexpr int kLastModifierIndex = 6;
+constexpr int kFirstModifierIndex = miI;
+constexpr int kLastModifierIndex = miX;
 
-// Modifier index 1..6 (i, r, s, g, m, x) to its bit.
+// The modifiers in index order: their letters and their bits.
+constexpr char kModifierLetters[] = "irsgmx";
+constexpr uint32_t kModifierBits[] = {rmI, rmR, rmS, rmG, rmM, rmX};
+static_assert(std::size(kModifierBits) == kLastModifierIndex - kFirstModifierIndex + 1 &&
+              std::size(kModifierLetters) == std::size(kModifierBits) + 1);
+
 uint32_t ModifierBitOfIndex(int index) {
-  return 1u << (index - 1);
+  return kModifierBits[index - kFirstModifierIndex];
 }
 
+// 0 for a char that is no modifier letter; upper-case letters count as lower-case ones.
 uint32_t ModifierBitOfLetter(char letter) {
-  switch (std::tolower(static_cast<unsigned char>(letter))) {
-  case 'i':
-    return rmI;
-  case 'r':
-    return rmR;
-  case 's':
-    return rmS;
-  case 'g':
-    return rmG;
-  case 'm':
-    return rmM;
-  case 'x':
-    return rmX;
-  default:
-    return 0;
-  }
+  const int lower = std::tolower(static_cast<unsigned char>(letter));
+  const char* found = lower == 0 ? nullptr : std::strchr(kModifierLetters, lower);
+  return found == nullptr ? 0 : kModifierBits[found - kModifierLetters];
 }
 
 // A NUL-terminated copy of the text up to its first NUL.
@@ -103,11 +97,11 @@ constexpr TErrorTextEntry kErrorTexts[] = {
 } // namespace
 
 TRegexEngine::TRegexEngine() {
-  SetModifierFlag(1, RegexEngineDefaults.ModifierI);
-  SetModifierFlag(2, RegexEngineDefaults.ModifierR);
-  SetModifierFlag(3, RegexEngineDefaults.ModifierS);
-  SetModifierFlag(4, RegexEngineDefaults.ModifierG);
-  SetModifierFlag(5, RegexEngineDefaults.ModifierM);
+  SetModifierFlag(miI, RegexEngineDefaults.ModifierI);
+  SetModifierFlag(miR, RegexEngineDefaults.ModifierR);
+  SetModifierFlag(miS, RegexEngineDefaults.ModifierS);
+  SetModifierFlag(miG, RegexEngineDefaults.ModifierG);
+  SetModifierFlag(miM, RegexEngineDefaults.ModifierM);
   spaceCharacters = RegexEngineDefaults.SpaceCharacters;
   wordCharacters = RegexEngineDefaults.WordCharacters;
   swapCase = RegexEngineDefaults.SwapCase ? RegexEngineDefaults.SwapCase : &DefaultSwapCase;
@@ -251,7 +245,7 @@ int TRegexEngine::PatternOffset() const {
 void TRegexEngine::RaiseError(int code) {
   lastError = code;
   std::string message = ErrorText(code);
-  if (code < 1000)
+  if (code < kFirstNonCompileErrorCode)
     message += " (pos " + std::to_string(PatternOffset()) + ")";
   throw ERegexEngine(message, code, PatternOffset());
 }

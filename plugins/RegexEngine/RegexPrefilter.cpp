@@ -24,72 +24,27 @@ bool IsLineBreak(char c) {
   return c == '\r' || c == '\n';
 }
 
-bool SetHasLineBreak(const char* set) {
-  return SetOperandHas(set, '\r') || SetOperandHas(set, '\n');
-}
-
 } // namespace
 
-// The size of the node at `node`, its operand included (a simple repeat holds its operand node).
-int32_t TRegexEngine::NodeSize(const char* node) const {
-  const char* operand = OperandOf(node);
-  switch (OpcodeOf(node)) {
-  case opLiteral:
-  case opLiteralNoCase: {
-    // The empty literal of a NUL escape keeps the escape's two bytes: its NUL and the end.
-    const auto length = static_cast<int32_t>(std::strlen(operand));
-    return kNodeHeaderSize + (length == 0 ? 2 : length + 1);
-  }
-  case opAnyOfTiny:
-  case opNoneOfTiny:
-    return kNodeHeaderSize + kTinySetSize;
-  case opAnyOfSet:
-    return kNodeHeaderSize + kCharSetSize;
-  case opBackRef:
-  case opBackRefNoCase:
-    return kNodeHeaderSize + 1;
-  case opStar:
-  case opPlus:
-  case opStarLazy:
-  case opPlusLazy:
-    return kNodeHeaderSize + NodeSize(operand);
-  case opBraces:
-  case opBracesLazy:
-    return kBracesHeaderSize + NodeSize(node + kBracesHeaderSize);
-  case opLoop:
-  case opLoopLazy:
-    return kNodeHeaderSize + kLoopOperandSize;
-  default:
-    return kNodeHeaderSize;
-  }
-}
-
-// Whether the node can consume a CR or an LF. Back-references only consume again what other
-// nodes consumed, so they cannot bring a line break of their own.
+// Whether the node can consume a CR or an LF, as its line-break fact says.
 bool TRegexEngine::NodeConsumesLineBreak(const char* node) const {
+  const TOpcodeFacts& facts = FactsOf(OpcodeOf(node));
   const char* operand = OperandOf(node);
-  switch (OpcodeOf(node)) {
-  case opAnyChar:
-  case opNotDigit:
-    return true;
-  case opAnyButSeparator:
+  switch (facts.lineBreak) {
+  case lbNever:
+    return false;
+  case lbSettings:
     return !lineBreakSet.Has('\r') || !lineBreakSet.Has('\n');
-  case opAnyOfTiny:
-    return IsLineBreak(operand[0]) || IsLineBreak(operand[1]) || IsLineBreak(operand[2]);
-  case opNoneOfTiny:
-    return !(std::memchr(operand, '\r', kTinySetSize) && std::memchr(operand, '\n', kTinySetSize));
-  case opAnyOfSet:
-    return SetHasLineBreak(operand);
-  case opLiteral:
-    return std::strpbrk(operand, "\r\n") != nullptr;
-  case opLiteralNoCase:
-    for (const char* c = operand; *c != '\0'; ++c)
-      if (IsLineBreak(*c) || IsLineBreak(SwapCase(*c)))
-        return true;
-    return false;
-  default:
-    return false;
+  case lbByChars:
+    break;
   }
+  if (facts.charTest != ctNone)
+    return CharTestTakes(facts.charTest, operand, '\r') ||
+           CharTestTakes(facts.charTest, operand, '\n');
+  for (const char* c = operand; *c != '\0'; ++c)
+    if (IsLineBreak(*c) || ((facts.traits & kNoCase) != 0 && IsLineBreak(SwapCase(*c))))
+      return true;
+  return false;
 }
 
 // One walk over every node of the program, in array order (a simple repeat's operand is
@@ -98,20 +53,8 @@ bool TRegexEngine::NodeConsumesLineBreak(const char* node) const {
 TRegexEngine::TProgramTraits TRegexEngine::ProgramTraits() const {
   TProgramTraits traits;
   const char* end = compiledProgram.get() + compiledProgramSize;
-  for (const char* node = compiledProgram.get() + 1; node < end; node += NodeSize(node)) {
-    const char* operand = node;
-    switch (OpcodeOf(node)) {
-    case opStar:
-    case opPlus:
-    case opStarLazy:
-    case opPlusLazy:
-    case opBraces:
-    case opBracesLazy:
-      operand = RepeatOperandOf(node);
-      break;
-    default:
-      break;
-    }
+  for (const char* node = compiledProgram.get() + 1; node < end; node += NodeSizeOf(node)) {
+    const char* operand = IsSimpleRepeat(OpcodeOf(node)) ? RepeatOperandOf(node) : node;
     traits.consumesLineBreak = traits.consumesLineBreak || NodeConsumesLineBreak(operand);
     traits.hasBackRef =
         traits.hasBackRef || OpcodeOf(operand) == opBackRef || OpcodeOf(operand) == opBackRefNoCase;
@@ -129,12 +72,8 @@ void TRegexEngine::DeriveLeadingRun(const char* first, const TProgramTraits& tra
   leadingRunOperand = nullptr;
   if (traits.hasBackRef)
     return;
-  const uint8_t op = OpcodeOf(first);
-  const bool unboundedPlus =
-      op == opPlus || op == opPlusLazy ||
-      ((op == opBraces || op == opBracesLazy) && ReadInt32(first + kBracesMinOffset) >= 1 &&
-       ReadInt32(first + kBracesMaxOffset) == kUnboundedMax);
-  if (unboundedPlus)
+  if (IsSimpleRepeat(OpcodeOf(first)) && RepeatMinOf(first) >= 1 &&
+      RepeatMaxOf(first) >= kUnboundedMax)
     leadingRunOperand = RepeatOperandOf(first);
 }
 
@@ -157,24 +96,6 @@ void TRegexEngine::DeriveLineStartChars(const char* first) {
     lineStartCharCount = count;
 }
 
-// The longest opLiteral (by its text; the earliest of equal ones) on the chain that NextNode
-// leads through from `from`, or none.
-static const char* LongestLiteralOnChain(const char* from, int32_t& length) {
-  const char* longest = nullptr;
-  length = 0;
-  for (const char* node = from; node != nullptr;) {
-    if (OpcodeOf(node) == opLiteral) {
-      const auto nodeLength = static_cast<int32_t>(std::strlen(OperandOf(node)));
-      if (nodeLength > length) {
-        longest = OperandOf(node);
-        length = nodeLength;
-      }
-    }
-    node = NextNodeOf(node);
-  }
-  return longest;
-}
-
 void TRegexEngine::DerivePrefilters() {
   lineLiteral = nullptr;
   lineLiteralLength = 0;
@@ -195,14 +116,13 @@ void TRegexEngine::DerivePrefilters() {
   if (members <= kMaxFirstChars && !firstCharSet.Has(0))
     firstCharCount = members;
 
-  // The nodes that NextNode leads through from the first node of a single top-level alternative
-  // are each passed by every match (repeats, options and alternatives keep their insides off
-  // this path), so each opLiteral there is in every match.
-  const char* firstAlternative = compiledProgram.get() + 1;
-  const char* afterAlternative = NextNode(firstAlternative);
-  if (afterAlternative == nullptr || OpcodeOf(afterAlternative) != opEnd)
+  // A literal on the chain of a sole top-level alternative is in every match. It is the literal
+  // that the compiler picks for mustContain, but found whether or not the pattern begins with a
+  // repeat; which of two equally long ones is taken changes nothing for the scans below, whose
+  // tries depend on where the literal occurs in the subject, not on its place in the pattern.
+  const char* first = SoleAlternativeChain(compiledProgram.get());
+  if (first == nullptr)
     return;
-  const char* first = firstAlternative + kNodeHeaderSize;
   requiredLiteral = LongestLiteralOnChain(first, requiredLiteralLength);
   DeriveLineStartChars(first);
   const TProgramTraits traits = ProgramTraits();

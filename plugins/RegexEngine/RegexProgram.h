@@ -9,16 +9,18 @@
 //   +0  opcode      8 bits, one of TOpcode
 //   +1  next        signed 32-bit little-endian offset from this node's opcode byte to the node
 //                   that follows it in its chain; 0 = no next node. Negative only in opJumpBack.
-//   +5  operand     per opcode (see the enum).
+//   +5  operand     per opcode (see the enum and the table of opcode facts below).
 // Invariants the readers rely on:
-//   - a simple repeat's operand (opStar ... opBracesLazy) is exactly one simple node whose next is
-//   0;
+//   - a simple repeat's operand (opStar ... opBracesLazy) is exactly one simple node, whose next
+//     is 0;
 //   - the operand of a complex repeat (the greedy loop shapes and opLoopEntry/opLoop) that can run
 //     more than once is a capturing group or a single node that always consumes a char, so an
 //     iteration that consumed nothing is seen from the group's registers (see the matcher);
 //   - every next offset stays inside the array.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -61,9 +63,13 @@ enum TOpcode : uint8_t {
 };
 
 constexpr uint8_t kProgramSignature = 216;
-constexpr int kMaxGroups = 15;    // group 0 (the whole match) and the capturing groups 1..14
-constexpr int kMaxLoopDepth = 10; // complex loops active inside one another
-constexpr int32_t kUnboundedMax = 2147483646; // max of "*", "+" and «{n,}» in braces operands
+constexpr int kMaxGroups = 15; // group 0 (the whole match) and the capturing groups 1..14
+constexpr int kMaxCapturingGroups = kMaxGroups - 1; // opOpen + n and opClose + n, n = 1..14
+constexpr int kMaxLoopDepth = 10;                   // complex loops active inside one another
+// The max stored for «{n,}» and for the counted loops of "*?" and "+?" without an upper bound.
+constexpr int32_t kUnboundedMax = 2147483646;
+// The max of the simple "*" and "+" repeats, which store no counts.
+constexpr int32_t kSimpleRepeatMax = 2147483647;
 constexpr int32_t kMaxBraceDigits = 8;
 
 // Node layout.
@@ -86,7 +92,8 @@ constexpr int kCharSetSize = 32;
 static_assert(kNodeHeaderSize == 5, "node header: opcode and 32-bit next");
 static_assert(kBracesHeaderSize == 13, "braces header: node header, min and max");
 static_assert(kProgramSignature == 216, "program signature byte");
-static_assert(opOpen + 14 == 53 && opClose + 14 == 68, "group opcodes end at 68");
+static_assert(opOpen + kMaxCapturingGroups == 53 && opClose + kMaxCapturingGroups == 68,
+              "group opcodes end at 68");
 
 // 32-bit little-endian values at any byte offset.
 inline int32_t ReadInt32(const char* at) {
@@ -104,11 +111,178 @@ inline void WriteInt32(char* at, int32_t value) {
   at[3] = static_cast<char>((v >> 24) & 0xFF);
 }
 
+// --- What each opcode is ---------------------------------------------------------------------
+// The one table of opcode facts. The matcher, the first-character walk, the prefilters and the
+// dump learn from it what a node is; only the matcher's switch adds how each node matches. A new
+// opcode is a row here and a case there.
+
+// The operand after a node's header; FixedOperandSize gives its size, a text is measured.
+enum TOperandKind : uint8_t {
+  okNone,   // none (an alternative's chain and a repeat's simple node are nodes of their own)
+  okText,   // chars, then a NUL; the empty text of a NUL escape keeps the escaped NUL as well
+  okTiny,   // kTinySetSize chars
+  okSet,    // a 256-bit set of kCharSetSize bytes
+  okGroup,  // one byte: the group number of a back-reference
+  okCounts, // min and max of a braces repeat; its simple node follows
+  okLoop,   // min, max and the back offset of a loop end node
+};
+
+// The test of a one-char node: whether it takes the char under the position. Every one-char
+// node refuses the subject's terminating NUL before its test is asked.
+enum TCharTest : uint8_t {
+  ctNone,     // not a one-char node
+  ctAny,      // any char
+  ctDigit,    // '0' to '9'
+  ctNotDigit, // any char but '0' to '9'
+  ctTiny,     // one of the 3 operand chars
+  ctNotTiny,  // none of the 3 operand chars
+  ctSet,      // a member of the operand set
+};
+
+// The chars with which a match that begins at the node can begin (the first-character walk).
+enum TFirstChars : uint8_t {
+  fcPassOn,  // it matches the empty string without a look at the char: what follows decides
+  fcAny,     // any char, the end included
+  fcTest,    // the chars that its char test takes
+  fcText,    // the first char of its text, and that char's other case when it folds case
+  fcEnd,     // the end of the subject (NUL) only
+  fcLineEnd, // the end, the line-break chars and the first char of the paired separator
+  fcWalk,    // a repeat, a loop or an alternation: the walk follows the nodes inside
+};
+
+// Whether the node can consume a CR or an LF (the prefilters' one-line test).
+enum TLineBreakUse : uint8_t {
+  lbNever,    // it consumes nothing of its own (a back-reference takes what others took)
+  lbByChars,  // when its char test takes CR or LF, or its text holds one (in either case)
+  lbSettings, // opAnyButSeparator: when CR or LF is not among the line-break chars
+};
+
+// The simple repeats, whose operand is the one simple node after their own operand.
+enum TRepeatForm : uint8_t {
+  rfNone,   // not a simple repeat
+  rfStar,   // 0 to kSimpleRepeatMax times
+  rfPlus,   // 1 to kSimpleRepeatMax times
+  rfBraces, // min to max times, as its okCounts operand says
+};
+
+// Traits, a bit set.
+constexpr uint8_t kLazy = 1;   // a repeat or loop end that tries the fewest iterations first
+constexpr uint8_t kNoCase = 2; // compares through SwapCase
+
+struct TOpcodeFacts {
+  uint8_t opcode;
+  TOperandKind operand;
+  TCharTest charTest;
+  TFirstChars firstChars;
+  TLineBreakUse lineBreak;
+  TRepeatForm repeat;
+  uint8_t traits;
+  const char* name; // nullptr: the value is no opcode, and a program that holds it is corrupt
+};
+
+constexpr TOpcodeFacts kOpcodeRows[] = {
+    // opcode, operand, char test, first chars, line break, repeat, traits, name
+    {opEnd, okNone, ctNone, fcAny, lbNever, rfNone, 0, "opEnd"},
+    {opInputStart, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, "opInputStart"},
+    {opInputEnd, okNone, ctNone, fcEnd, lbNever, rfNone, 0, "opInputEnd"},
+    {opAnyChar, okNone, ctAny, fcTest, lbByChars, rfNone, 0, "opAnyChar"},
+    {opAlternative, okNone, ctNone, fcWalk, lbNever, rfNone, 0, "opAlternative"},
+    {opJumpBack, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, "opJumpBack"},
+    {opLiteral, okText, ctNone, fcText, lbByChars, rfNone, 0, "opLiteral"},
+    {opEmpty, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, "opEmpty"},
+    {opStar, okNone, ctNone, fcWalk, lbNever, rfStar, 0, "opStar"},
+    {opPlus, okNone, ctNone, fcWalk, lbNever, rfPlus, 0, "opPlus"},
+    {opDigit, okNone, ctDigit, fcTest, lbByChars, rfNone, 0, "opDigit"},
+    {opNotDigit, okNone, ctNotDigit, fcTest, lbByChars, rfNone, 0, "opNotDigit"},
+    {opBraces, okCounts, ctNone, fcWalk, lbNever, rfBraces, 0, "opBraces"},
+    {opComment, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, "opComment"},
+    {opLiteralNoCase, okText, ctNone, fcText, lbByChars, rfNone, kNoCase, "opLiteralNoCase"},
+    {opLoopEntry, okNone, ctNone, fcWalk, lbNever, rfNone, 0, "opLoopEntry"},
+    {opLoop, okLoop, ctNone, fcPassOn, lbNever, rfNone, 0, "opLoop"},
+    {opAnyOfTiny, okTiny, ctTiny, fcTest, lbByChars, rfNone, 0, "opAnyOfTiny"},
+    {opNoneOfTiny, okTiny, ctNotTiny, fcTest, lbByChars, rfNone, 0, "opNoneOfTiny"},
+    {opAnyOfSet, okSet, ctSet, fcTest, lbByChars, rfNone, 0, "opAnyOfSet"},
+    {opBackRef, okGroup, ctNone, fcAny, lbNever, rfNone, 0, "opBackRef"},
+    {opBackRefNoCase, okGroup, ctNone, fcAny, lbNever, rfNone, kNoCase, "opBackRefNoCase"},
+    {opStarLazy, okNone, ctNone, fcWalk, lbNever, rfStar, kLazy, "opStarLazy"},
+    {opPlusLazy, okNone, ctNone, fcWalk, lbNever, rfPlus, kLazy, "opPlusLazy"},
+    {opBracesLazy, okCounts, ctNone, fcWalk, lbNever, rfBraces, kLazy, "opBracesLazy"},
+    {opLoopLazy, okLoop, ctNone, fcPassOn, lbNever, rfNone, kLazy, "opLoopLazy"},
+    {opLineStart, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, "opLineStart"},
+    {opLineEnd, okNone, ctNone, fcLineEnd, lbNever, rfNone, 0, "opLineEnd"},
+    {opAnyButSeparator, okNone, ctNone, fcAny, lbSettings, rfNone, 0, "opAnyButSeparator"},
+    {opWordBoundary, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, "opWordBoundary"},
+    {opNotWordBoundary, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, "opNotWordBoundary"},
+};
+// The capturing groups' rows: opOpen + n and opClose + n, named with n appended.
+constexpr TOpcodeFacts kGroupOpenRow = {opOpen,  okNone, ctNone, fcPassOn,
+                                        lbNever, rfNone, 0,      "opOpen"};
+constexpr TOpcodeFacts kGroupCloseRow = {opClose, okNone, ctNone, fcPassOn,
+                                         lbNever, rfNone, 0,      "opClose"};
+
+constexpr std::array<TOpcodeFacts, 256> MakeOpcodeFacts() {
+  std::array<TOpcodeFacts, 256> facts{};
+  for (int op = 0; op < 256; ++op)
+    facts[op] = {static_cast<uint8_t>(op), okNone, ctNone, fcPassOn, lbNever, rfNone, 0, nullptr};
+  for (const TOpcodeFacts& row : kOpcodeRows)
+    facts[row.opcode] = row;
+  for (int n = 1; n <= kMaxCapturingGroups; ++n) {
+    facts[opOpen + n] = kGroupOpenRow;
+    facts[opOpen + n].opcode = static_cast<uint8_t>(opOpen + n);
+    facts[opClose + n] = kGroupCloseRow;
+    facts[opClose + n].opcode = static_cast<uint8_t>(opClose + n);
+  }
+  return facts;
+}
+
+inline constexpr std::array<TOpcodeFacts, 256> kOpcodeFacts = MakeOpcodeFacts();
+
+constexpr const TOpcodeFacts& FactsOf(uint8_t op) {
+  return kOpcodeFacts[op];
+}
+
+// The columns agree with one another: a char test, and only a char test, gives the first chars
+// of a one-char node; a text, and only a text, those of a literal; a simple repeat has its
+// operand walked; a braces repeat carries counts.
+constexpr bool OpcodeFactsAgree() {
+  for (const TOpcodeFacts& f : kOpcodeFacts) {
+    if ((f.firstChars == fcTest) != (f.charTest != ctNone) ||
+        (f.firstChars == fcText) != (f.operand == okText) ||
+        (f.repeat != rfNone && f.firstChars != fcWalk) ||
+        (f.repeat == rfBraces) != (f.operand == okCounts) ||
+        (f.lineBreak == lbByChars) != (f.charTest != ctNone || f.operand == okText))
+      return false;
+  }
+  return true;
+}
+static_assert(OpcodeFactsAgree(), "opcode facts contradict one another");
+static_assert(FactsOf(opOpen).name == nullptr && FactsOf(opClose).name == nullptr &&
+                  FactsOf(opClose + kMaxCapturingGroups + 1).name == nullptr,
+              "opOpen and opClose themselves and the values above the groups are no opcodes");
+
+// The size of an operand that its kind fixes, by TOperandKind (0 for a text, which is measured).
+constexpr int kFixedOperandSizes[] = {
+    0, 0, kTinySetSize, kCharSetSize, 1, kBracesHeaderSize - kNodeHeaderSize, kLoopOperandSize};
+static_assert(std::size(kFixedOperandSizes) == okLoop + 1, "one size per operand kind");
+
+constexpr int FixedOperandSize(TOperandKind kind) {
+  return kFixedOperandSizes[kind];
+}
+
+// The bytes a text of `length` chars takes: its chars and the NUL. The empty text (a NUL escape)
+// keeps the escaped NUL as well.
+constexpr size_t TextOperandSize(size_t length) {
+  return length == 0 ? 2 : length + 1;
+}
+
 inline uint8_t OpcodeOf(const char* node) {
   return static_cast<uint8_t>(node[kOpcodeOffset]);
 }
 inline int32_t NextOffsetOf(const char* node) {
   return ReadInt32(node + kNextOffset);
+}
+inline const char* OperandOf(const char* node) {
+  return node + kOperandOffset;
 }
 
 // The node that a node's next field leads to, or nullptr when it has none.
@@ -117,30 +291,166 @@ inline const char* NextNodeOf(const char* node) {
   return offset == 0 ? nullptr : node + offset;
 }
 
-// Whether char c is in a 256-bit set operand (bit c mod 8 of byte c div 8).
-inline bool SetOperandHas(const char* set, unsigned char c) {
-  return (static_cast<unsigned char>(set[c >> 3]) >> (c & 7)) & 1;
-}
-inline const char* OperandOf(const char* node) {
-  return node + kOperandOffset;
+inline bool IsAlternative(const char* node) {
+  return node != nullptr && OpcodeOf(node) == opAlternative;
 }
 
 inline bool IsGroupOpen(uint8_t op) {
-  return op > opOpen && op <= opOpen + 14;
+  return op > opOpen && op <= opOpen + kMaxCapturingGroups;
 }
 inline bool IsGroupClose(uint8_t op) {
-  return op > opClose && op <= opClose + 14;
+  return op > opClose && op <= opClose + kMaxCapturingGroups;
 }
 
-// The single simple node inside a simple repeat (5 bytes in, 13 for the braces forms).
+// The node's own bytes: its header and operand, without a simple repeat's node.
+inline int32_t OwnSizeOf(const char* node) {
+  const TOpcodeFacts& facts = FactsOf(OpcodeOf(node));
+  if (facts.operand == okText)
+    return kNodeHeaderSize + static_cast<int32_t>(TextOperandSize(std::strlen(OperandOf(node))));
+  return kNodeHeaderSize + FixedOperandSize(facts.operand);
+}
+
+// --- Simple repeats ---
+
+inline bool IsSimpleRepeat(uint8_t op) {
+  return FactsOf(op).repeat != rfNone;
+}
+
+// The single simple node inside a simple repeat, right after the repeat's own bytes.
 inline const char* RepeatOperandOf(const char* node) {
-  const uint8_t op = OpcodeOf(node);
-  return node + (op == opBraces || op == opBracesLazy ? kBracesHeaderSize : kNodeHeaderSize);
+  return node + kNodeHeaderSize + FixedOperandSize(FactsOf(OpcodeOf(node)).operand);
+}
+
+inline int32_t RepeatMinOf(const char* node) {
+  switch (FactsOf(OpcodeOf(node)).repeat) {
+  case rfPlus:
+    return 1;
+  case rfBraces:
+    return ReadInt32(node + kBracesMinOffset);
+  default:
+    return 0;
+  }
+}
+
+inline int32_t RepeatMaxOf(const char* node) {
+  if (FactsOf(OpcodeOf(node)).repeat == rfBraces)
+    return ReadInt32(node + kBracesMaxOffset);
+  return kSimpleRepeatMax;
 }
 
 // The first node of a complex loop's body, from its loop end node.
 inline const char* LoopBodyOf(const char* loopNode) {
   return loopNode + ReadInt32(loopNode + kLoopBackOffset);
+}
+
+// The whole node, a simple repeat's node included.
+inline int32_t NodeSizeOf(const char* node) {
+  const int32_t own = OwnSizeOf(node);
+  return IsSimpleRepeat(OpcodeOf(node)) ? own + OwnSizeOf(node + own) : own;
+}
+
+// --- The one-char nodes ---
+
+inline bool IsDigitChar(unsigned char c) {
+  return c >= '0' && c <= '9';
+}
+
+inline bool TinyOperandHas(const char* set, unsigned char c) {
+  const char ch = static_cast<char>(c);
+  return ch == set[0] || ch == set[1] || ch == set[2];
+}
+
+// Whether char c is in a 256-bit set operand (bit c mod 8 of byte c div 8).
+inline bool SetOperandHas(const char* set, unsigned char c) {
+  return (static_cast<unsigned char>(set[c >> 3]) >> (c & 7)) & 1;
+}
+
+// Whether the char test takes c. The test alone: the refusal of the terminating NUL is the
+// caller's (the first-character walk asks for NUL too, as the end of the subject).
+inline bool CharTestTakes(TCharTest test, const char* operand, unsigned char c) {
+  switch (test) {
+  case ctAny:
+    return true;
+  case ctDigit:
+    return IsDigitChar(c);
+  case ctNotDigit:
+    return !IsDigitChar(c);
+  case ctTiny:
+    return TinyOperandHas(operand, c);
+  case ctNotTiny:
+    return !TinyOperandHas(operand, c);
+  case ctSet:
+    return SetOperandHas(operand, c);
+  case ctNone:
+    break;
+  }
+  return false;
+}
+
+// How many of the chars from s on, at most lim of them, the char test takes one after another.
+// The test is chosen once, outside the loop, so each loop runs its own test inline.
+template <TCharTest kTest>
+int32_t CharTestRunOf(const char* operand, const char* s, int32_t lim) {
+  int32_t count = 0;
+  while (count < lim && CharTestTakes(kTest, operand, static_cast<unsigned char>(s[count])))
+    ++count;
+  return count;
+}
+
+inline int32_t CharTestRun(TCharTest test, const char* operand, const char* s, int32_t lim) {
+  switch (test) {
+  case ctAny:
+    return lim;
+  case ctDigit:
+    return CharTestRunOf<ctDigit>(operand, s, lim);
+  case ctNotDigit:
+    return CharTestRunOf<ctNotDigit>(operand, s, lim);
+  case ctTiny:
+    return CharTestRunOf<ctTiny>(operand, s, lim);
+  case ctNotTiny:
+    return CharTestRunOf<ctNotTiny>(operand, s, lim);
+  case ctSet:
+    return CharTestRunOf<ctSet>(operand, s, lim);
+  case ctNone:
+    break;
+  }
+  return 0;
+}
+
+// Whether the one-char node takes c at a position of the subject, where NUL is the end.
+inline bool OneCharNodeTakes(const char* node, char c) {
+  return c != '\0' && CharTestTakes(FactsOf(OpcodeOf(node)).charTest, OperandOf(node),
+                                    static_cast<unsigned char>(c));
+}
+
+// --- Reading a compiled program ---
+
+// The first node of the chain of the program's only top-level alternative, or nullptr when the
+// program has two or more (the opAlternative at byte 1 then leads to another one, not to opEnd).
+inline const char* SoleAlternativeChain(const char* program) {
+  const char* first = program + 1;
+  const char* after = NextNodeOf(first);
+  return after != nullptr && OpcodeOf(after) == opEnd ? first + kNodeHeaderSize : nullptr;
+}
+
+// The longest opLiteral text on the chain that next fields lead through from `from`, a later one
+// winning over an earlier one of the same length, or nullptr; its length in `length`. Every node
+// of the chain of a sole alternative is passed by every match (repeats, options and alternations
+// keep their insides off it), so every match contains that text. The empty text of a NUL escape
+// is never chosen: it stands for the end of the subject, not for a char a subject must contain.
+inline const char* LongestLiteralOnChain(const char* from, int32_t& length) {
+  const char* longest = nullptr;
+  length = 0;
+  for (const char* node = from; node != nullptr; node = NextNodeOf(node)) {
+    if (OpcodeOf(node) != opLiteral)
+      continue;
+    const auto nodeLength = static_cast<int32_t>(std::strlen(OperandOf(node)));
+    if (nodeLength > 0 && nodeLength >= length) {
+      longest = OperandOf(node);
+      length = nodeLength;
+    }
+  }
+  return longest;
 }
 
 } // namespace regex_program

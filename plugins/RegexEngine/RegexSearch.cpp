@@ -177,7 +177,7 @@ const char* TRegexEngine::AfterLeadingRun(const char* failedAt) {
   if (!extraPrefilters || leadingRunOperand == nullptr)
     return failedAt;
   scanPos = failedAt;
-  return failedAt + RegRepeat(leadingRunOperand, 2147483647);
+  return failedAt + RegRepeat(leadingRunOperand, kSimpleRepeatMax);
 }
 
 // The pattern begins with a multi-line "^": only the subject's start and the positions right

@@ -12,9 +12,11 @@ using namespace regex_program;
 
 namespace {
 
+// The reference states the opcodes' rules on its own rather than reading the engine's table of
+// opcode facts, so that a wrong fact there shows as a difference here.
 constexpr int32_t kRepeatMax = 2147483647; // max of the simple "*" and "+" repeats
 
-bool IsSimpleRepeat(uint8_t op) {
+bool IsRepeatOpcode(uint8_t op) {
   return op == opStar || op == opPlus || op == opBraces || op == opStarLazy || op == opPlusLazy ||
          op == opBracesLazy;
 }
@@ -253,7 +255,7 @@ bool TReferenceMatcher::MatchNode(const char* node) {
       return MatchGroupClose(node, op - opClose);
     if (op == opJumpBack)
       return MatchJumpBack(node);
-    if (IsSimpleRepeat(op))
+    if (IsRepeatOpcode(op))
       return MatchSimpleRepeat(node);
     if (op == opLoopEntry)
       return MatchLoopEntry(node);
