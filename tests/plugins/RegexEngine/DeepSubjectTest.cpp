@@ -60,4 +60,4 @@ TEST(DeepPatternTest, TwoHundredThousandOptionalPiecesCompileAndMatch) {
   EXPECT_EQ(engine.MatchText(0).size(), 100000u);
 }
 
-}  // namespace
+} // namespace

@@ -48,12 +48,12 @@ TEST(RegexObject, NewObjectHasTheDefaults) {
 
 TEST(RegexObject, ModifierIndexesAddressTheirBits) {
   const uint32_t bits[] = {1, 2, 4, 8, 16, 32};
+  const bool onByDefault[] = {false, true, true, true, false, false};
   for (int index = 1; index <= 6; ++index) {
     TRegexEngine engine;
-    const bool wasOn = engine.GetModifierFlag(index);
-    engine.SetModifierFlag(index, !wasOn);
+    engine.SetModifierFlag(index, !onByDefault[index - 1]);
     EXPECT_EQ(engine.ModifierFlags(), 14u ^ bits[index - 1]) << "index " << index;
-    EXPECT_EQ(engine.GetModifierFlag(index), !wasOn);
+    EXPECT_EQ(engine.GetModifierFlag(index), !onByDefault[index - 1]) << "index " << index;
   }
 }
 

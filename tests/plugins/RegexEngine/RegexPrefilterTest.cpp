@@ -17,10 +17,22 @@ struct TMatch {
   bool operator==(const TMatch&) const = default;
 };
 
-std::vector<TMatch> FindAll(const std::string& pattern, const std::string& subject,
-                            bool prefilters) {
+// The character settings that the syntax refers to; the defaults unless a test says otherwise.
+struct TCharSettings {
+  std::string wordCharacters = TRegexEngine().WordCharacters();
+  std::string spaceCharacters = TRegexEngine().SpaceCharacters();
+  std::string lineBreakChars = TRegexEngine().LineBreakChars();
+  std::string linePairedSeparator = TRegexEngine().LinePairedSeparator();
+};
+
+std::vector<TMatch> FindAll(const std::string& pattern, const std::string& subject, bool prefilters,
+                            const TCharSettings& settings = {}) {
   TRegexEngine engine;
   engine.SetExtraPrefilters(prefilters);
+  engine.SetWordCharacters(settings.wordCharacters);
+  engine.SetSpaceCharacters(settings.spaceCharacters);
+  engine.SetLineBreakChars(settings.lineBreakChars);
+  engine.SetLinePairedSeparator(settings.linePairedSeparator);
   engine.SetExpression(pattern);
   engine.SetInputString(subject);
   std::vector<TMatch> matches;
@@ -30,7 +42,7 @@ std::vector<TMatch> FindAll(const std::string& pattern, const std::string& subje
 }
 
 std::string RandomSubject(std::mt19937& random, size_t length) {
-  static const std::string alphabet = "abcE@.rro\r\n\r\n  Error.com_AZ9x#_(ab";
+  static const std::string alphabet = "abcE@.rro\r\n\r\n  Error.com_AZ9x#_(ab;;|\t";
   std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
   std::string text;
   for (size_t i = 0; i < length; ++i)
@@ -60,6 +72,62 @@ TEST(RegexPrefilterTest, ResultsAreTheSameWithAndWithoutPrefilters) {
       ASSERT_EQ(FindAll(pattern, subject, true), FindAll(pattern, subject, false))
           << "pattern " << pattern << " subject " << testing::PrintToString(subject);
   }
+}
+
+// A subject of whole words and separators, so that the patterns' literals occur in it, on one line
+// or across the separators of the settings below.
+std::string RandomTokenSubject(std::mt19937& random, size_t tokens) {
+  static const char* const words[] = {"a",   "b",  "E", "Error", "com", ".",  "@",  "\r\n",
+                                      "\n",  "\r", ";", "|",     " ",   "\t", "#",  "x",
+                                      "rro", "_",  "(", "9",     "AZ",  "ab", ";|", "aError"};
+  std::uniform_int_distribution<size_t> pick(0, std::size(words) - 1);
+  std::string text;
+  for (size_t i = 0; i < tokens; ++i)
+    text += words[pick(random)];
+  return text;
+}
+
+// The prefilters read the character settings as well: the line-break chars and the paired
+// separator (which chars a multi-line "^" follows, whether "." can cross a line), the word and
+// space chars through the classes of the first chars. Other settings change no result either.
+TEST(RegexPrefilterTest, ResultsAreTheSameWithOtherCharacterSettings) {
+  const std::vector<TCharSettings> settings = {
+      {"abcro", " ;", "\n", ""}, {"Error_", "\t", "\r", "\r\n"}, {"0123456789x", "#@", ";|", ";|"},
+      {"E", " \r\n", "", ""},    {"", "", ";", "\r\n"},
+  };
+  const std::vector<std::string> patterns = {
+      "\\w+@\\w+\\.com", "\\w+",       "\\W+o",      "\\s+E",         "\\S+\\.com",
+      "(?m)^\\s*#",      "(?m)^\\w+$", "(?m)^E|r$",  "(?-s)a.*Error", "(?-s).+com",
+      "\\bcom\\b",       "\\Bro",      "[^\\s]+rro", "(a|E)rror",
+  };
+  std::mt19937 random(20261223);
+  for (int round = 0; round < 120; ++round) {
+    const std::string subject = RandomTokenSubject(random, 1 + round % 29);
+    for (const auto& setting : settings)
+      for (const auto& pattern : patterns)
+        ASSERT_EQ(FindAll(pattern, subject, true, setting),
+                  FindAll(pattern, subject, false, setting))
+            << "pattern " << pattern << " subject " << testing::PrintToString(subject)
+            << " word chars \"" << setting.wordCharacters << "\" line breaks "
+            << testing::PrintToString(setting.lineBreakChars);
+  }
+}
+
+// The same settings, with the matches stated.
+TEST(RegexPrefilterTest, OtherCharacterSettingsFindTheirMatches) {
+  const TCharSettings semicolonLines{"abc", " ", ";", ""};
+  const TCharSettings wordE{"E", " ", "\n", ""};
+  EXPECT_EQ(FindAll("(?m)^x", "x;x\nx", true, semicolonLines),
+            (std::vector<TMatch>{{1, 1}, {3, 1}}));
+  EXPECT_EQ(FindAll("(?m)b$", "ab;b\nb", true, semicolonLines),
+            (std::vector<TMatch>{{2, 1}, {6, 1}}));
+  // "." with s off crosses LF and CR when only ";" ends a line.
+  EXPECT_EQ(FindAll("(?-s)a.+Error", "a\r\nError;aError", true, semicolonLines),
+            (std::vector<TMatch>{{1, 8}}));
+  EXPECT_EQ(FindAll("(?-s)a.+Error", "a;Error", true, semicolonLines), std::vector<TMatch>{});
+  EXPECT_EQ(FindAll("\\w+", "abxcab", true, semicolonLines), (std::vector<TMatch>{{1, 2}, {4, 3}}));
+  EXPECT_EQ(FindAll("\\bE", "EE xE E", true, wordE), (std::vector<TMatch>{{1, 1}, {5, 1}, {7, 1}}));
+  EXPECT_EQ(FindAll("\\s+x", "a \tx  x", true, semicolonLines), (std::vector<TMatch>{{5, 3}}));
 }
 
 TEST(RegexPrefilterTest, LiteralInAnotherLineDoesNotHideAMatch) {

@@ -49,7 +49,7 @@ namespace {
 TMatchSpans CurrentSpans(const TRegexEngine& engine) {
   TMatchSpans spans;
   int highest = 0;
-  for (int n = 0; n < 15; ++n)
+  for (int n = 0; n < regex_program::kMaxGroups; ++n)
     if (engine.MatchStart(n) >= 0)
       highest = n;
   for (int n = 0; n <= highest; ++n)
@@ -70,7 +70,7 @@ std::vector<TMatchSpans> EngineMatches(TRegexEngine& engine, int limit) {
 TMatchSpans SpansOf(const TReferenceMatch& match) {
   TMatchSpans spans;
   int highest = 0;
-  for (int n = 0; n < 15; ++n)
+  for (int n = 0; n < regex_program::kMaxGroups; ++n)
     if (match.start[n] >= 0)
       highest = n;
   for (int n = 0; n <= highest; ++n)

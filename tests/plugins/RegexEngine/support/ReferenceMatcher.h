@@ -4,6 +4,7 @@
 #pragma once
 
 #include "RegexEngine.h"
+#include "RegexProgram.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -20,8 +21,8 @@ public:
 
 // One match: start (1-based) and length of group 0..14; start -1 and length 0 when not set.
 struct TReferenceMatch {
-  int start[15];
-  int length[15];
+  int start[regex_program::kMaxGroups];
+  int length[regex_program::kMaxGroups];
 
   bool operator==(const TReferenceMatch&) const = default;
 };
@@ -56,19 +57,19 @@ private:
   const char* inputBegin = nullptr;
   const char* inputEnd = nullptr;
   const char* scanPos = nullptr;
-  const char* groupStart[15] = {};
-  const char* groupEnd[15] = {};
-  int32_t loopCounter[12] = {};
+  const char* groupStart[regex_program::kMaxGroups] = {};
+  const char* groupEnd[regex_program::kMaxGroups] = {};
+  int32_t loopCounter[regex_program::kMaxLoopDepth + 1] = {}; // index 1..kMaxLoopDepth
   int32_t loopDepth = 0;
   // Where the current iteration of the complex loop at each level began.
-  const char* loopIterationStart[12] = {};
+  const char* loopIterationStart[regex_program::kMaxLoopDepth + 1] = {};
   // Where the current iteration of each greedy "*" / "+" shape began, indexed by the offset of
   // the node that its opJumpBack leads to; isJumpTarget marks those nodes.
   std::vector<const char*> jumpIterationStart;
   std::vector<bool> isJumpTarget;
 
   struct TLoopState {
-    int32_t counter[12];
+    int32_t counter[regex_program::kMaxLoopDepth + 1];
     int32_t depth;
   };
 
