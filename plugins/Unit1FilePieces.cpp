@@ -69,7 +69,9 @@ public:
       return;
     }
     auto grown = std::make_unique_for_overwrite<char[]>(held + more);
-    std::memcpy(grown.get(), storage.get(), held);
+    if (held > 0) {
+      std::memcpy(grown.get(), storage.get(), held);
+    }
     storage = std::move(grown);
     capacity = held + more;
   }

@@ -1,19 +1,25 @@
 #!/usr/bin/env bash
 # Configures, builds and runs every test: once in a plain build, then once more in a build with
-# AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails the run.
+# AddressSanitizer and UndefinedBehaviorSanitizer, where any report fails the run. One line per
+# step and test suite; the whole output goes to build/run-tests.log (scripts/run-step.sh).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash scripts/install-deps.sh
+source scripts/run-step.sh
+steps_begin "$root/build/run-tests.log"
 
-jobs=$(nproc)
+run_step "install tools" bash scripts/install-deps.sh
+stop_if_failed
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
-cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+run_step "plain: configure" cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo
+run_step "plain: build" cmake --build build -j "$jobs"
+stop_if_failed
+run_suites build plain
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DFILEFIND_SANITIZE=ON
-cmake --build build-sanitize -j "$jobs"
-ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
+run_step "sanitize: configure" cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug \
+  -DFILEFIND_SANITIZE=ON
+run_step "sanitize: build" cmake --build build-sanitize -j "$jobs"
+stop_if_failed
+run_suites build-sanitize sanitize

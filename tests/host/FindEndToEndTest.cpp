@@ -347,8 +347,9 @@ TEST_F(FindEndToEnd, PrintsACutOfALongLineAroundEachHit) {
       "tree/long.txt:1:1:needlexxxx[...]\n"
       "tree/long.txt:1:50007:[...]xxxneedlex[...]\n"
       "tree/long.txt:1:100001:[...]xxxxneedle\n");
-  EXPECT_EQ(
-      Find({"--folder", "tree", "--file-type", "long.txt", "--line-width", "0", "needle"}).Out,
+  // Whole lines are compared as a whole, so that a failure prints no 100 KB texts.
+  EXPECT_TRUE(
+      Find({"--folder", "tree", "--file-type", "long.txt", "--line-width", "0", "needle"}).Out ==
       "tree/long.txt:1:1:" + line + "\ntree/long.txt:1:50007:" + line +
           "\ntree/long.txt:1:100001:" + line + "\n");
   const std::string trace = Find({"--trace", "--folder", "tree", "--file-type", "long.txt",
