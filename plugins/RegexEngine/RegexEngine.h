@@ -365,6 +365,7 @@ private:
   const char* SetGroupRegister(uint8_t op, const char* next);
   const char* AbandonMatch();
   int32_t RegRepeat(const char* operand, int32_t max);
+  int32_t BackRefRepeat(int group, bool noCase, int32_t max);
   void PushFrame(const TBacktrackFrame& frame);
   const char* ResumeAfterFailure();
   const char* ViableAlternative(const char* alternative) const;

@@ -45,7 +45,7 @@ bool TRegexEngine::AddFirstCharsOf(const char* node) {
     break;
   case fcText:
     firstCharSet.Add(first); // NUL for the empty text of a NUL escape
-    if ((facts.traits & kNoCase) != 0)
+    if (FoldsCase(OpcodeOf(node)))
       firstCharSet.Add(static_cast<unsigned char>(SwapCase(static_cast<char>(first))));
     break;
   case fcLineEnd:
@@ -89,7 +89,7 @@ void TRegexEngine::CollectFirstChars(const char* start) {
       } else if (IsSimpleRepeat(op)) {
         // The operand, and what follows when the repeat may take it zero times.
         walk(RepeatOperandOf(node));
-        goOn = RepeatMinOf(node) == 0;
+        goOn = SimpleRepeatOf(node).min == 0;
       } else if (op == opLoopEntry) {
         // Entering the loop: its body, and what follows it when the loop may run zero times.
         if (next != nullptr) {
@@ -111,7 +111,7 @@ void TRegexEngine::CollectFirstChars(const char* start) {
       node = goOn ? next : nullptr;
       // A chain leads into a loop end node only from the end of that loop's body, which then
       // matched empty: the matcher leaves the loop there, so the walk goes on after it.
-      while (node != nullptr && (OpcodeOf(node) == opLoop || OpcodeOf(node) == opLoopLazy))
+      while (node != nullptr && IsLoopEnd(OpcodeOf(node)))
         node = NextNodeOf(node);
       if (node != nullptr && visited[static_cast<size_t>(node - program)])
         node = nullptr;

@@ -68,7 +68,7 @@ TFollowTest FollowTestOf(const char* next) {
   if (next == nullptr)
     return {};
   const char* first = next;
-  if (IsSimpleRepeat(OpcodeOf(next)) && RepeatMinOf(next) > 0)
+  if (IsSimpleRepeat(OpcodeOf(next)) && SimpleRepeatOf(next).min > 0)
     first = RepeatOperandOf(next);
   if (OpcodeOf(first) == opLiteral)
     return {static_cast<unsigned char>(OperandOf(first)[0]), nullptr};
@@ -198,23 +198,13 @@ bool TRegexEngine::AtWordBoundary() const {
 int32_t TRegexEngine::RegRepeat(const char* operand, int32_t max) {
   const uint8_t op = OpcodeOf(operand);
   const char* arg = OperandOf(operand);
-  if (op == opBackRef || op == opBackRefNoCase) {
-    const int group = static_cast<unsigned char>(arg[0]);
-    if (groupStart[group] == nullptr || groupEnd[group] == nullptr)
-      return 0;
-    if (groupEnd[group] <= groupStart[group])
-      return max; // an empty group text repeats without end: every count is the same place
-    int32_t count = 0;
-    while (count < max && MatchBackRef(group, op == opBackRefNoCase))
-      ++count;
-    return count;
-  }
-  const int64_t available = inputEnd - scanPos;
-  const int32_t lim = static_cast<int32_t>(std::min<int64_t>(max, available));
-  const char* s = scanPos;
   const TCharTest test = FactsOf(op).charTest;
+  const int32_t lim = static_cast<int32_t>(std::min<int64_t>(max, inputEnd - scanPos));
+  const char* s = scanPos;
   int32_t count = 0;
-  if (op == opLiteral) {
+  if (test != ctNone) {
+    count = CharTestRun(test, arg, s, lim);
+  } else if (op == opLiteral) {
     while (count < lim && s[count] == arg[0])
       ++count;
   } else if (op == opLiteralNoCase) {
@@ -233,13 +223,25 @@ int32_t TRegexEngine::RegRepeat(const char* operand, int32_t max) {
       }
       ++count;
     }
-  } else if (test != ctNone) {
-    count = CharTestRun(test, arg, s, lim);
+  } else if (IsBackRef(op)) {
+    return BackRefRepeat(static_cast<unsigned char>(arg[0]), FoldsCase(op), max);
   } else {
     RaiseError(reExecRegRepeatCalledInappropriately);
     return 0;
   }
   scanPos = s + count;
+  return count;
+}
+
+// Whole repetitions of the group's text, compared as the back-reference node compares them.
+int32_t TRegexEngine::BackRefRepeat(int group, bool noCase, int32_t max) {
+  if (groupStart[group] == nullptr || groupEnd[group] == nullptr)
+    return 0;
+  if (groupEnd[group] <= groupStart[group])
+    return max; // an empty group text repeats without end: every count is the same place
+  int32_t count = 0;
+  while (count < max && MatchBackRef(group, noCase))
+    ++count;
   return count;
 }
 
@@ -271,7 +273,7 @@ int32_t FindTryCount(const char* start, int32_t from, int32_t to, int32_t step,
 int32_t RepeatStep(const char* operand, const char* const* groupStart,
                    const char* const* groupEnd) {
   const uint8_t op = OpcodeOf(operand);
-  if (op != opBackRef && op != opBackRefNoCase)
+  if (!IsBackRef(op))
     return 1;
   // A group whose end does not lie after its start (reopened in a later iteration, say) has an
   // empty text.
@@ -282,13 +284,14 @@ int32_t RepeatStep(const char* operand, const char* const* groupStart,
 } // namespace
 
 const char* TRegexEngine::StartRepeat(const char* node, const char* next) {
-  const char* operand = RepeatOperandOf(node);
-  const int32_t min = RepeatMinOf(node);
+  const TSimpleRepeat repeat = SimpleRepeatOf(node);
+  const char* operand = repeat.operand;
+  const int32_t min = repeat.min;
   const char* start = scanPos;
-  const int32_t count = RegRepeat(operand, RepeatMaxOf(node));
+  const int32_t count = RegRepeat(operand, repeat.max);
   if (count < min)
     return kNoMatch;
-  const bool greedy = (FactsOf(OpcodeOf(node)).traits & kLazy) == 0;
+  const bool greedy = !repeat.lazy;
   const TFollowTest follow = FollowTestOf(next);
   const int32_t step = count == 0 ? 1 : RepeatStep(operand, groupStart, groupEnd);
   if (step == 0) {
@@ -342,7 +345,7 @@ const char* TRegexEngine::EnterLoopEnd(const char* node, const char* next) {
   const int32_t c = loopCounter[d];
   const int32_t min = ReadInt32(node + kLoopMinOffset);
   const int32_t max = ReadInt32(node + kLoopMaxOffset);
-  const bool lazy = OpcodeOf(node) == opLoopLazy;
+  const bool lazy = IsLazy(OpcodeOf(node));
   const char* body = LoopBodyOf(node);
   const TBacktrackFrame frame{0,
                               static_cast<uint8_t>(d),
@@ -526,8 +529,7 @@ inline const char* TRegexEngine::StepFrom(const char* node, const char* next) {
     return MatchLiteralNoCase(arg) ? next : kNoMatch;
   case opBackRef:
   case opBackRefNoCase:
-    return MatchBackRef(static_cast<unsigned char>(arg[0]), op == opBackRefNoCase) ? next
-                                                                                   : kNoMatch;
+    return MatchBackRef(static_cast<unsigned char>(arg[0]), FoldsCase(op)) ? next : kNoMatch;
   case opLineStart:
     return AtLineStart() ? next : kNoMatch;
   case opLineEnd:

@@ -42,7 +42,7 @@ bool TRegexEngine::NodeConsumesLineBreak(const char* node) const {
     return CharTestTakes(facts.charTest, operand, '\r') ||
            CharTestTakes(facts.charTest, operand, '\n');
   for (const char* c = operand; *c != '\0'; ++c)
-    if (IsLineBreak(*c) || ((facts.traits & kNoCase) != 0 && IsLineBreak(SwapCase(*c))))
+    if (IsLineBreak(*c) || (FoldsCase(OpcodeOf(node)) && IsLineBreak(SwapCase(*c))))
       return true;
   return false;
 }
@@ -56,8 +56,7 @@ TRegexEngine::TProgramTraits TRegexEngine::ProgramTraits() const {
   for (const char* node = compiledProgram.get() + 1; node < end; node += NodeSizeOf(node)) {
     const char* operand = IsSimpleRepeat(OpcodeOf(node)) ? RepeatOperandOf(node) : node;
     traits.consumesLineBreak = traits.consumesLineBreak || NodeConsumesLineBreak(operand);
-    traits.hasBackRef =
-        traits.hasBackRef || OpcodeOf(operand) == opBackRef || OpcodeOf(operand) == opBackRefNoCase;
+    traits.hasBackRef = traits.hasBackRef || IsBackRef(OpcodeOf(operand));
   }
   return traits;
 }
@@ -72,9 +71,11 @@ void TRegexEngine::DeriveLeadingRun(const char* first, const TProgramTraits& tra
   leadingRunOperand = nullptr;
   if (traits.hasBackRef)
     return;
-  if (IsSimpleRepeat(OpcodeOf(first)) && RepeatMinOf(first) >= 1 &&
-      RepeatMaxOf(first) >= kUnboundedMax)
-    leadingRunOperand = RepeatOperandOf(first);
+  if (!IsSimpleRepeat(OpcodeOf(first)))
+    return;
+  const TSimpleRepeat repeat = SimpleRepeatOf(first);
+  if (repeat.min >= 1 && repeat.max >= kUnboundedMax)
+    leadingRunOperand = repeat.operand;
 }
 
 // The chars after which opLineStart can succeed (besides the subject's start): the line breaks

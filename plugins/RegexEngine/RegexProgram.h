@@ -295,6 +295,23 @@ inline bool IsAlternative(const char* node) {
   return node != nullptr && OpcodeOf(node) == opAlternative;
 }
 
+inline bool IsLazy(uint8_t op) {
+  return (FactsOf(op).traits & kLazy) != 0;
+}
+
+inline bool FoldsCase(uint8_t op) {
+  return (FactsOf(op).traits & kNoCase) != 0;
+}
+
+inline bool IsBackRef(uint8_t op) {
+  return FactsOf(op).operand == okGroup;
+}
+
+// opLoop and opLoopLazy, the nodes that end a complex loop.
+inline bool IsLoopEnd(uint8_t op) {
+  return FactsOf(op).operand == okLoop;
+}
+
 inline bool IsGroupOpen(uint8_t op) {
   return op > opOpen && op <= opOpen + kMaxCapturingGroups;
 }
@@ -321,21 +338,20 @@ inline const char* RepeatOperandOf(const char* node) {
   return node + kNodeHeaderSize + FixedOperandSize(FactsOf(OpcodeOf(node)).operand);
 }
 
-inline int32_t RepeatMinOf(const char* node) {
-  switch (FactsOf(OpcodeOf(node)).repeat) {
-  case rfPlus:
-    return 1;
-  case rfBraces:
-    return ReadInt32(node + kBracesMinOffset);
-  default:
-    return 0;
-  }
-}
+// A simple repeat's operand, counts and order of tries, read with one look at the table.
+struct TSimpleRepeat {
+  const char* operand;
+  int32_t min;
+  int32_t max;
+  bool lazy;
+};
 
-inline int32_t RepeatMaxOf(const char* node) {
-  if (FactsOf(OpcodeOf(node)).repeat == rfBraces)
-    return ReadInt32(node + kBracesMaxOffset);
-  return kSimpleRepeatMax;
+inline TSimpleRepeat SimpleRepeatOf(const char* node) {
+  const TOpcodeFacts& facts = FactsOf(OpcodeOf(node));
+  const bool braces = facts.repeat == rfBraces;
+  return {node + kNodeHeaderSize + FixedOperandSize(facts.operand),
+          braces ? ReadInt32(node + kBracesMinOffset) : (facts.repeat == rfPlus ? 1 : 0),
+          braces ? ReadInt32(node + kBracesMaxOffset) : kSimpleRepeatMax, IsLazy(OpcodeOf(node))};
 }
 
 // The first node of a complex loop's body, from its loop end node.
