@@ -32,9 +32,7 @@ void AddCharTestChars(TRegexCharSet& set, const char* node) {
 // What a node that holds no other nodes adds, as its first-chars fact says; true when the path
 // goes on with its next node (the node matches the empty string without looking at the char).
 bool TRegexEngine::AddFirstCharsOf(const char* node) {
-  const TOpcodeFacts& facts = FactsOf(OpcodeOf(node));
-  const auto first = static_cast<unsigned char>(OperandOf(node)[0]);
-  switch (facts.firstChars) {
+  switch (FactsOf(OpcodeOf(node)).firstChars) {
   case fcPassOn:
     return true;
   case fcAny:
@@ -43,11 +41,13 @@ bool TRegexEngine::AddFirstCharsOf(const char* node) {
   case fcTest:
     AddCharTestChars(firstCharSet, node);
     break;
-  case fcText:
-    firstCharSet.Add(first); // NUL for the empty text of a NUL escape
+  case fcText: {
+    const auto first = static_cast<unsigned char>(OperandOf(node)[0]); // NUL: a NUL escape
+    firstCharSet.Add(first);
     if (FoldsCase(OpcodeOf(node)))
       firstCharSet.Add(static_cast<unsigned char>(SwapCase(static_cast<char>(first))));
     break;
+  }
   case fcLineEnd:
     for (const char c : lineBreakChars)
       firstCharSet.Add(static_cast<unsigned char>(c));
