@@ -13,7 +13,8 @@
 //   RegexSearch.cpp      EnsureProgram, ExecPos, ExecNext, registers    (tests: RegexSearchTest)
 //   RegexPrefilter.cpp   prefilters beyond the hints (line literal...)  (tests: RegexPrefilterTest)
 //   RegexDump.cpp        DumpRegexProgram, the readable program listing
-// Matches are checked against a literal recursive reference matcher in RegexOracleTest.
+// Matches are checked against a literal recursive reference matcher in RegexOracleTest, and the
+// compiler and matcher together against PCRE2 in RegexPcre2Test.
 #pragma once
 
 #include "RegexProgram.h"

@@ -1,5 +1,6 @@
 // The compiled program format of TRegexEngine: the one place that states the byte layout that the
-// compiler writes and the matcher, the first-character walk, the search driver and the dump read.
+// compiler writes and the matcher, the first-character walk, the search driver and the dump read,
+// and the table of what each opcode is (kOpcodeRows).
 //
 // A program is one byte array:
 //   byte 0          the signature byte kProgramSignature (216);
@@ -66,7 +67,7 @@ constexpr uint8_t kProgramSignature = 216;
 constexpr int kMaxGroups = 15; // group 0 (the whole match) and the capturing groups 1..14
 constexpr int kMaxCapturingGroups = kMaxGroups - 1; // opOpen + n and opClose + n, n = 1..14
 constexpr int kMaxLoopDepth = 10;                   // complex loops active inside one another
-// The max stored for «{n,}» and for the counted loops of "*?" and "+?" without an upper bound.
+// The max stored for «{n,}», and in the counted loops of a lazy "*" or "+" over a complex operand.
 constexpr int32_t kUnboundedMax = 2147483646;
 // The max of the simple "*" and "+" repeats, which store no counts.
 constexpr int32_t kSimpleRepeatMax = 2147483647;
@@ -214,11 +215,11 @@ constexpr TOpcodeFacts kOpcodeRows[] = {
     {opWordBoundary, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, "opWordBoundary"},
     {opNotWordBoundary, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, "opNotWordBoundary"},
 };
-// The capturing groups' rows: opOpen + n and opClose + n, named with n appended.
-constexpr TOpcodeFacts kGroupOpenRow = {opOpen,  okNone, ctNone, fcPassOn,
-                                        lbNever, rfNone, 0,      "opOpen"};
-constexpr TOpcodeFacts kGroupCloseRow = {opClose, okNone, ctNone, fcPassOn,
-                                         lbNever, rfNone, 0,      "opClose"};
+// The rows of opOpen + n and opClose + n: they match the empty string (and set a register); the
+// dump appends n to the name.
+constexpr TOpcodeFacts GroupRow(int op, const char* name) {
+  return {static_cast<uint8_t>(op), okNone, ctNone, fcPassOn, lbNever, rfNone, 0, name};
+}
 
 constexpr std::array<TOpcodeFacts, 256> MakeOpcodeFacts() {
   std::array<TOpcodeFacts, 256> facts{};
@@ -227,10 +228,8 @@ constexpr std::array<TOpcodeFacts, 256> MakeOpcodeFacts() {
   for (const TOpcodeFacts& row : kOpcodeRows)
     facts[row.opcode] = row;
   for (int n = 1; n <= kMaxCapturingGroups; ++n) {
-    facts[opOpen + n] = kGroupOpenRow;
-    facts[opOpen + n].opcode = static_cast<uint8_t>(opOpen + n);
-    facts[opClose + n] = kGroupCloseRow;
-    facts[opClose + n].opcode = static_cast<uint8_t>(opClose + n);
+    facts[opOpen + n] = GroupRow(opOpen + n, "opOpen");
+    facts[opClose + n] = GroupRow(opClose + n, "opClose");
   }
   return facts;
 }
