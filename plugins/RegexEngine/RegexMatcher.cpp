@@ -535,7 +535,10 @@ inline const char* TRegexEngine::StepFrom(const char* node, const char* next) {
   case opLineEnd:
     return AtLineEnd() ? next : kNoMatch;
   case opAnyButSeparator:
-    return AtSeparator() ? kNoMatch : (++scanPos, next);
+    if (AtSeparator())
+      return kNoMatch;
+    ++scanPos;
+    return next;
   case opWordBoundary:
     return AtWordBoundary() ? next : kNoMatch;
   case opNotWordBoundary:
@@ -561,8 +564,12 @@ inline const char* TRegexEngine::StepFrom(const char* node, const char* next) {
   case opLoopLazy:
     return EnterLoopEnd(node, next);
   default:
-    if (FactsOf(op).charTest != ctNone)
-      return OneCharNodeTakes(node, *scanPos) ? (++scanPos, next) : kNoMatch;
+    if (FactsOf(op).charTest != ctNone) {
+      if (!OneCharNodeTakes(node, *scanPos))
+        return kNoMatch;
+      ++scanPos;
+      return next;
+    }
     if (IsGroupOpen(op) || IsGroupClose(op))
       return SetGroupRegister(op, next);
     RaiseError(reExecMatchPrimMemoryCorruption);
