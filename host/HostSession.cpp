@@ -3,8 +3,6 @@
 // Entry point: THostSession. Covered by tests/host/HostSessionTest.cpp.
 #include "HostSession.h"
 
-#include "LineExcerpt.h"
-
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -13,7 +11,7 @@
 namespace quillbox {
 
 THostSession::THostSession(THostSetup setup, THostView& view)
-    : setup(std::move(setup)), view(view) {}
+    : setup(std::move(setup)), view(view), excerpter(this->setup.LineWidth) {}
 
 int32_t THostSession::SetParentToMainWin(uint32_t window) {
   TraceCall("qbSetParentToMainWin");
@@ -89,7 +87,7 @@ int32_t THostSession::AddSearchResult(const char* fileName, const char* lineText
   // The texts are valid only during the call, so the list keeps copies: of the line, only what
   // will be shown of it.
   TSearchResult result{fileName == nullptr ? "" : fileName,
-                       LineExcerpt(lineText, column, setup.LineWidth), column, line, length};
+                       excerpter.Excerpt(fileName, line, lineText, column), column, line, length};
   TraceCall("qbAddSearchResult", TTraceText{result.FileName}, TTraceText{result.LineText}, column,
             line, length);
   pendingResults.push_back(std::move(result));

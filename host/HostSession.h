@@ -5,6 +5,7 @@
 
 #include "CommandLine.h"
 #include "HostView.h"
+#include "LineExcerpt.h"
 
 #include <cstdint>
 #include <exception>
@@ -77,6 +78,7 @@ private:
 
   THostSetup setup;
   THostView& view;
+  TLineExcerpter excerpter;
   uint32_t parentWindow = 0;
   // The host's search-results list holds each hit until the view has shown it; from then on the
   // view's output is the list, so a search with millions of hits does not pile them up here.

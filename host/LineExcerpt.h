@@ -1,6 +1,6 @@
 // The part of a hit's line that the host keeps and prints: at most a given number of chars
 // around the hit, with "[...]" where the line was cut, so that a hit on a very long line costs
-// no more than one on a short one. Entry point: LineExcerpt. Covered by
+// no more than one on a short one. Entry points: TLineExcerpter, LineExcerpt. Covered by
 // tests/host/LineExcerptTest.cpp.
 #pragma once
 
@@ -20,5 +20,28 @@ inline constexpr int32_t kDefaultLineWidth = 300;
 // before it where the line begins or ends. A cut side gets kCutMark. A width of 0 keeps the
 // whole line. Only the chars up to the end of what is kept (and one more) are read.
 std::string LineExcerpt(const char* lineText, int32_t column, int32_t width);
+
+// LineExcerpt for the hits of a run, in the order they come. The plug-in hands every hit on one
+// line the same text, so a text at the same place for the same line of the same file is taken
+// to be the one seen before: the part of it already measured is not read again, and all the
+// hits on a line read it at most once.
+class TLineExcerpter {
+public:
+  explicit TLineExcerpter(int32_t width) : width(width) {}
+
+  std::string Excerpt(const char* fileName, int32_t line, const char* lineText, int32_t column);
+
+private:
+  // How many of the text's first `upTo` chars come before its end.
+  size_t Measure(const char* fileName, int32_t line, const char* lineText, size_t upTo);
+
+  int32_t width;
+  // The text last measured: where it was, whose line it was, and how much of it is known.
+  const char* lastText = nullptr;
+  std::string lastFile;
+  int32_t lastLine = -1;
+  size_t known = 0;      // the first `known` chars hold no NUL
+  bool endKnown = false; // the char at `known` is the NUL
+};
 
 } // namespace quillbox

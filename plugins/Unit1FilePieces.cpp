@@ -68,12 +68,14 @@ public:
     if (capacity >= held + more) {
       return;
     }
-    auto grown = std::make_unique_for_overwrite<char[]>(held + more);
+    // Doubling keeps the copies of a line that spans many reads linear in its length.
+    const size_t grownCapacity = std::max(held + more, 2 * capacity);
+    auto grown = std::make_unique_for_overwrite<char[]>(grownCapacity);
     if (held > 0) {
       std::memcpy(grown.get(), storage.get(), held);
     }
     storage = std::move(grown);
-    capacity = held + more;
+    capacity = grownCapacity;
   }
   size_t Capacity() const { return capacity; }
 

@@ -49,5 +49,21 @@ TEST(LineExcerpt, ReadsALongLineOnlyUpToOneCharPastTheWindow) {
   EXPECT_EQ(LineExcerpt(text.get(), 5, 30), std::string(30, 'x') + "[...]");
 }
 
+TEST(LineExcerpter, GivesEachHitOfALineItsExcerptAndMeasuresANewLineAnew) {
+  std::string text = "0123456789abcdefghij";
+  TLineExcerpter excerpter(9);
+  for (const int32_t column : {11, 19, 1, 21, 3}) {
+    EXPECT_EQ(excerpter.Excerpt("a.txt", 0, text.c_str(), column),
+              LineExcerpt(text.c_str(), column, 9))
+        << column;
+  }
+  // The same place holds a shorter line of another file, then another line of that file.
+  text.assign("0123");
+  EXPECT_EQ(excerpter.Excerpt("b.txt", 0, text.c_str(), 19), "0123");
+  text.assign("01234567");
+  EXPECT_EQ(excerpter.Excerpt("b.txt", 1, text.c_str(), 8), "01234567");
+  EXPECT_EQ(TLineExcerpter(0).Excerpt("b.txt", 1, text.c_str(), 8), "01234567");
+}
+
 } // namespace
 } // namespace quillbox
