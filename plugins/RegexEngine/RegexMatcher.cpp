@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <unistd.h>
 
 using namespace regex_program;
 
@@ -49,10 +48,6 @@ const char* const kNoMatch = &kNoMatchMarker;
 constexpr uint8_t kLeaveLeftToTry = 1;
 constexpr uint8_t kIterationLeftToTry = 2;
 constexpr uint8_t kGreedyRepeat = 4;
-
-// The stack never takes more than this share of the machine's memory; past it the search ends
-// with an error instead of the process being killed.
-constexpr size_t kBacktrackMemoryShare = 4;
 
 bool IsAlternative(const char* node) {
   return node != nullptr && OpcodeOf(node) == opAlternative;
@@ -131,15 +126,6 @@ bool PassesFollowTest(const TFollowTest& test, char c) {
 }
 
 } // namespace
-
-size_t TRegexEngine::BacktrackStackLimit() const {
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long pageSize = sysconf(_SC_PAGE_SIZE);
-  if (pages <= 0 || pageSize <= 0)
-    return backtrackStack.max_size();
-  const size_t bytes = static_cast<size_t>(pages) * static_cast<size_t>(pageSize);
-  return bytes / kBacktrackMemoryShare / sizeof(TBacktrackFrame);
-}
 
 void TRegexEngine::PushFrame(const TBacktrackFrame& frame) {
   if (backtrackStack.size() == backtrackStack.capacity()) {

@@ -12,10 +12,11 @@ public:
   TTempFolder(const TTempFolder&) = delete;
   TTempFolder& operator=(const TTempFolder&) = delete;
 
-  // The folder's path, without a trailing "/".
+  // The folder's path, without a trailing separator ("/", or "\\" on Windows).
   const std::string& Path() const { return path; }
-  // The full name of an entry, given relative to the folder.
-  std::string operator/(const std::string& relative) const { return path + "/" + relative; }
+  // The full name of an entry, given relative to the folder with "/" between its parts, in the
+  // platform's own form.
+  std::string operator/(const std::string& relative) const;
 
   // Writes a file with exactly these bytes, making its folders as needed; returns its full name.
   std::string Write(const std::string& relative, const std::string& bytes) const;
@@ -27,3 +28,6 @@ public:
 private:
   std::string path;
 };
+
+// The path with each "/" made the platform's own separator ("\\" on Windows).
+std::string NativePath(std::string path);
