@@ -7,6 +7,7 @@
 #include "HostSession.h"
 #include "PhraseFile.h"
 #include "PluginLibrary.h"
+#include "SessionBinding.h"
 
 #include "toolkit/Automation.h"
 
@@ -15,42 +16,6 @@
 namespace quillbox {
 
 namespace {
-
-// The identifier this host gives its only plug-in; the plug-in keeps it and reads it nowhere.
-constexpr int32_t kPluginId = 1;
-
-// While it lives, the exported host functions and the toolkit's message and error boxes reach
-// the session. Whatever fails inside them is kept by the session, since it cannot pass through
-// the plug-in's frames.
-class TSessionBinding {
-public:
-  explicit TSessionBinding(THostSession& session) {
-    THostSession::SetCurrent(&session);
-    automation::SetMessageBoxHandler([&session](const std::string& text) {
-      Guarded(session, [&] { session.ShowMessageBox(text); });
-    });
-    automation::SetErrorBoxHandler([&session](const std::string& text) {
-      Guarded(session, [&] { session.ShowErrorBox(text); });
-    });
-  }
-  ~TSessionBinding() {
-    automation::SetMessageBoxHandler({});
-    automation::SetErrorBoxHandler({});
-    THostSession::SetCurrent(nullptr);
-  }
-  TSessionBinding(const TSessionBinding&) = delete;
-  TSessionBinding& operator=(const TSessionBinding&) = delete;
-
-private:
-  template <typename F>
-  static void Guarded(THostSession& session, F&& show) {
-    try {
-      show();
-    } catch (...) {
-      session.KeepFailure(std::current_exception());
-    }
-  }
-};
 
 // The tool window from plgShow until plgWinFree, which the host owes the plug-in before
 // unloading it.
@@ -78,29 +43,6 @@ TWindowPlace PlaceOf(uint32_t window) {
   return {bounds.Left, bounds.Top, bounds.Width, bounds.Height};
 }
 
-// Fills the fields first and ticks the boxes after, as a person would: ticking "All Open Files"
-// disables the folder fields.
-void FillForm(uint32_t window, const TFindOptions& options,
-              const std::optional<std::string>& phrase) {
-  if (phrase) {
-    automation::SetControlText(window, "edSearch", *phrase);
-  }
-  if (options.Folder) {
-    automation::SetControlText(window, "edFolder", *options.Folder);
-  }
-  if (options.FileType) {
-    automation::SetControlText(window, "edFileType", *options.FileType);
-  }
-  const auto tick = [window](const char* box, bool wanted) {
-    if (wanted) {
-      automation::SetControlChecked(window, box, true);
-    }
-  };
-  tick("cbAllOpenFiles", options.AllOpenFiles);
-  tick("cbRegex", options.Regex);
-  tick("cbCaseSensitive", options.CaseSensitive);
-}
-
 TIdleState IdleStateOf(uint32_t window) {
   return {automation::ControlCaption(window, "Form1"), automation::ControlCaption(window, "bFind"),
           automation::ControlEnabled(window, "bFind"),
@@ -125,6 +67,8 @@ int ExitStatusOf(const THostSession& session) {
   return session.HitsReported() > 0 ? kExitHits : kExitNoHits;
 }
 
+} // namespace
+
 std::optional<std::string> PhraseOf(const TFindOptions& options) {
   if (options.PhraseFile) {
     return ReadPhraseFile(*options.PhraseFile);
@@ -132,7 +76,28 @@ std::optional<std::string> PhraseOf(const TFindOptions& options) {
   return options.Phrase;
 }
 
-} // namespace
+// Fills the fields first and ticks the boxes after, as a person would: ticking "All Open Files"
+// disables the folder fields.
+void FillForm(uint32_t window, const TFindOptions& options,
+              const std::optional<std::string>& phrase) {
+  if (phrase) {
+    automation::SetControlText(window, "edSearch", *phrase);
+  }
+  if (options.Folder) {
+    automation::SetControlText(window, "edFolder", *options.Folder);
+  }
+  if (options.FileType) {
+    automation::SetControlText(window, "edFileType", *options.FileType);
+  }
+  const auto tick = [window](const char* box, bool wanted) {
+    if (wanted) {
+      automation::SetControlChecked(window, box, true);
+    }
+  };
+  tick("cbAllOpenFiles", options.AllOpenFiles);
+  tick("cbRegex", options.Regex);
+  tick("cbCaseSensitive", options.CaseSensitive);
+}
 
 int RunFind(const TFindOptions& options, THostView& view) {
   const std::optional<std::string> phrase = PhraseOf(options);

@@ -1,14 +1,27 @@
-// The text of `quillbox --help`. Entry point: HelpText. Covered by
-// tests/host/FindEndToEndTest.cpp.
+// The text of `quillbox --help`, with the plug-in's file name and the commands of the platform.
+// Entry point: HelpText. Covered by tests/host/FindEndToEndTest.cpp.
 #include "HelpText.h"
+
+#include "HostPlatform.h"
+#include "PluginLibrary.h"
 
 namespace quillbox {
 
-std::string_view HelpText() {
-  return R"(Usage: quillbox find [OPTIONS] [--] [PHRASE]
-       quillbox --help
+namespace {
 
-Finds PHRASE in files through the File Find plug-in (libfilefind.so): shows its tool window,
+void ReplaceAll(std::string& text, std::string_view placeholder, std::string_view value) {
+  for (size_t at = text.find(placeholder); at != std::string::npos;
+       at = text.find(placeholder, at + value.size())) {
+    text.replace(at, placeholder.size(), value);
+  }
+}
+
+// @PLUGIN@ stands for the plug-in's file name, @PLATFORM@ for the platform's own usage lines.
+constexpr std::string_view kHelpTemplate =
+    R"(Usage: quillbox find [OPTIONS] [--] [PHRASE]
+       quillbox --help
+@PLATFORM@
+Finds PHRASE in files through the File Find plug-in (@PLUGIN@): shows its tool window,
 types the options into its fields, clicks Find and prints the hits that the plug-in reports.
 
 Where to search (the window's fields):
@@ -31,7 +44,7 @@ How to search:
 The host:
   --main-window L,T,R,B  the host's main window rectangle (default 0,0,1280,800, each edge
                          between -1000000 and 1000000); the tool window goes to its top right
-  --plugin PATH          load the plug-in from PATH (default: libfilefind.so beside quillbox)
+  --plugin PATH          load the plug-in from PATH (default: @PLUGIN@ beside quillbox)
   --trace                print every event instead of the results (see below)
   --help, -h             show this text
 
@@ -60,6 +73,14 @@ found, 2 for an error (shown by the tool window, or in the command line or the s
 Example:
   quillbox find --folder plugins/RegexEngine --file-type '*.cpp;*.h' --regex 'Raise[A-Za-z]*'
 )";
+
+} // namespace
+
+std::string HelpText() {
+  std::string text(kHelpTemplate);
+  ReplaceAll(text, "@PLATFORM@", PlatformUsage());
+  ReplaceAll(text, "@PLUGIN@", PluginFileName());
+  return text;
 }
 
 } // namespace quillbox

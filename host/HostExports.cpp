@@ -1,6 +1,7 @@
 // The nine host functions that the plug-in imports by name from the quillbox executable, with C
 // linkage; each forwards to the current THostSession. Entry points: qbSetParentToMainWin ...
 // qbAppProcessMessages. Covered by tests/host/FindEndToEndTest.cpp.
+#include "HostPlatform.h"
 #include "HostSession.h"
 
 // The plug-in's own declarations of what it imports: with them in view, the compiler refuses any
@@ -68,8 +69,14 @@ int32_t qbAddSearchResult(const char* fileName, const char* lineText, int32_t co
       [=](THostSession& s) { return s.AddSearchResult(fileName, lineText, column, line, length); });
 }
 
+// The host shows the new results, then handles its window messages, so that its own windows and
+// the tool window stay live while the search runs.
 int32_t qbAppProcessMessages(void) {
-  return Serve([](THostSession& s) { return s.AppProcessMessages(); });
+  return Serve([](THostSession& s) {
+    const int32_t shown = s.AppProcessMessages();
+    quillbox::PumpWindowMessages();
+    return shown;
+  });
 }
 
 } // extern "C"

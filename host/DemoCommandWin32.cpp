@@ -1,0 +1,123 @@
+// `quillbox demo [OPTIONS] [--screenshot FILE.bmp] [--] [PHRASE]`: the main window, the File
+// Find command, one Find typed and clicked in the real tool window, and with --screenshot a
+// picture of the screen once the results list holds the hits. Entry point: RunDemo. Covered by
+// tests/host/MainWindowDemoTest.cpp.
+#include "DemoCommandWin32.h"
+
+#include "CommandLine.h"
+#include "FindCommand.h"
+#include "HelpText.h"
+#include "HostPlatform.h"
+#include "MainWindowWin32.h"
+#include "ScreenCaptureWin32.h"
+#include "SessionBinding.h"
+
+#include "toolkit/Automation.h"
+
+#include <windows.h>
+
+#include <iostream>
+#include <optional>
+
+namespace quillbox {
+
+namespace {
+
+struct TDemoCommand {
+  TCommandLine Find;
+  std::optional<std::string> Screenshot;
+};
+
+// --screenshot FILE (or --screenshot=FILE) before any "--"; everything else is find's.
+TDemoCommand ParseDemoArguments(const std::vector<std::string>& args) {
+  TDemoCommand demo;
+  std::vector<std::string> findArgs{"find"};
+  bool optionsEnded = false;
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    optionsEnded = optionsEnded || arg == "--";
+    if (!optionsEnded && arg.starts_with("--screenshot=")) {
+      demo.Screenshot = arg.substr(arg.find('=') + 1);
+    } else if (!optionsEnded && arg == "--screenshot") {
+      if (i + 1 >= args.size()) {
+        throw EUsageError("option --screenshot needs a value");
+      }
+      demo.Screenshot = args[++i];
+    } else {
+      findArgs.push_back(arg);
+    }
+  }
+  demo.Find = ParseCommandLine(findArgs);
+  return demo;
+}
+
+RECT ScreenRect(const TMainWindowRect& rect) {
+  return {rect.Left, rect.Top, rect.Right, rect.Bottom};
+}
+
+// Windows paint when their messages are handled; a picture taken at once would show half-drawn
+// windows.
+void LetWindowsPaint() {
+  for (int round = 0; round < 20; ++round) {
+    PumpWindowMessages();
+    Sleep(50);
+  }
+}
+
+// What the test of the picture checks it against, one TAB-separated line each.
+void PrintPlaces(TMainWindow& mainWindow, uint32_t toolWindow) {
+  RECT main{};
+  GetWindowRect(mainWindow.Handle(), &main);
+  const automation::TWindowBounds tool = automation::WindowBounds(toolWindow);
+  std::cout << "results\t" << mainWindow.ResultCount() << "\n"
+            << "main\t" << main.left << "\t" << main.top << "\t" << main.right - main.left << "\t"
+            << main.bottom - main.top << "\n"
+            << "tool\t" << tool.Left << "\t" << tool.Top << "\t" << tool.Width << "\t"
+            << tool.Height << "\n"
+            << std::flush;
+}
+
+int ExitStatusOf(const THostSession& session) {
+  if (session.AnyErrorBoxShown()) {
+    return kExitFailure;
+  }
+  return session.HitsReported() > 0 ? kExitHits : kExitNoHits;
+}
+
+// The File Find command, then the options typed and Find clicked as a person would; the boxes
+// that the search shows are answered while it runs.
+void RunScriptedFind(TMainWindow& mainWindow, const TFindOptions& options) {
+  const TBoxHandlers boxes(mainWindow.Session());
+  const uint32_t toolWindow = mainWindow.ShowFileFind();
+  FillForm(toolWindow, options, PhraseOf(options));
+  automation::Click(toolWindow, "bFind");
+  mainWindow.Session().RaiseKeptFailure();
+  LetWindowsPaint();
+  PrintPlaces(mainWindow, toolWindow);
+}
+
+} // namespace
+
+int RunDemo(const std::vector<std::string>& args) {
+  const TDemoCommand demo = ParseDemoArguments(args);
+  if (demo.Find.Action == TCommandLine::TAction::ShowHelp) {
+    std::cout << HelpText();
+    return 0;
+  }
+  const TFindOptions& options = demo.Find.Find;
+  const TPluginLibrary plugin(options.PluginPath ? *options.PluginPath : DefaultPluginPath());
+  plugin.SetId(kPluginId);
+  TMainWindow mainWindow(plugin, ScreenRect(options.MainWindow),
+                         {options.MainWindow, options.OpenEditors, options.Modified});
+  RunScriptedFind(mainWindow, options);
+  const int status = ExitStatusOf(mainWindow.Session());
+  if (demo.Screenshot) {
+    SaveScreenAsBmp(*demo.Screenshot);
+    std::cout << "screenshot\t" << *demo.Screenshot << "\n" << std::flush;
+    PostMessageA(mainWindow.Handle(), WM_CLOSE, 0, 0);
+  }
+  mainWindow.RunMessageLoop();
+  return status;
+}
+
+} // namespace quillbox
