@@ -6,8 +6,9 @@
 
 #include "HostView.h"
 
-#include <commctrl.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <commctrl.h>
 
 #include <span>
 #include <vector>
