@@ -1,5 +1,7 @@
 // The toolkit's automation interface for the process's host: windows found by their handle,
-// controls by component name, driven as a person at the window would drive them.
+// controls by component name, driven as a person at the window would drive them. The headless
+// toolkit implements it over its own objects (Automation.cpp); on Win32 it works on the real
+// windows only, with window messages (Win32Automation.cpp), from any module of the process.
 // Entry points: Click, SetControlText, SetControlChecked. Tests: tests/toolkit/AutomationTest.cpp
 #pragma once
 
@@ -17,6 +19,12 @@ class TOOLKIT_API EAutomationError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };
+
+// On Win32 a toolkit form is a top-level window of this class, and each window of a named
+// component carries this window property, whose value is a global atom of the component name.
+// Atoms ignore case, and so do the lookups by name there.
+inline constexpr char kFormWindowClass[] = "ToolkitForm";
+inline constexpr char kNameProperty[] = "ToolkitComponentName";
 
 struct TWindowBounds {
   int32_t Left, Top, Width, Height;

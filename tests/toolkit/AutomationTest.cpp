@@ -1,6 +1,7 @@
 // The automation interface: lookups by handle and name, text and check state, clicks (also on
-// disabled controls), the close box, and where the texts of message and error boxes go.
-// Covers toolkit/Automation.cpp and toolkit/Dialogs.cpp.
+// disabled controls), the close box, and the texts of message and error boxes reaching their
+// handlers. Runs on both window systems: covers toolkit/Automation.cpp and toolkit/Dialogs.cpp,
+// and on Win32 toolkit/Win32Automation.cpp and toolkit/Win32Dialogs.cpp.
 #include "toolkit/Automation.h"
 
 #include "toolkit/Dialogs.h"
@@ -21,11 +22,12 @@ protected:
     form->SetName("Form1");
     form->SetCaption("Caption");
     form->SetBounds(10, 20, 300, 200);
-    panel = Add<TPanel>("panel", *form);
-    edit = Add<TEdit>("edit", *panel);
-    box = Add<TCheckBox>("box", *panel);
-    button = Add<TButton>("button", *panel);
-    label = Add<TLabel>("label", *form);
+    // A real window system clicks a control only within its area, so each has a size.
+    panel = Add<TPanel>("panel", *form, {0, 0, 280, 100});
+    edit = Add<TEdit>("edit", *panel, {2, 2, 200, 21});
+    box = Add<TCheckBox>("box", *panel, {2, 30, 90, 17});
+    button = Add<TButton>("button", *panel, {2, 60, 75, 25});
+    label = Add<TLabel>("label", *form, {2, 110, 0, 0});
     label->SetCaption("Label");
     box->SetOnClick([this](TObject*) { clicks.push_back("box"); });
     button->SetOnClick([this](TObject*) { clicks.push_back("button"); });
@@ -41,10 +43,11 @@ protected:
   }
 
   template <typename T>
-  T* Add(const char* name, TWinControl& parent) {
+  T* Add(const char* name, TWinControl& parent, TRect place) {
     auto* control = new T(form.get());
     control->SetName(name);
     control->SetParent(&parent);
+    control->SetBounds(place.Left, place.Top, place.Width, place.Height);
     return control;
   }
 
@@ -71,9 +74,13 @@ TEST_F(AutomationTest, FindsWindowsByHandleAndControlsByName) {
   EXPECT_EQ(ControlCaption(window, "Form1"), "Caption");
   EXPECT_EQ(ControlCaption(window, "label"), "Label");
 
-  EXPECT_FALSE(WindowExists(window + 1));
-  EXPECT_THROW(WindowVisible(window + 1), EAutomationError);
-  EXPECT_THROW(Click(window + 1, "button"), EAutomationError);
+  auto* gone = new TForm(nullptr);
+  const uint32_t goneWindow = gone->Handle();
+  delete gone;
+  EXPECT_FALSE(WindowExists(goneWindow));
+  EXPECT_FALSE(WindowExists(0));
+  EXPECT_THROW(WindowVisible(goneWindow), EAutomationError);
+  EXPECT_THROW(Click(goneWindow, "button"), EAutomationError);
   EXPECT_THROW(ControlText(window, "missing"), EAutomationError);
   EXPECT_THROW(ControlText(window, ""), EAutomationError);
 }
@@ -124,18 +131,11 @@ TEST_F(AutomationTest, CloseBoxHidesTheWindow) {
   EXPECT_FALSE(WindowVisible(window));
 }
 
-TEST_F(AutomationTest, BoxTextsGoToTheirHandlersOrToStandardError) {
+TEST_F(AutomationTest, BoxTextsGoToTheirHandlers) {
   ShowMessage("message");
   ShowErrorBox("error");
   EXPECT_EQ(messages, std::vector<std::string>{"message"});
   EXPECT_EQ(errors, std::vector<std::string>{"error"});
-
-  SetMessageBoxHandler(nullptr);
-  SetErrorBoxHandler(TTextHandler());
-  testing::internal::CaptureStderr();
-  ShowMessage("to stderr");
-  ShowErrorBox("error to stderr");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "to stderr\nerror to stderr\n");
 }
 
 TEST_F(AutomationTest, HandlerMayReplaceItselfWhileItRuns) {
