@@ -7,17 +7,28 @@
 
 #include <windows.h>
 
-#include <algorithm>
-
 namespace quillbox {
 
 namespace {
 
-// LoadLibraryA searches the system's folders for a bare name; a user who names a file means
-// that file. It wants backslashes between folder names.
+// LoadLibraryA looks for any name that is not a full path (".\\x.dll" too) in its search path,
+// the executable's folder first; a user who names a file means that file, from the current
+// folder. The full path has backslashes between folder names, as LoadLibraryA wants them.
 std::string AsFilePath(const std::string& path) {
-  std::string file = path.find_first_of("/\\:") == std::string::npos ? ".\\" + path : path;
-  std::replace(file.begin(), file.end(), '/', '\\');
+  std::string file(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length =
+        GetFullPathNameA(path.c_str(), static_cast<DWORD>(file.size()), file.data(), nullptr);
+    if (length == 0) {
+      return path;
+    }
+    // Too small a buffer: the length returned counts the NUL that did not fit.
+    if (length < file.size()) {
+      file.resize(length);
+      break;
+    }
+    file.resize(length);
+  }
   return file;
 }
 

@@ -1,77 +1,36 @@
 // End-to-end tests of `quillbox find` (host/): the built quillbox loads the real plug-in and
 // searches fixture trees made here; whole --trace transcripts, outputs and exit statuses are
 // compared, so a change to any host call, its order or its arguments shows.
+#include "EndToEndPlatform.h"
+
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+// The same cases run on POSIX and on Windows. Expected file names are written with "/" and take
+// the platform's separator (Native); a case that Windows rules differently says so where it
+// differs.
 namespace {
 
 namespace fs = std::filesystem;
-
-struct TRun {
-  std::string Out;
-  std::string Err;
-  int Status = -1;
-};
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
+using e2e::TRun;
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-// Runs quillbox in `folder` with the arguments exactly as given (no shell in between).
-TRun RunQuillbox(const fs::path& folder, const std::vector<std::string>& args) {
-  const fs::path outPath = folder / "stdout.txt";
-  const fs::path errPath = folder / "stderr.txt";
-  std::vector<char*> argv;
-  std::string program = QUILLBOX_EXECUTABLE;
-  argv.push_back(program.data());
-  std::vector<std::string> copies(args);
-  for (std::string& arg : copies) {
-    argv.push_back(arg.data());
-  }
-  argv.push_back(nullptr);
+// A file name as the platform writes it: Windows joins folder and name with "\".
+std::string Native(std::string name) {
+  std::replace(name.begin(), name.end(), '/', e2e::kSeparator);
+  return name;
+}
 
-  const pid_t child = fork();
-  if (child == 0) {
-    const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const int in = open("/dev/null", O_RDONLY);
-    if (out < 0 || err < 0 || in < 0 || chdir(folder.c_str()) != 0 || dup2(out, 1) < 0 ||
-        dup2(err, 2) < 0 || dup2(in, 0) < 0) {
-      _exit(127);
-    }
-    execv(argv[0], argv.data());
-    _exit(127);
-  }
-  TRun run;
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child) {
-    ADD_FAILURE() << "cannot run " << program;
-    return run;
-  }
-  // A crash shows as a status no exit gives.
-  run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-  run.Out = ReadFile(outPath);
-  run.Err = ReadFile(errPath);
-  return run;
+TRun RunQuillbox(const fs::path& folder, const std::vector<std::string>& args) {
+  return e2e::RunProgram(e2e::QuillboxExecutable(), folder, args);
 }
 
 // The parts of a transcript.
@@ -80,16 +39,27 @@ std::string Shown(int left = 917) {
          "\t0\t353\t226\n";
 }
 const std::string kCleared = "qbClearSearchResults\n";
+// A file name in the platform's form, as the transcript escapes it (a backslash doubled).
+std::string EscapedName(const std::string& name) {
+  std::string escaped;
+  for (const char c : Native(name)) {
+    escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  }
+  return escaped;
+}
 std::string Hit(const std::string& file, const std::string& text, int column, int line,
                 int length) {
-  return "qbAddSearchResult\t" + file + "\t" + text + "\t" + std::to_string(column) + "\t" +
-         std::to_string(line) + "\t" + std::to_string(length) + "\nqbAppProcessMessages\n";
+  return "qbAddSearchResult\t" + EscapedName(file) + "\t" + text + "\t" + std::to_string(column) +
+         "\t" + std::to_string(line) + "\t" + std::to_string(length) + "\nqbAppProcessMessages\n";
 }
 std::string Message(const std::string& text) {
   return "message\t" + text + "\n";
 }
 std::string Error(const std::string& text) {
   return "error\t" + text + "\n";
+}
+std::string CannotOpen(const std::string& file) {
+  return Error("Cannot open file " + EscapedName(file));
 }
 std::string Idle(const std::string& warning = "") {
   return "idle\tFile Find\t&Find\t1\t" + warning + "\n";
@@ -104,19 +74,18 @@ std::string BetaHits(const std::string& file) {
 // The fixture trees, made afresh for every test in a folder of its own:
 //   tree/    files with each kind of line end, NUL, accents, a hidden file, a name that begins
 //            with a blank, and a subfolder whose file would be found if it were searched;
-//   broken/  a file between two names that cannot be opened (a link to nothing, a link loop).
+//   broken/  a file between two names that are listed but cannot be opened (see MakeUnopenable).
 class FindEndToEnd : public testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quillbox-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root = pattern;
+    root = e2e::MakeTestFolder();
+    ASSERT_FALSE(root.empty());
     fs::create_directories(root / "tree" / "sub");
     fs::create_directories(root / "broken");
     WriteFile(root / "tree/lf.txt", "alpha beta\nbeta gamma\n");
     WriteFile(root / "tree/cr.txt", "alpha beta\rbeta gamma\r");
     WriteFile(root / "tree/crlf.txt", "alpha beta\r\nbeta gamma\r\n");
-    WriteFile(root / "tree/nul.txt", std::string("one\0two beta\nbeta\n", 18));
+    WriteFile(root / "tree/nulbyte.txt", std::string("one\0two beta\nbeta\n", 18));
     WriteFile(root / "tree/accents.txt", "\xc9T\xc9 \xe9t\xe9\n");
     WriteFile(root / "tree/aaaa.txt", "aaaa");
     WriteFile(root / "tree/ab.txt", "ab");
@@ -126,10 +95,15 @@ protected:
     WriteFile(root / "tree/sub/inner.txt", "hidden inner beta\n");
     WriteFile(root / "broken/a.txt", "beta one\n");
     WriteFile(root / "broken/b.txt", "beta two\n");
-    fs::create_symlink("no-such-file.txt", root / "broken/gone.txt");
-    fs::create_symlink("loop.txt", root / "broken/loop.txt");
+    WriteFile(root / "tree/nodot", "nodot\n");
+    WriteFile(root / "tree/long.txtx", "txtx only\n");
+    e2e::MakeUnopenable(root / "broken/gone.txt", e2e::TUnopenable::Dangling);
+    e2e::MakeUnopenable(root / "broken/loop.txt", e2e::TUnopenable::Loop);
   }
-  void TearDown() override { fs::remove_all(root); }
+  void TearDown() override {
+    e2e::ReleaseHeldFiles();
+    fs::remove_all(root);
+  }
 
   TRun Find(std::vector<std::string> args) {
     args.insert(args.begin(), "find");
@@ -205,9 +179,9 @@ TEST_F(FindEndToEnd, ReportsOverlappingPlainHitsAndFoldsOnlyAToZ) {
 }
 
 TEST_F(FindEndToEnd, FindsPlainHitsAfterANulWithTheLineTextEndingThere) {
-  ExpectTrace({"--folder", "tree", "--file-type", "nul.txt", "beta"},
-              Shown() + kCleared + Hit("tree/nul.txt", "one", 9, 0, 4) +
-                  Hit("tree/nul.txt", "beta", 1, 1, 4) + Idle(),
+  ExpectTrace({"--folder", "tree", "--file-type", "nulbyte.txt", "beta"},
+              Shown() + kCleared + Hit("tree/nulbyte.txt", "one", 9, 0, 4) +
+                  Hit("tree/nulbyte.txt", "beta", 1, 1, 4) + Idle(),
               0);
 }
 
@@ -216,11 +190,22 @@ TEST_F(FindEndToEnd, FindsPlainHitsAfterANulWithTheLineTextEndingThere) {
 TEST_F(FindEndToEnd, ListsHiddenFilesButNeverSubfolders) {
   const std::string hidden = Hit("tree/.hidden.txt", "hidden beta", 1, 0, 6);
   ExpectTrace({"--folder", "tree", "hidden"}, Shown() + kCleared + hidden + Idle(), 0);
-  ExpectTrace({"--folder", "tree/", "hidden"}, Shown() + kCleared + hidden + Idle(), 0);
+  ExpectTrace({"--folder", Native("tree/"), "hidden"}, Shown() + kCleared + hidden + Idle(), 0);
   // A mask with a folder part finds the subfolder's file and searches that same file.
-  ExpectTrace({"--folder", "tree", "--file-type", "sub/*.txt", "hidden"},
+  ExpectTrace({"--folder", "tree", "--file-type", Native("sub/*.txt"), "hidden"},
               Shown() + kCleared + Hit("tree/sub/inner.txt", "hidden inner beta", 1, 0, 6) + Idle(),
               0);
+}
+
+TEST_F(FindEndToEnd, MatchesMasksByWindowsRules) {
+  // "*.*" matches a name without a dot.
+  ExpectTrace({"--folder", "tree", "nodot"},
+              Shown() + kCleared + Hit("tree/nodot", "nodot", 1, 0, 5) + Idle(), 0);
+  // Windows differs: "*.txt" also matches "long.txtx", through its short name LONG~1.TXT.
+  const std::string shortNameHit =
+      e2e::kWindows ? Hit("tree/long.txtx", "txtx only", 1, 0, 4) : kNoResults;
+  ExpectTrace({"--folder", "tree", "--file-type", "*.txt", "txtx"},
+              Shown() + kCleared + shortNameHit + Idle(), e2e::kWindows ? 0 : 1);
 }
 
 TEST_F(FindEndToEnd, KeepsEmptyMasksAndBlanksAsTyped) {
@@ -265,7 +250,7 @@ TEST_F(FindEndToEnd, ReportsEmptyRegexMatchesUpToTheEndOfTheText) {
 }
 
 TEST_F(FindEndToEnd, FindsNoRegexHitAfterANul) {
-  ExpectTrace({"--folder", "tree", "--file-type", "nul.txt", "--regex", "beta"},
+  ExpectTrace({"--folder", "tree", "--file-type", "nulbyte.txt", "--regex", "beta"},
               Shown() + kCleared + kNoResults + Idle(), 1);
 }
 
@@ -290,12 +275,13 @@ TEST_F(FindEndToEnd, SearchesOpenFilesSkippingMissingNamesAndFoldersAndWarnsOfUn
                               "qbGetEdFileNameLen\t3\t0\n"
                               "qbGetEdFileNameLen\t4\t13\n"
                               "qbGetEdFileName\t4\t14\n";
-  ExpectTrace({"--all-open-files", "--modified", "--open", "tree/lf.txt", "--open", "missing.txt",
-               "--open", "tree/sub", "--open", "", "--open", "tree/crlf.txt", "beta"},
+  ExpectTrace({"--all-open-files", "--modified", "--open", Native("tree/lf.txt"), "--open",
+               "missing.txt", "--open", Native("tree/sub"), "--open", "", "--open",
+               Native("tree/crlf.txt"), "beta"},
               Shown() + kCleared + listing + BetaHits("tree/lf.txt") + BetaHits("tree/crlf.txt") +
                   Idle("Warning: save files first for correct results"),
               0);
-  ExpectTrace({"--all-open-files", "--regex", "--open", "tree/cr.txt", "gam+a"},
+  ExpectTrace({"--all-open-files", "--regex", "--open", Native("tree/cr.txt"), "gam+a"},
               Shown() + kCleared + "qbGetEdCount\t1\nqbFilesModified\t0\n" +
                   "qbGetEdFileNameLen\t0\t11\nqbGetEdFileName\t0\t12\n" +
                   Hit("tree/cr.txt", "beta gamma", 6, 1, 5) + Idle(),
@@ -307,21 +293,18 @@ TEST_F(FindEndToEnd, SearchesOpenFilesSkippingMissingNamesAndFoldersAndWarnsOfUn
 TEST_F(FindEndToEnd, EndsTheRunAtAFileThatCannotBeOpenedAndReturnsToIdle) {
   ExpectTrace({"--folder", "broken", "--file-type", "a.txt;gone.txt;b.txt", "beta"},
               Shown() + kCleared + Hit("broken/a.txt", "beta one", 1, 0, 4) +
-                  Error("Cannot open file broken/gone.txt") + Idle(),
+                  CannotOpen("broken/gone.txt") + Idle(),
               2);
   ExpectTrace({"--folder", "broken", "--file-type", "loop.txt;a.txt", "--regex", "beta"},
-              Shown() + kCleared + Error("Cannot open file broken/loop.txt") + Idle(), 2);
+              Shown() + kCleared + CannotOpen("broken/loop.txt") + Idle(), 2);
 }
 
 TEST_F(FindEndToEnd, EndsTheRunAtAFileWithoutReadPermission) {
-  if (geteuid() == 0) {
+  if (!e2e::DenyReading(root / "tree/cr.txt")) {
     GTEST_SKIP() << "every file is readable for root";
   }
-  chmod((root / "tree/cr.txt").c_str(), 0);
   ExpectTrace({"--folder", "tree", "--file-type", "lf.txt;cr.txt;crlf.txt", "beta"},
-              Shown() + kCleared + BetaHits("tree/lf.txt") + Error("Cannot open file tree/cr.txt") +
-                  Idle(),
-              2);
+              Shown() + kCleared + BetaHits("tree/lf.txt") + CannotOpen("tree/cr.txt") + Idle(), 2);
 }
 
 // The host
@@ -338,22 +321,22 @@ TEST_F(FindEndToEnd, PrintsHitsLikeGrepAndMessagesOnStandardError) {
     std::string Err;
     int Status;
   } cases[] = {
-      {{"--folder", "tree", "--file-type", "cr.txt;nul.txt", "beta"},
-       "tree/cr.txt:1:7:alpha beta\ntree/cr.txt:2:1:beta gamma\n"
-       "tree/nul.txt:1:9:one\ntree/nul.txt:2:1:beta\n",
+      {{"--folder", "tree", "--file-type", "cr.txt;nulbyte.txt", "beta"},
+       Native("tree/cr.txt:1:7:alpha beta\ntree/cr.txt:2:1:beta gamma\n"
+              "tree/nulbyte.txt:1:9:one\ntree/nulbyte.txt:2:1:beta\n"),
        "",
        0},
       {{"--folder", "tree", "--file-type", "lf.txt", "zeta"},
        "",
        "quillbox: did not find any results\n",
        1},
-      {{"--all-open-files", "--modified", "--open", "tree/lf.txt", "gamma"},
-       "tree/lf.txt:2:6:beta gamma\n",
+      {{"--all-open-files", "--modified", "--open", Native("tree/lf.txt"), "gamma"},
+       Native("tree/lf.txt:2:6:beta gamma\n"),
        "quillbox: Warning: save files first for correct results\n",
        0},
       {{"--folder", "broken", "--file-type", "a.txt;gone.txt", "beta"},
-       "broken/a.txt:1:1:beta one\n",
-       "quillbox: error: Cannot open file broken/gone.txt\n",
+       Native("broken/a.txt:1:1:beta one\n"),
+       "quillbox: error: Cannot open file " + Native("broken/gone.txt") + "\n",
        2},
   };
   for (const auto& c : cases) {
@@ -365,7 +348,11 @@ TEST_F(FindEndToEnd, PrintsHitsLikeGrepAndMessagesOnStandardError) {
 }
 
 TEST_F(FindEndToEnd, RefusesBadCommandLinesAndPlugInsWithStatus2) {
-  // The loader's own words, after the colon, are the system's.
+  // The loader's own words, after the colon, are the system's. The plug-in's file and a library
+  // without its exports are the platform's: libfilefind.so and the toolkit's library on POSIX,
+  // FileFind.dll and the system's kernel32.dll on Windows.
+  const std::string plugin = e2e::kWindows ? "FileFind.dll" : "libfilefind.so";
+  const std::string otherLibrary = e2e::LibraryWithoutExports();
   const struct {
     std::vector<std::string> Args;
     std::string ErrBegins;
@@ -380,11 +367,11 @@ TEST_F(FindEndToEnd, RefusesBadCommandLinesAndPlugInsWithStatus2) {
        "quillbox: error: cannot read the phrase file 'missing.txt': No such file or directory\n"},
       {{"find", "--plugin", "tree/lf.txt", "beta"},
        "quillbox: error: cannot load the plug-in 'tree/lf.txt': "},
-      {{"find", "--plugin", "libfilefind.so", "beta"},
-       "quillbox: error: cannot load the plug-in 'libfilefind.so': ./libfilefind.so: "},
-      {{"find", "--plugin", TOOLKIT_LIBRARY, "beta"},
-       "quillbox: error: the plug-in '" + std::string(TOOLKIT_LIBRARY) +
-           "' does not export plgSetId\n"},
+      {{"find", "--plugin", plugin, "beta"},
+       "quillbox: error: cannot load the plug-in '" + plugin +
+           "': " + e2e::LoadedPath(root, plugin) + ": "},
+      {{"find", "--plugin", otherLibrary, "beta"},
+       "quillbox: error: the plug-in '" + otherLibrary + "' does not export plgSetId\n"},
   };
   for (const auto& c : cases) {
     const TRun run = RunQuillbox(root, c.Args);
