@@ -25,12 +25,14 @@ set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 set(FILEFIND_HOST_FUNCTIONS_DEF ${PROJECT_SOURCE_DIR}/plugins/QuillboxHost.def)
 
 # Makes an executable export the nine host functions by name, as quillbox.exe must for the
-# plug-in to load. The executable's own .def is the host's list without its LIBRARY line.
+# plug-in to load: its .def is the host's list with NAME in place of LIBRARY (an executable's
+# export table), which CMake hands to the linker of an executable that has ENABLE_EXPORTS.
 function(filefind_export_host_functions target)
   set(exportsDef ${CMAKE_CURRENT_BINARY_DIR}/${target}-host-functions.def)
-  file(STRINGS ${FILEFIND_HOST_FUNCTIONS_DEF} lines)
-  list(FILTER lines EXCLUDE REGEX "^LIBRARY")
-  list(JOIN lines "\n" text)
-  file(GENERATE OUTPUT ${exportsDef} CONTENT "${text}\n")
+  file(READ ${FILEFIND_HOST_FUNCTIONS_DEF} text)
+  string(REGEX REPLACE "(^|\n)LIBRARY " "\\1NAME " text "${text}")
+  file(GENERATE OUTPUT ${exportsDef} CONTENT "${text}")
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${FILEFIND_HOST_FUNCTIONS_DEF})
+  set_target_properties(${target} PROPERTIES ENABLE_EXPORTS ON)
   target_sources(${target} PRIVATE ${exportsDef})
 endfunction()

@@ -53,6 +53,7 @@ cleanup() {
   xvfb_stop
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 xvfb_start
 
 failures=()

@@ -4,7 +4,8 @@
 # The environment for the Wine prefix $1. LANG is pinned because Wine derives the ANSI code page
 # (GetACP) from it: C.UTF-8 gives code page 1252 on every machine.
 wine_env() {
-  export WINEPREFIX=$1
+  WINEPREFIX=$(realpath -m "$1")
+  export WINEPREFIX
   export WINEDEBUG=-all
   export LANG=C.UTF-8
   export LC_ALL=C.UTF-8

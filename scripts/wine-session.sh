@@ -25,6 +25,7 @@ cleanup() {
   xvfb_stop
 }
 trap cleanup EXIT
+trap 'exit 130' INT TERM
 [ -n "${DISPLAY:-}" ] || xvfb_start
 wine_prefix_setup "$prefix" "$arch"
 wine_server_start "$prefix"

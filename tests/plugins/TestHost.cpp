@@ -3,7 +3,7 @@
 // Used by every test of tests/plugins/.
 #include "TestHost.h"
 
-#include "PluginLoader.h"
+#include "TestHostPlatform.h"
 #include "toolkit/Automation.h"
 
 #include <algorithm>

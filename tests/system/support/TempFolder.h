@@ -5,6 +5,14 @@
 
 #include <string>
 
+// Whether fixtures can hold symbolic links. Wine does not implement making them, so the Windows
+// tests go without.
+#ifdef _WIN32
+constexpr bool kSymbolicLinks = false;
+#else
+constexpr bool kSymbolicLinks = true;
+#endif
+
 class TTempFolder {
 public:
   TTempFolder();
@@ -21,7 +29,7 @@ public:
   // Writes a file with exactly these bytes, making its folders as needed; returns its full name.
   std::string Write(const std::string& relative, const std::string& bytes) const;
   std::string MakeFolder(const std::string& relative) const;
-  // A symbolic link named relative that points to target.
+  // A symbolic link named relative that points to target (only where kSymbolicLinks holds).
   std::string Link(const std::string& relative, const std::string& target) const;
   void Remove(const std::string& relative) const;
 
