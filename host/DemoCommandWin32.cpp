@@ -114,8 +114,9 @@ int RunDemo(const std::vector<std::string>& args) {
   if (demo.Screenshot) {
     SaveScreenAsBmp(*demo.Screenshot);
     std::cout << "screenshot\t" << *demo.Screenshot << "\n" << std::flush;
-    PostMessageA(mainWindow.Handle(), WM_CLOSE, 0, 0);
   }
+  // Closed as its close box would close it: plgWinFree, then the window.
+  PostMessageA(mainWindow.Handle(), WM_CLOSE, 0, 0);
   mainWindow.RunMessageLoop();
   return status;
 }

@@ -9,8 +9,8 @@
 
 namespace quillbox {
 
-// Runs the demo with the arguments after "demo"; the exit status, as `find` gives it. Without
-// --screenshot the main window stays open for the user once the search has run.
+// Runs the demo with the arguments after "demo" and closes the window; the exit status, as
+// `find` gives it.
 int RunDemo(const std::vector<std::string>& args);
 
 } // namespace quillbox

@@ -54,7 +54,8 @@ plug-in by hand: the "File Find" command (menu Tools and the toolbar) shows the 
 the results list fills while a search runs, and the open editors are files that you add and
 remove, with an "Unsaved changes" switch. `demo` takes the options of `find`: it opens the
 main window, runs the File Find command, types the options into the tool window, clicks Find,
-and once the results list holds the hits saves the screen as a BMP picture.
+once the results list holds the hits saves the screen as a BMP picture (with --screenshot),
+and closes the window.
 )";
 }
 

@@ -111,9 +111,9 @@ TMainWindow::TMainWindow(const TPluginLibrary& plugin, const RECT& place, const 
   RegisterWindowClass();
   font = CreateMessageFont();
   accelerators = CreateAccelerators();
-  window = CreateWindowExA(0, kClassName, kTitle, WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, place.left,
-                           place.top, place.right - place.left, place.bottom - place.top, nullptr,
-                           nullptr, GetModuleHandleA(nullptr), nullptr);
+  window = CreateWindowExA(0, kClassName, kTitle, WS_OVERLAPPEDWINDOW, place.left, place.top,
+                           place.right - place.left, place.bottom - place.top, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
   if (window == nullptr) {
     throw EHostError("cannot create the main window");
   }

@@ -124,11 +124,15 @@ protected:
   fs::path root;
 };
 
-TEST_F(MainWindowDemo, FillsTheResultsListAndShowsBothWindowsDrawn) {
+// The picture for people, too: open editors with unsaved changes, so that the tool window also
+// shows its warning, and the folder fields typed before "All Open Files" greyed them.
+TEST_F(MainWindowDemo, FillsTheResultsListFromTheOpenEditorsAndShowsBothWindowsDrawn) {
   const fs::path picturePath = SCREENSHOT_FILE;
   fs::remove(picturePath);
-  const e2e::TRun run = Demo(
-      {"--folder", "src", "--file-type", "*.txt", "--screenshot", picturePath.string(), "beta"});
+  const e2e::TRun run =
+      Demo({"--folder", "src", "--file-type", "*.txt", "--all-open-files", "--open",
+            "src\\alpha.txt", "--open", "src\\missing.txt", "--open", "src\\gamma.txt",
+            "--modified", "--screenshot", picturePath.string(), "beta"});
   ASSERT_EQ(run.Status, 0) << run.Out << run.Err;
   EXPECT_EQ(run.Err, "");
   auto report = ReportOf(run.Out);
@@ -153,18 +157,14 @@ TEST_F(MainWindowDemo, FillsTheResultsListAndShowsBothWindowsDrawn) {
   EXPECT_LT(results.CommonestShare, 0.99);
 }
 
-TEST_F(MainWindowDemo, AnswersThePlugInFromItsOpenEditors) {
-  const fs::path picturePath = root / "editors.bmp";
-  const e2e::TRun run =
-      Demo({"--all-open-files", "--open", "src\\gamma.txt", "--open", "src\\missing.txt", "--open",
-            "src\\notes.md", "--modified", "--screenshot", picturePath.string(), "beta"});
+TEST_F(MainWindowDemo, FillsTheResultsListFromAFolder) {
+  const e2e::TRun run = Demo({"--folder", "src", "--file-type", "*.txt", "beta"});
   ASSERT_EQ(run.Status, 0) << run.Out << run.Err;
-  EXPECT_EQ(ReportOf(run.Out)["results"], (std::vector<long>{2}));
+  EXPECT_EQ(ReportOf(run.Out)["results"], (std::vector<long>{4}));
 }
 
 TEST_F(MainWindowDemo, SaysWhenNothingWasFound) {
-  const e2e::TRun run =
-      Demo({"--folder", "src", "--screenshot", (root / "none.bmp").string(), "zeta"});
+  const e2e::TRun run = Demo({"--folder", "src", "zeta"});
   EXPECT_EQ(run.Status, 1) << run.Out << run.Err;
   EXPECT_EQ(ReportOf(run.Out)["results"], (std::vector<long>{0}));
 }
