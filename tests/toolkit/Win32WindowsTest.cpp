@@ -279,7 +279,7 @@ TEST_F(Win32WindowsTest, BoxesAreSeenByTheHookWithTextAndKindOwnedByTheToolWindo
   EXPECT_EQ(seen[1].kind, "error");
   EXPECT_EQ(seen[1].text, "Cannot open file x");
   for (const TSeenBox& box : seen) {
-    EXPECT_EQ(box.caption, "toolkit_tests");
+    EXPECT_EQ(box.caption, "toolkit_windows_tests");
     EXPECT_EQ(box.owner, window);
   }
   // Both boxes were answered: none is left.
