@@ -47,7 +47,7 @@ std::optional<int> RunPlatformCommand(const std::vector<std::string>& args) {
 
 std::string_view PlatformUsage() {
   return R"(       quillbox
-       quillbox demo [OPTIONS] --screenshot FILE.bmp [--] [PHRASE]
+       quillbox demo [OPTIONS] [--screenshot FILE.bmp] [--] [PHRASE]
 
 Without a command, quillbox.exe opens its main window, a small editor-like host for trying the
 plug-in by hand: the "File Find" command (menu Tools and the toolbar) shows the tool window,

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <exception>
 #include <iterator>
+#include <utility>
 
 namespace quillbox {
 
@@ -267,10 +268,12 @@ LRESULT TMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_DESTROY:
     PostQuitMessage(0);
     return 0;
-  case WM_NCDESTROY:
-    SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-    window = nullptr;
-    break;
+  case WM_NCDESTROY: {
+    // The last message: from here on the handle names no window of this object.
+    HWND destroyed = std::exchange(window, nullptr);
+    SetWindowLongPtrA(destroyed, GWLP_USERDATA, 0);
+    return DefWindowProcA(destroyed, message, wParam, lParam);
+  }
   default:
     break;
   }

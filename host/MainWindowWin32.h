@@ -19,9 +19,10 @@ namespace quillbox {
 
 class TMainWindow : public THostView {
 public:
-  // Creates and shows the window at `place` (screen coordinates) with the given open editors;
-  // from here on the exported host functions serve this window.
-  TMainWindow(const TPluginLibrary& plugin, const RECT& place, const THostSetup& editors);
+  // Creates and shows the window at `place` (screen coordinates) with the open editors and the
+  // unsaved-changes switch of `setup`; from here on the exported host functions serve this
+  // window.
+  TMainWindow(const TPluginLibrary& plugin, const RECT& place, const THostSetup& setup);
   ~TMainWindow() override;
   TMainWindow(const TMainWindow&) = delete;
   TMainWindow& operator=(const TMainWindow&) = delete;

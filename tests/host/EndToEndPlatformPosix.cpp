@@ -9,23 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace e2e {
 
 namespace fs = std::filesystem;
-
-namespace {
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
-
-} // namespace
 
 std::string QuillboxExecutable() {
   return QUILLBOX_EXECUTABLE;
@@ -62,8 +48,8 @@ TRun RunProgram(const std::string& program, const fs::path& folder,
     return run;
   }
   run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : 1000 + WTERMSIG(status);
-  run.Out = ReadFile(outPath);
-  run.Err = ReadFile(errPath);
+  run.Out = ReadWholeFile(outPath);
+  run.Err = ReadWholeFile(errPath);
   return run;
 }
 

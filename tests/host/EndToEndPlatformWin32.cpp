@@ -10,8 +10,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
-#include <sstream>
 
 namespace e2e {
 
@@ -20,13 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<HANDLE> heldFiles;
-
-std::string ReadFile(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream bytes;
-  bytes << file.rdbuf();
-  return bytes.str();
-}
 
 // One argument as the C runtime reads it back: in quotes, with the backslashes before a quote
 // (and before the closing quote) doubled and each quote escaped.
@@ -111,8 +102,8 @@ TRun RunProgram(const std::string& program, const fs::path& folder,
   CloseHandle(process.hProcess);
   // An unhandled exception ends a process with its code, 0xC0000005 and the like.
   run.Status = code > 255 ? 1000 + static_cast<int>(code & 0xFFFF) : static_cast<int>(code);
-  run.Out = ReadFile(folder / "stdout.txt");
-  run.Err = ReadFile(folder / "stderr.txt");
+  run.Out = ReadWholeFile(folder / "stdout.txt");
+  run.Err = ReadWholeFile(folder / "stderr.txt");
   return run;
 }
 
@@ -141,7 +132,7 @@ std::string LibraryWithoutExports() {
 }
 
 void MakeUnopenable(const fs::path& path, TUnopenable) {
-  std::ofstream(path, std::ios::binary) << "beta held\n";
+  WriteWholeFile(path, "beta held\n");
   HoldWithoutSharing(path);
 }
 

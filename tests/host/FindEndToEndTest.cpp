@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -18,10 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using e2e::TRun;
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // A file name as the platform writes it: Windows joins folder and name with "\".
 std::string Native(std::string name) {
@@ -82,21 +77,21 @@ protected:
     ASSERT_FALSE(root.empty());
     fs::create_directories(root / "tree" / "sub");
     fs::create_directories(root / "broken");
-    WriteFile(root / "tree/lf.txt", "alpha beta\nbeta gamma\n");
-    WriteFile(root / "tree/cr.txt", "alpha beta\rbeta gamma\r");
-    WriteFile(root / "tree/crlf.txt", "alpha beta\r\nbeta gamma\r\n");
-    WriteFile(root / "tree/nulbyte.txt", std::string("one\0two beta\nbeta\n", 18));
-    WriteFile(root / "tree/accents.txt", "\xc9T\xc9 \xe9t\xe9\n");
-    WriteFile(root / "tree/aaaa.txt", "aaaa");
-    WriteFile(root / "tree/ab.txt", "ab");
-    WriteFile(root / "tree/empty.txt", "");
-    WriteFile(root / "tree/.hidden.txt", "hidden beta\n");
-    WriteFile(root / "tree/ lead.txt", "lead beta");
-    WriteFile(root / "tree/sub/inner.txt", "hidden inner beta\n");
-    WriteFile(root / "broken/a.txt", "beta one\n");
-    WriteFile(root / "broken/b.txt", "beta two\n");
-    WriteFile(root / "tree/nodot", "nodot\n");
-    WriteFile(root / "tree/long.txtx", "txtx only\n");
+    e2e::WriteWholeFile(root / "tree/lf.txt", "alpha beta\nbeta gamma\n");
+    e2e::WriteWholeFile(root / "tree/cr.txt", "alpha beta\rbeta gamma\r");
+    e2e::WriteWholeFile(root / "tree/crlf.txt", "alpha beta\r\nbeta gamma\r\n");
+    e2e::WriteWholeFile(root / "tree/nulbyte.txt", std::string("one\0two beta\nbeta\n", 18));
+    e2e::WriteWholeFile(root / "tree/accents.txt", "\xc9T\xc9 \xe9t\xe9\n");
+    e2e::WriteWholeFile(root / "tree/aaaa.txt", "aaaa");
+    e2e::WriteWholeFile(root / "tree/ab.txt", "ab");
+    e2e::WriteWholeFile(root / "tree/empty.txt", "");
+    e2e::WriteWholeFile(root / "tree/.hidden.txt", "hidden beta\n");
+    e2e::WriteWholeFile(root / "tree/ lead.txt", "lead beta");
+    e2e::WriteWholeFile(root / "tree/sub/inner.txt", "hidden inner beta\n");
+    e2e::WriteWholeFile(root / "broken/a.txt", "beta one\n");
+    e2e::WriteWholeFile(root / "broken/b.txt", "beta two\n");
+    e2e::WriteWholeFile(root / "tree/nodot", "nodot\n");
+    e2e::WriteWholeFile(root / "tree/long.txtx", "txtx only\n");
     e2e::MakeUnopenable(root / "broken/gone.txt", e2e::TUnopenable::Dangling);
     e2e::MakeUnopenable(root / "broken/loop.txt", e2e::TUnopenable::Loop);
   }
@@ -152,7 +147,7 @@ TEST_F(FindEndToEnd, ReportsTheSamePositionsForEveryKindOfLineEnd) {
 }
 
 TEST_F(FindEndToEnd, CountsALineBreakAsTwoCharactersInHitsAcrossAndOnBreaks) {
-  WriteFile(root / "phrase.txt", "beta\nbeta");
+  e2e::WriteWholeFile(root / "phrase.txt", "beta\nbeta");
   const std::string acrossBreak =
       Hit("tree/lf.txt", "alpha beta", 7, 0, 10) + Hit("tree/cr.txt", "alpha beta", 7, 0, 10);
   ExpectTrace({"--folder", "tree", "--file-type", "lf.txt;cr.txt", "--phrase-file", "phrase.txt"},

@@ -6,11 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -18,10 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // The demo's report: one "NAME<TAB>VALUES" line each.
 std::map<std::string, std::vector<long>> ReportOf(const std::string& out) {
@@ -56,10 +51,7 @@ uint32_t Little(const std::string& bytes, size_t at, int size) {
 
 // A 24-bit BMP as SaveScreenAsBmp writes it: rows from the bottom up, padded to four bytes.
 TPicture ReadBmp(const fs::path& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream content;
-  content << file.rdbuf();
-  const std::string bytes = content.str();
+  const std::string bytes = e2e::ReadWholeFile(path);
   TPicture picture;
   if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0 || Little(bytes, 28, 2) != 24) {
     ADD_FAILURE() << path.string() << " is no 24-bit BMP";
@@ -110,9 +102,9 @@ protected:
     root = e2e::MakeTestFolder();
     ASSERT_FALSE(root.empty());
     fs::create_directories(root / "src");
-    WriteFile(root / "src/alpha.txt", "beta one\nno hit\nbeta two and beta three\n");
-    WriteFile(root / "src/gamma.txt", "gamma\r\nbeta four\r\n");
-    WriteFile(root / "src/notes.md", "beta in a file of another type\n");
+    e2e::WriteWholeFile(root / "src/alpha.txt", "beta one\nno hit\nbeta two and beta three\n");
+    e2e::WriteWholeFile(root / "src/gamma.txt", "gamma\r\nbeta four\r\n");
+    e2e::WriteWholeFile(root / "src/notes.md", "beta in a file of another type\n");
   }
   void TearDown() override { fs::remove_all(root); }
 
