@@ -86,7 +86,7 @@ int ExitStatusOf(const THostSession& session) {
 
 // The File Find command, then the options typed and Find clicked as a person would; the boxes
 // that the search shows are answered while it runs.
-void RunScriptedFind(TMainWindow& mainWindow, const TFindOptions& options) {
+uint32_t RunScriptedFind(TMainWindow& mainWindow, const TFindOptions& options) {
   const TBoxHandlers boxes(mainWindow.Session());
   const uint32_t toolWindow = mainWindow.ShowFileFind();
   FillForm(toolWindow, options, PhraseOf(options));
@@ -94,6 +94,14 @@ void RunScriptedFind(TMainWindow& mainWindow, const TFindOptions& options) {
   mainWindow.Session().RaiseKeptFailure();
   LetWindowsPaint();
   PrintPlaces(mainWindow, toolWindow);
+  return toolWindow;
+}
+
+// Once the main window is closed, the plug-in names no window and the tool window is gone.
+void PrintClosedState(const TPluginLibrary& plugin, uint32_t toolWindow) {
+  const HWND tool = reinterpret_cast<HWND>(static_cast<uintptr_t>(toolWindow));
+  std::cout << "closed\t" << plugin.GetWinHandle() << "\t" << (IsWindow(tool) ? 1 : 0) << "\n"
+            << std::flush;
 }
 
 } // namespace
@@ -109,7 +117,7 @@ int RunDemo(const std::vector<std::string>& args) {
   plugin.SetId(kPluginId);
   TMainWindow mainWindow(plugin, ScreenRect(options.MainWindow),
                          {options.MainWindow, options.OpenEditors, options.Modified});
-  RunScriptedFind(mainWindow, options);
+  const uint32_t toolWindow = RunScriptedFind(mainWindow, options);
   const int status = ExitStatusOf(mainWindow.Session());
   if (demo.Screenshot) {
     SaveScreenAsBmp(*demo.Screenshot);
@@ -118,6 +126,7 @@ int RunDemo(const std::vector<std::string>& args) {
   // Closed as its close box would close it: plgWinFree, then the window.
   PostMessageA(mainWindow.Handle(), WM_CLOSE, 0, 0);
   mainWindow.RunMessageLoop();
+  PrintClosedState(plugin, toolWindow);
   return status;
 }
 

@@ -152,7 +152,10 @@ TEST_F(MainWindowDemo, FillsTheResultsListFromTheOpenEditorsAndShowsBothWindowsD
 TEST_F(MainWindowDemo, FillsTheResultsListFromAFolder) {
   const e2e::TRun run = Demo({"--folder", "src", "--file-type", "*.txt", "beta"});
   ASSERT_EQ(run.Status, 0) << run.Out << run.Err;
-  EXPECT_EQ(ReportOf(run.Out)["results"], (std::vector<long>{4}));
+  auto report = ReportOf(run.Out);
+  EXPECT_EQ(report["results"], (std::vector<long>{4}));
+  // Closing the main window freed the tool window through plgWinFree.
+  EXPECT_EQ(report["closed"], (std::vector<long>{0, 0}));
 }
 
 TEST_F(MainWindowDemo, SaysWhenNothingWasFound) {
