@@ -7,8 +7,8 @@
 #include "CommandLine.h"
 #include "FindCommand.h"
 #include "HelpText.h"
-#include "HostPlatform.h"
 #include "MainWindowWin32.h"
+#include "MessagePump.h"
 #include "ScreenCaptureWin32.h"
 #include "SessionBinding.h"
 

@@ -1,8 +1,8 @@
 // The nine host functions that the plug-in imports by name from the quillbox executable, with C
 // linkage; each forwards to the current THostSession. Entry points: qbSetParentToMainWin ...
 // qbAppProcessMessages. Covered by tests/host/FindEndToEndTest.cpp.
-#include "HostPlatform.h"
 #include "HostSession.h"
+#include "MessagePump.h"
 
 // The plug-in's own declarations of what it imports: with them in view, the compiler refuses any
 // definition below whose signature differs from the one the plug-in calls.

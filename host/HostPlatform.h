@@ -1,5 +1,5 @@
-// What the host does differently on each platform: its standard streams, its message pump and
-// the commands only that platform has. One implementation per platform (HostPlatformPosix.cpp,
+// What the host does differently on each platform: its standard streams and the commands only
+// that platform has. One implementation per platform (HostPlatformPosix.cpp,
 // HostPlatformWin32.cpp), chosen by the build. Covered by tests/host/FindEndToEndTest.cpp.
 #pragma once
 
@@ -12,10 +12,6 @@ namespace quillbox {
 
 // Makes standard output and standard error carry the bytes the host writes, unchanged.
 void PrepareStandardStreams();
-
-// Handles the window messages waiting for this thread, so that the tool window stays live while
-// a search runs; returns once none is left.
-void PumpWindowMessages();
 
 // Carries out a command line that only this platform knows and returns its exit status; no
 // value for every other command line.

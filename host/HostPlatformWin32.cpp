@@ -1,7 +1,6 @@
-// The host on Windows: binary standard streams, a pump of the thread's window messages, and the
-// two commands of the Windows host: its main window (no arguments) and the scripted `demo`.
-// Entry points: see HostPlatform.h. Covered by tests/host/FindEndToEndTest.cpp and
-// tests/host/MainWindowDemoTest.cpp.
+// The host on Windows: binary standard streams and the two commands of the Windows host: its main
+// window (no arguments) and the scripted `demo`. Entry points: see HostPlatform.h. Covered by
+// tests/host/FindEndToEndTest.cpp and tests/host/MainWindowDemoTest.cpp.
 #include "HostPlatform.h"
 
 #include "DemoCommandWin32.h"
@@ -19,20 +18,6 @@ namespace quillbox {
 void PrepareStandardStreams() {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
-}
-
-// A WM_QUIT is left in the queue for the message loop that owns it, so that quitting in the
-// middle of a search ends the program once the search has returned.
-void PumpWindowMessages() {
-  MSG message;
-  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
-    if (message.message == WM_QUIT) {
-      PostQuitMessage(static_cast<int>(message.wParam));
-      return;
-    }
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
-  }
 }
 
 std::optional<int> RunPlatformCommand(const std::vector<std::string>& args) {
