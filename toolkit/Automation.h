@@ -46,14 +46,18 @@ TOOLKIT_API bool ControlChecked(uint32_t window, const std::string& control);
 // Setting a check box's state fires its click event when the state changes (as in the VCL).
 TOOLKIT_API void SetControlChecked(uint32_t window, const std::string& control, bool checked);
 // A click on a disabled control does nothing. Exceptions that leave an event handler go to the
-// default error box (they do not propagate out of Click).
+// default error box (they do not propagate out of Click). A real window system clicks a control
+// only inside its area: one without a size takes no clicks.
 TOOLKIT_API void Click(uint32_t window, const std::string& control);
 // The close box: a secondary window is hidden.
 TOOLKIT_API void CloseWindow(uint32_t window);
 
 using TTextHandler = std::function<void(const std::string& text)>;
-// Receive the text of each simple message box / each error box when it is shown. Without a
-// handler (or after setting an empty one) the texts go to standard error.
+// Receive the text of each simple message box / each error box when it is shown; the box is then
+// answered. Without a handler (or after setting an empty one) the headless toolkit writes the
+// texts to standard error, while a real box stays up for a person to answer. On Win32 a handler
+// cannot raise through the box's message loop: what it raises is raised again by the automation
+// call during which the box showed.
 TOOLKIT_API void SetMessageBoxHandler(TTextHandler handler);
 TOOLKIT_API void SetErrorBoxHandler(TTextHandler handler);
 

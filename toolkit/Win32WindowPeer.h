@@ -62,6 +62,10 @@ public:
   // rectangle and places its children in the new client area.
   void FollowWindow();
 
+  // A form's control that had the focus when the form was last deactivated, or none.
+  HWND SavedFocus() const { return savedFocus; }
+  void SetSavedFocus(HWND control) { savedFocus = control; }
+
 private:
   void ApplyStyles();
   void ApplyFont();
@@ -79,9 +83,6 @@ private:
   // Command ids that a form gives the controls inside it, so that the default button can be
   // named by its id.
   int nextCommandId = 100;
-
-public:
-  // The control that had the focus when the form was last deactivated.
   HWND savedFocus = nullptr;
 };
 

@@ -125,7 +125,7 @@ void FocusControl(HWND control) {
 // An activated form gives the focus back to the control that had it, else to its first control
 // in tab order.
 void RestoreFocus(TWin32WindowPeer& form) {
-  HWND target = form.savedFocus;
+  HWND target = form.SavedFocus();
   if (!WantsFocus(form.Window(), target)) {
     target = GetNextDlgTabItem(form.Window(), nullptr, FALSE);
   }
@@ -181,7 +181,7 @@ std::optional<LRESULT> FormMessage(TWin32WindowPeer& peer, UINT message, WPARAM 
     if (LOWORD(wParam) == WA_INACTIVE) {
       HWND focus = GetFocus();
       if (IsChild(window, focus)) {
-        peer.savedFocus = focus;
+        peer.SetSavedFocus(focus);
       }
     } else if (HIWORD(wParam) == 0) {
       RestoreFocus(peer);
@@ -221,6 +221,11 @@ std::optional<LRESULT> HandleMessage(TWin32WindowPeer& peer, UINT message, WPARA
                                      LPARAM lParam) {
   if (message == WM_COMMAND) {
     return Command(peer.Window(), wParam, lParam);
+  }
+  // A click on a form or panel (the controls report theirs with WM_COMMAND).
+  if (message == WM_LBUTTONUP) {
+    ClickControl(peer);
+    return 0;
   }
   if (peer.Kind() == TWindowKind::wkForm) {
     return FormMessage(peer, message, wParam, lParam);

@@ -106,6 +106,14 @@ TEST_F(AutomationTest, CheckStateAndClicks) {
   EXPECT_THROW(SetControlChecked(window, "edit", true), EAutomationError);
 }
 
+TEST_F(AutomationTest, ClicksReachLabelsAndTheForm) {
+  label->SetOnClick([this](TObject*) { clicks.push_back("label"); });
+  form->SetOnClick([this](TObject*) { clicks.push_back("form"); });
+  Click(window, "label");
+  Click(window, "Form1");
+  EXPECT_EQ(clicks, (std::vector<std::string>{"label", "form"}));
+}
+
 TEST_F(AutomationTest, ClickOnADisabledControlOrInsideADisabledParentDoesNothing) {
   button->SetEnabled(false);
   Click(window, "button");

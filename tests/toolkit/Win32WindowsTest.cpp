@@ -288,6 +288,26 @@ TEST_F(Win32WindowsTest, BoxesAreSeenByTheHookWithTextAndKindOwnedByTheToolWindo
   EXPECT_EQ(left, nullptr);
 }
 
+// The host pumps its messages in the middle of a long event (a search): what a person does
+// meanwhile reaches the form at once.
+TEST_F(Win32WindowsTest, WindowStaysLiveWhileAnEventPumpsMessages) {
+  std::string typedMeanwhile;
+  button->SetOnClick([&](TObject*) {
+    button->SetEnabled(false);
+    PostMessageA(WindowOf(*edit), WM_CHAR, 'x', 1);
+    PostMessageA(WindowOf(*box), BM_CLICK, 0, 0);
+    PostMessageA(WindowOf(*edit), WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    PumpMessages();
+    typedMeanwhile = edit->Text();
+    button->SetEnabled(true);
+  });
+  automation::Click(HandleOfWindow(window), "button");
+  EXPECT_EQ(typedMeanwhile, "x");
+  EXPECT_EQ(clicks, std::vector<std::string>{"ticked"}) << "Enter found Find disabled";
+  EXPECT_FALSE(form->Visible());
+}
+
 TEST_F(Win32WindowsTest, FormReleasedWhileItsEventPumpsMessagesGoesWhenTheEventReturns) {
   TForm* released = form.release();
   bool aliveAfterPump = false;
