@@ -121,8 +121,13 @@ TMainWindow::TMainWindow(const TPluginLibrary& plugin, const RECT& place, const 
   // From here on the window procedure reaches this object.
   SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
   SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcedure));
-  CreateMenuBar();
-  CreateControls();
+  try {
+    CreateMenuBar();
+    CreateControls();
+  } catch (...) {
+    Release();
+    throw;
+  }
   for (const std::string& name : setup.OpenEditors) {
     editors.Add(name);
   }
@@ -137,11 +142,18 @@ TMainWindow::TMainWindow(const TPluginLibrary& plugin, const RECT& place, const 
 TMainWindow::~TMainWindow() {
   if (window != nullptr) {
     plugin.WinFree();
-    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcA));
-    DestroyWindow(window);
   }
-  DestroyAcceleratorTable(accelerators);
-  DeleteObject(font);
+  Release();
+}
+
+// A window still there is destroyed without reaching this object any more.
+void TMainWindow::Release() {
+  if (window != nullptr) {
+    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcA));
+    DestroyWindow(std::exchange(window, nullptr));
+  }
+  DestroyAcceleratorTable(std::exchange(accelerators, nullptr));
+  DeleteObject(std::exchange(font, nullptr));
 }
 
 void TMainWindow::CreateMenuBar() {

@@ -61,6 +61,7 @@ private:
   void ShowStatus(const std::string& text);
   void ShowResultCount();
   void Close();
+  void Release();
 
   const TPluginLibrary& plugin;
   THostSession session;
