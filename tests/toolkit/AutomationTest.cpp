@@ -4,6 +4,7 @@
 // and on Win32 toolkit/Win32Automation.cpp and toolkit/Win32Dialogs.cpp.
 #include "toolkit/Automation.h"
 
+#include "tests/toolkit/NewControl.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
@@ -44,11 +45,7 @@ protected:
 
   template <typename T>
   T* Add(const char* name, TWinControl& parent, TRect place) {
-    auto* control = new T(form.get());
-    control->SetName(name);
-    control->SetParent(&parent);
-    control->SetBounds(place.Left, place.Top, place.Width, place.Height);
-    return control;
+    return NewControl<T>(*form, parent, name, place);
   }
 
   std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);

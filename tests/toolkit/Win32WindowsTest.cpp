@@ -3,6 +3,7 @@
 // keys through the host's own message loop, tab order, resizing, and the boxes seen by the
 // automation's hook. Covers toolkit/Win32WindowPeer.cpp, toolkit/Win32WindowSystem.cpp,
 // toolkit/Win32Dialogs.cpp and toolkit/Win32Automation.cpp.
+#include "tests/toolkit/NewControl.h"
 #include "toolkit/Automation.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/ExtCtrls.h"
@@ -75,11 +76,7 @@ protected:
 
   template <typename T>
   T* Add(const char* name, TWinControl& parent, TRect place) {
-    auto* control = new T(form.get());
-    control->SetName(name);
-    control->SetParent(&parent);
-    control->SetBounds(place.Left, place.Top, place.Width, place.Height);
-    return control;
+    return NewControl<T>(*form, parent, name, place);
   }
 
   std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
