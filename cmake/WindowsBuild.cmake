@@ -9,6 +9,10 @@ set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 # Its own CMake defines the GTest:: targets that find_package gives on Linux.
 add_subdirectory(${FILEFIND_GOOGLETEST_SOURCE} ${CMAKE_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
+# Release builds at -O2: at -O3 GCC 12 for mingw-w64 warns falsely (-Wrestrict) about the inlined
+# copies of std::string, and -O2 builds faster.
+string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+
 # libgcc and libstdc++ are linked in, so that every program and the plug-in run on a bare
 # Windows (or Wine prefix) with only the system's DLLs. i686 then unwinds with DWARF-2 tables,
 # which cannot pass through foreign frames: no exception may leave an export or a host callback.

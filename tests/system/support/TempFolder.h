@@ -20,7 +20,7 @@ public:
   TTempFolder(const TTempFolder&) = delete;
   TTempFolder& operator=(const TTempFolder&) = delete;
 
-  // The folder's path, without a trailing separator ("/", or "\\" on Windows).
+  // The folder's path, without a trailing separator ("/", or "\" on Windows).
   const std::string& Path() const { return path; }
   // The full name of an entry, given relative to the folder with "/" between its parts, in the
   // platform's own form.
@@ -37,5 +37,5 @@ private:
   std::string path;
 };
 
-// The path with each "/" made the platform's own separator ("\\" on Windows).
+// The path with each "/" made the platform's own separator ("\" on Windows).
 std::string NativePath(std::string path);
