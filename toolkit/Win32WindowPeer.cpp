@@ -186,6 +186,17 @@ TWin32WindowPeer::TWin32WindowPeer(TControl& control)
                              std::to_string(GetLastError()) + ")");
   }
   AddPeer(*this);
+  try {
+    TakeOverControl();
+  } catch (...) {
+    // The destructor does not run for a peer that was never made.
+    DestroyTheWindow();
+    throw;
+  }
+}
+
+// What the new window takes over from its control beyond its styles, text and place.
+void TWin32WindowPeer::TakeOverControl() {
   ApplyFont();
   ApplyName();
   if (kind == TWindowKind::wkEdit || kind == TWindowKind::wkMemo) {
@@ -198,12 +209,17 @@ TWin32WindowPeer::TWin32WindowPeer(TControl& control)
   if (kind == TWindowKind::wkLabel) {
     FitToText();
   }
-  if (isForm) {
+  if (kind == TWindowKind::wkForm) {
     FollowWindow();
   }
 }
 
 TWin32WindowPeer::~TWin32WindowPeer() {
+  DestroyTheWindow();
+}
+
+// The window leaves the lookup first, so that the messages of its destruction reach no control.
+void TWin32WindowPeer::DestroyTheWindow() {
   RemovePeer(*this);
   if (nameAtom != 0) {
     RemovePropA(window, automation::kNameProperty);

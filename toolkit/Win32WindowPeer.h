@@ -67,6 +67,8 @@ public:
   void SetSavedFocus(HWND control) { savedFocus = control; }
 
 private:
+  void TakeOverControl();
+  void DestroyTheWindow();
   void ApplyStyles();
   void ApplyFont();
   void ApplyName();
