@@ -7,10 +7,12 @@
 #include "CommandLine.h"
 #include "FindCommand.h"
 #include "HelpText.h"
+#include "HostError.h"
 #include "MainWindowWin32.h"
 #include "MessagePump.h"
 #include "ScreenCaptureWin32.h"
 #include "SessionBinding.h"
+#include "TraceView.h"
 
 #include "toolkit/Automation.h"
 
@@ -84,16 +86,46 @@ int ExitStatusOf(const THostSession& session) {
   return session.HitsReported() > 0 ? kExitHits : kExitNoHits;
 }
 
-// The File Find command, then the options typed and Find clicked as a person would; the boxes
-// that the search shows are answered while it runs.
-uint32_t RunScriptedFind(TMainWindow& mainWindow, const TFindOptions& options) {
+// The open editors typed into the name field and added, and the unsaved-changes switch
+// clicked, as a person would; a name that is empty adds no editor there.
+void OpenEditorsAsTyped(HWND mainWindow, const TFindOptions& options) {
+  const auto control = [mainWindow](TOpenEditorsPane::TControl which) {
+    return GetDlgItem(mainWindow, static_cast<int>(kEditorsFirstId) + which);
+  };
+  for (const std::string& name : options.OpenEditors) {
+    SendMessageA(control(TOpenEditorsPane::kNameField), WM_SETTEXT, 0,
+                 reinterpret_cast<LPARAM>(name.c_str()));
+    SendMessageA(control(TOpenEditorsPane::kAddButton), BM_CLICK, 0, 0);
+  }
+  if (options.Modified) {
+    SendMessageA(control(TOpenEditorsPane::kSwitch), BM_CLICK, 0, 0);
+  }
+}
+
+// The File Find command as the menu gives it; the tool window that it showed.
+uint32_t RunFileFindCommand(TMainWindow& mainWindow, const TPluginLibrary& plugin) {
+  SendMessageA(mainWindow.Handle(), WM_COMMAND, MAKEWPARAM(kFileFindCommand, 0), 0);
+  mainWindow.Session().RaiseKeptFailure();
+  const uint32_t toolWindow = plugin.GetWinHandle();
+  if (toolWindow == 0) {
+    throw EHostError("the File Find command showed no tool window");
+  }
+  return toolWindow;
+}
+
+// The editors, the File Find command, then the options typed and Find clicked as a person
+// would; the boxes that the search shows are answered while it runs. The tool window's handle.
+uint32_t RunScriptedFind(TMainWindow& mainWindow, const TPluginLibrary& plugin,
+                         const TFindOptions& options) {
   const TBoxHandlers boxes(mainWindow.Session());
-  const uint32_t toolWindow = mainWindow.ShowFileFind();
+  OpenEditorsAsTyped(mainWindow.Handle(), options);
+  const uint32_t toolWindow = RunFileFindCommand(mainWindow, plugin);
   FillForm(toolWindow, options, PhraseOf(options));
   automation::Click(toolWindow, "bFind");
   mainWindow.Session().RaiseKeptFailure();
   LetWindowsPaint();
   PrintPlaces(mainWindow, toolWindow);
+  TTraceView(std::cout).FindReturned(IdleStateOf(toolWindow));
   return toolWindow;
 }
 
@@ -115,9 +147,8 @@ int RunDemo(const std::vector<std::string>& args) {
   const TFindOptions& options = demo.Find.Find;
   const TPluginLibrary plugin(options.PluginPath ? *options.PluginPath : DefaultPluginPath());
   plugin.SetId(kPluginId);
-  TMainWindow mainWindow(plugin, ScreenRect(options.MainWindow),
-                         {options.MainWindow, options.OpenEditors, options.Modified});
-  const uint32_t toolWindow = RunScriptedFind(mainWindow, options);
+  TMainWindow mainWindow(plugin, ScreenRect(options.MainWindow));
+  const uint32_t toolWindow = RunScriptedFind(mainWindow, plugin, options);
   const int status = ExitStatusOf(mainWindow.Session());
   if (demo.Screenshot) {
     SaveScreenAsBmp(*demo.Screenshot);

@@ -43,12 +43,6 @@ TWindowPlace PlaceOf(uint32_t window) {
   return {bounds.Left, bounds.Top, bounds.Width, bounds.Height};
 }
 
-TIdleState IdleStateOf(uint32_t window) {
-  return {automation::ControlCaption(window, "Form1"), automation::ControlCaption(window, "bFind"),
-          automation::ControlEnabled(window, "bFind"),
-          automation::ControlCaption(window, "lblWarning")};
-}
-
 // The handle that plgShow returned is the window the plug-in attached to the main window and
 // the one plgGetWinHandle names; anything else means host and plug-in disagree on the window.
 void CheckWindowHandles(uint32_t shown, const THostSession& session, const TPluginLibrary& plugin) {
@@ -97,6 +91,12 @@ void FillForm(uint32_t window, const TFindOptions& options,
   tick("cbAllOpenFiles", options.AllOpenFiles);
   tick("cbRegex", options.Regex);
   tick("cbCaseSensitive", options.CaseSensitive);
+}
+
+TIdleState IdleStateOf(uint32_t window) {
+  return {automation::ControlCaption(window, "Form1"), automation::ControlCaption(window, "bFind"),
+          automation::ControlEnabled(window, "bFind"),
+          automation::ControlCaption(window, "lblWarning")};
 }
 
 int RunFind(const TFindOptions& options, THostView& view) {

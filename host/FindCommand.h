@@ -24,6 +24,9 @@ std::optional<std::string> PhraseOf(const TFindOptions& options);
 void FillForm(uint32_t window, const TFindOptions& options,
               const std::optional<std::string>& phrase);
 
+// The tool window's caption, Find button and warning, read from the window.
+TIdleState IdleStateOf(uint32_t window);
+
 // Runs one Find; returns kExitHits or kExitNoHits, or kExitFailure when an error box was shown.
 // Raises EHostError when the plug-in cannot be loaded or the window does not behave.
 int RunFind(const TFindOptions& options, THostView& view);

@@ -20,17 +20,12 @@ namespace {
 constexpr const char* kClassName = "QuillboxMainWindow";
 constexpr const char* kTitle = "Quillbox";
 
-// Command and control identifiers.
+// Identifiers of the controls that take no commands.
 enum : int {
-  kFileFindCommand = 100,
-  kOpenEditorCommand,
-  kCloseEditorCommand,
-  kExitCommand,
   kToolBarId = 110,
   kStatusBarId,
   kResultsLabelId,
   kResultsListId,
-  kEditorsFirstId = 200,
 };
 
 // The open editors' pane at the top left; the tool window takes its place at the top right,
@@ -106,8 +101,8 @@ std::string CurrentFailure() {
 
 } // namespace
 
-TMainWindow::TMainWindow(const TPluginLibrary& plugin, const RECT& place, const THostSetup& setup)
-    : plugin(plugin), session(setup, *this), current(session) {
+TMainWindow::TMainWindow(const TPluginLibrary& plugin, const RECT& place)
+    : plugin(plugin), session({}, *this), current(session) {
   InitCommonControlClasses();
   RegisterWindowClass();
   font = CreateMessageFont();
@@ -128,10 +123,6 @@ TMainWindow::TMainWindow(const TPluginLibrary& plugin, const RECT& place, const 
     Release();
     throw;
   }
-  for (const std::string& name : setup.OpenEditors) {
-    editors.Add(name);
-  }
-  editors.SetModified(setup.Modified);
   LayOut();
   SendPlaceToSession();
   ShowStatus("Ready: Tools > File Find (Ctrl+F) shows the tool window");
@@ -317,13 +308,12 @@ void TMainWindow::RunCommand(int id, int notification) {
   }
 }
 
-uint32_t TMainWindow::ShowFileFind() {
+void TMainWindow::ShowFileFind() {
   const uint32_t toolWindow = plugin.Show();
   session.RaiseKeptFailure();
   if (toolWindow == 0) {
     throw EHostError("the plug-in showed no window (plgShow returned 0)");
   }
-  return toolWindow;
 }
 
 void TMainWindow::SendEditorsToSession() {
@@ -403,7 +393,7 @@ int RunMainWindow() {
   try {
     const TPluginLibrary plugin(DefaultPluginPath());
     plugin.SetId(kPluginId);
-    TMainWindow mainWindow(plugin, RECT{0, 0, 1100, 740}, {});
+    TMainWindow mainWindow(plugin, RECT{0, 0, 1100, 740});
     return mainWindow.RunMessageLoop();
   } catch (const std::exception& error) {
     // Started from the desktop, a person has no console to read.

@@ -17,12 +17,21 @@
 
 namespace quillbox {
 
+// The main window's commands (menu, toolbar and keys), and the first identifier of its open
+// editors' controls (TOpenEditorsPane::TControl from there on).
+enum TMainWindowId : int {
+  kFileFindCommand = 100,
+  kOpenEditorCommand,
+  kCloseEditorCommand,
+  kExitCommand,
+  kEditorsFirstId = 200,
+};
+
 class TMainWindow : public THostView {
 public:
-  // Creates and shows the window at `place` (screen coordinates) with the open editors and the
-  // unsaved-changes switch of `setup`; from here on the exported host functions serve this
-  // window.
-  TMainWindow(const TPluginLibrary& plugin, const RECT& place, const THostSetup& setup);
+  // Creates and shows the window at `place` (screen coordinates), without open editors; from
+  // here on the exported host functions serve this window.
+  TMainWindow(const TPluginLibrary& plugin, const RECT& place);
   ~TMainWindow() override;
   TMainWindow(const TMainWindow&) = delete;
   TMainWindow& operator=(const TMainWindow&) = delete;
@@ -30,9 +39,6 @@ public:
   HWND Handle() const { return window; }
   THostSession& Session() { return session; }
   size_t ResultCount() const { return results.Count(); }
-
-  // The "File Find" command: shows the tool window; its handle.
-  uint32_t ShowFileFind();
 
   // Handles the window's messages until it has been closed; the quit code.
   int RunMessageLoop();
@@ -56,6 +62,8 @@ private:
   void CreateToolBar();
   void LayOut();
   void RunCommand(int id, int notification);
+  // The "File Find" command: shows the tool window.
+  void ShowFileFind();
   void SendEditorsToSession();
   void SendPlaceToSession();
   void ShowStatus(const std::string& text);

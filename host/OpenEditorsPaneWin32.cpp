@@ -11,9 +11,6 @@ namespace quillbox {
 
 namespace {
 
-// The pane's controls, by their offset from the pane's first command identifier.
-enum TPaneControl { kGroup, kList, kNameField, kAddButton, kBrowseButton, kRemoveButton, kSwitch };
-
 struct TControlKind {
   const char* ClassName;
   const char* Text;
@@ -22,6 +19,7 @@ struct TControlKind {
 };
 
 TControlKind KindOf(int control) {
+  using enum TOpenEditorsPane::TControl;
   constexpr DWORD child = WS_CHILD | WS_VISIBLE;
   switch (control) {
   case kGroup:
@@ -95,7 +93,6 @@ void TOpenEditorsPane::Move(int left, int top, int width, int height) {
 bool TOpenEditorsPane::HandleCommand(int id, int notification, bool& changed) {
   changed = false;
   const size_t before = names.size();
-  const bool wasModified = Modified();
   switch (id - firstId) {
   case kAddButton:
     AddTypedName();
@@ -107,10 +104,9 @@ bool TOpenEditorsPane::HandleCommand(int id, int notification, bool& changed) {
     RemoveSelected();
     break;
   case kSwitch:
-    if (notification != BN_CLICKED) {
-      return true;
-    }
-    break;
+    // The check box has ticked or cleared itself before it tells its parent of the click.
+    changed = notification == BN_CLICKED;
+    return true;
   case kList:
   case kNameField:
   case kGroup:
@@ -118,7 +114,7 @@ bool TOpenEditorsPane::HandleCommand(int id, int notification, bool& changed) {
   default:
     return false;
   }
-  changed = names.size() != before || Modified() != wasModified;
+  changed = names.size() != before;
   return true;
 }
 
@@ -159,10 +155,6 @@ void TOpenEditorsPane::RemoveSelected() {
   }
   names.erase(names.begin() + selected);
   SendMessageA(Control(kList), LB_DELETESTRING, static_cast<WPARAM>(selected), 0);
-}
-
-void TOpenEditorsPane::SetModified(bool modified) {
-  SendMessageA(Control(kSwitch), BM_SETCHECK, modified ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 bool TOpenEditorsPane::Modified() const {

@@ -13,6 +13,9 @@ namespace quillbox {
 
 class TOpenEditorsPane {
 public:
+  // The pane's controls, by their offset from the pane's first command identifier.
+  enum TControl { kGroup, kList, kNameField, kAddButton, kBrowseButton, kRemoveButton, kSwitch };
+
   // The pane's controls, children of `parent`, with command identifiers from `firstId` on.
   void Create(HWND parent, int firstId, HFONT font);
   void Move(int left, int top, int width, int height);
@@ -24,7 +27,6 @@ public:
   void BrowseAndAdd();
   void RemoveSelected();
   void Add(const std::string& name);
-  void SetModified(bool modified);
 
   const std::vector<std::string>& Names() const { return names; }
   bool Modified() const;

@@ -129,6 +129,11 @@ TEST_F(MainWindowDemo, FillsTheResultsListFromTheOpenEditorsAndShowsBothWindowsD
   EXPECT_EQ(run.Err, "");
   auto report = ReportOf(run.Out);
   EXPECT_EQ(report["results"], (std::vector<long>{4}));
+  // The switch reached the plug-in through qbFilesModified.
+  EXPECT_NE(run.Out.find("idle\tFile Find\t&Find\t1\tWarning: save files first for correct "
+                         "results\n"),
+            std::string::npos)
+      << run.Out;
   EXPECT_EQ(report["main"], (std::vector<long>{0, 0, 1280, 800}));
   // The tool window sits at the top, its right edge 10 pixels left of the main window's.
   ASSERT_EQ(report["tool"], (std::vector<long>{1280 - 353 - 10, 0, 353, 226}));
