@@ -6,8 +6,6 @@
 #include "DemoCommandWin32.h"
 #include "MainWindowWin32.h"
 
-#include <windows.h>
-
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
