@@ -175,6 +175,12 @@ TEST_F(Win32WindowsTest, ButtonClicksRunTheHandlersAndTheBoxFollowsTheRealBox) {
   box->SetChecked(false);
   EXPECT_EQ(SendMessageA(WindowOf(*box), BM_GETCHECK, 0, 0), BST_UNCHECKED);
   EXPECT_EQ(clicks, (std::vector<std::string>{"button", "ticked", "cleared"}));
+
+  // A person cannot tick a box inside a disabled strip.
+  top->SetEnabled(false);
+  automation::SetControlChecked(HandleOfWindow(window), "box", true);
+  EXPECT_FALSE(box->Checked());
+  EXPECT_EQ(clicks.size(), 3u);
 }
 
 TEST_F(Win32WindowsTest, EnterAndAltLetterPressTheDefaultButtonUnlessItIsDisabled) {
