@@ -20,6 +20,9 @@ for target in "${targets[@]}"; do
     exit 2
     ;;
   esac
-  cmake -S . -B "build-$target" -DCMAKE_TOOLCHAIN_FILE="$root/$toolchain" -DCMAKE_BUILD_TYPE=Release
-  cmake --build "build-$target" -j "$jobs"
+  if ! cmake -S . -B "build-$target" -DCMAKE_TOOLCHAIN_FILE="$root/$toolchain" \
+    -DCMAKE_BUILD_TYPE=Release || ! cmake --build "build-$target" -j "$jobs"; then
+    echo "build-windows: FAILED: the $target build (build-$target)" >&2
+    exit 1
+  fi
 done
