@@ -1,5 +1,7 @@
 # Names each test that failed in the last ctest run of a build folder with the program (suite)
-# it belongs to, one "suite: test" per line: cmake -DBUILD=<build folder> -P ctest-failures.cmake
+# it belongs to, one "suite: test" per line, such as
+# "tests/system/system_tests.exe: OsServicesTest.ReadsTheExactBytes".
+# Usage: cmake -DBUILD=<build folder> -P ctest-failures.cmake
 set(failedLog ${BUILD}/Testing/Temporary/LastTestsFailed.log)
 if(NOT EXISTS ${failedLog})
   return()
@@ -18,13 +20,16 @@ if(testCount GREATER 0)
     string(JSON argumentCount ERROR_VARIABLE noCommand LENGTH "${listing}" tests ${i} command)
     set(suite "?")
     if(NOT noCommand)
-      # The suite is the first Windows program of the command (after the Wine runner).
+      # The suite is the Windows program of the command (after the Wine runner), or else the
+      # test script that it runs.
       math(EXPR lastArgument "${argumentCount} - 1")
       foreach(j RANGE ${lastArgument})
         string(JSON argument GET "${listing}" tests ${i} command ${j})
         if(argument MATCHES "\\.exe$")
-          get_filename_component(suite ${argument} NAME_WE)
+          file(RELATIVE_PATH suite ${BUILD} ${argument})
           break()
+        elseif(argument MATCHES "\\.sh$" AND NOT argument MATCHES "wine-run\\.sh$")
+          get_filename_component(suite ${argument} NAME)
         endif()
       endforeach()
     endif()
