@@ -10,6 +10,8 @@
 #                                with Wine's virtual desktop of 1280x800 and Wine's fonts
 #   build-win*/plugins/FileFind.dll                    the plug-in (CMake target `filefind`)
 #   build-win*/tests/plugins/testhost/quillbox.exe     the plug-in's test host, DLL beside it
+#   build-win*/host/quillbox.exe                       the Windows host, DLL beside it
+#   Not under Wine: the engine's deep tests (16 MB and 1.4 GB subjects), rxtool, the benchmarks.
 #   scripts/build-windows.sh [win32|win64]   builds (no Wine needed)
 #   scripts/wine-session.sh BUILD CMD...     runs CMD with BUILD's prefix, a persistent
 #                                            wineserver and an X display (Xvfb unless DISPLAY)
