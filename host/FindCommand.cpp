@@ -7,6 +7,7 @@
 #include "HostSession.h"
 #include "PhraseFile.h"
 #include "PluginLibrary.h"
+#include "SessionBinding.h"
 
 #include "plugins/Unit1ControlNames.h"
 
@@ -17,42 +18,6 @@
 namespace quillbox {
 
 namespace {
-
-// The identifier this host gives its only plug-in; the plug-in keeps it and reads it nowhere.
-constexpr int32_t kPluginId = 1;
-
-// While it lives, the exported host functions and the toolkit's message and error boxes reach
-// the session. Whatever fails inside them is kept by the session, since it cannot pass through
-// the plug-in's frames.
-class TSessionBinding {
-public:
-  explicit TSessionBinding(THostSession& session) {
-    THostSession::SetCurrent(&session);
-    automation::SetMessageBoxHandler([&session](const std::string& text) {
-      Guarded(session, [&] { session.ShowMessageBox(text); });
-    });
-    automation::SetErrorBoxHandler([&session](const std::string& text) {
-      Guarded(session, [&] { session.ShowErrorBox(text); });
-    });
-  }
-  ~TSessionBinding() {
-    automation::SetMessageBoxHandler({});
-    automation::SetErrorBoxHandler({});
-    THostSession::SetCurrent(nullptr);
-  }
-  TSessionBinding(const TSessionBinding&) = delete;
-  TSessionBinding& operator=(const TSessionBinding&) = delete;
-
-private:
-  template <typename F>
-  static void Guarded(THostSession& session, F&& show) {
-    try {
-      show();
-    } catch (...) {
-      session.KeepFailure(std::current_exception());
-    }
-  }
-};
 
 // The tool window from plgShow until plgWinFree, which the host owes the plug-in before
 // unloading it.
@@ -78,6 +43,33 @@ private:
 TWindowPlace PlaceOf(uint32_t window) {
   const automation::TWindowBounds bounds = automation::WindowBounds(window);
   return {bounds.Left, bounds.Top, bounds.Width, bounds.Height};
+}
+
+// The handle that plgShow returned is the window the plug-in attached to the main window and
+// the one plgGetWinHandle names; anything else means host and plug-in disagree on the window.
+void CheckWindowHandles(uint32_t shown, const THostSession& session, const TPluginLibrary& plugin) {
+  const uint32_t attached = session.ParentWindow();
+  const uint32_t named = plugin.GetWinHandle();
+  if (attached != shown || named != shown) {
+    throw EHostError("the plug-in showed window " + std::to_string(shown) + " but attached " +
+                     std::to_string(attached) + " and names " + std::to_string(named));
+  }
+}
+
+int ExitStatusOf(const THostSession& session) {
+  if (session.AnyErrorBoxShown()) {
+    return kExitFailure;
+  }
+  return session.HitsReported() > 0 ? kExitHits : kExitNoHits;
+}
+
+} // namespace
+
+std::optional<std::string> PhraseOf(const TFindOptions& options) {
+  if (options.PhraseFile) {
+    return ReadPhraseFile(*options.PhraseFile);
+  }
+  return options.Phrase;
 }
 
 // Fills the fields first and ticks the boxes after, as a person would: ticking "All Open Files"
@@ -109,33 +101,6 @@ TIdleState IdleStateOf(uint32_t window) {
           automation::ControlEnabled(window, form1::bFind),
           automation::ControlCaption(window, form1::lblWarning)};
 }
-
-// The handle that plgShow returned is the window the plug-in attached to the main window and
-// the one plgGetWinHandle names; anything else means host and plug-in disagree on the window.
-void CheckWindowHandles(uint32_t shown, const THostSession& session, const TPluginLibrary& plugin) {
-  const uint32_t attached = session.ParentWindow();
-  const uint32_t named = plugin.GetWinHandle();
-  if (attached != shown || named != shown) {
-    throw EHostError("the plug-in showed window " + std::to_string(shown) + " but attached " +
-                     std::to_string(attached) + " and names " + std::to_string(named));
-  }
-}
-
-int ExitStatusOf(const THostSession& session) {
-  if (session.AnyErrorBoxShown()) {
-    return kExitFailure;
-  }
-  return session.HitsReported() > 0 ? kExitHits : kExitNoHits;
-}
-
-std::optional<std::string> PhraseOf(const TFindOptions& options) {
-  if (options.PhraseFile) {
-    return ReadPhraseFile(*options.PhraseFile);
-  }
-  return options.Phrase;
-}
-
-} // namespace
 
 int RunFind(const TFindOptions& options, THostView& view) {
   const std::optional<std::string> phrase = PhraseOf(options);

@@ -6,12 +6,26 @@
 #include "CommandLine.h"
 #include "HostView.h"
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 namespace quillbox {
 
 // Exit statuses of quillbox.
 constexpr int kExitHits = 0;    // at least one hit and no error box
 constexpr int kExitNoHits = 1;  // no hit and no error box
 constexpr int kExitFailure = 2; // an error box, a usage error or a failure of the host
+
+// The phrase to type: the phrase file's text, the PHRASE argument, or none.
+std::optional<std::string> PhraseOf(const TFindOptions& options);
+
+// Types the options into the tool window's fields and ticks its boxes, as a person would.
+void FillForm(uint32_t window, const TFindOptions& options,
+              const std::optional<std::string>& phrase);
+
+// The tool window's caption, Find button and warning, read from the window.
+TIdleState IdleStateOf(uint32_t window);
 
 // Runs one Find; returns kExitHits or kExitNoHits, or kExitFailure when an error box was shown.
 // Raises EHostError when the plug-in cannot be loaded or the window does not behave.

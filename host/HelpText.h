@@ -2,10 +2,10 @@
 // tests/host/FindEndToEndTest.cpp.
 #pragma once
 
-#include <string_view>
+#include <string>
 
 namespace quillbox {
 
-std::string_view HelpText();
+std::string HelpText();
 
 } // namespace quillbox

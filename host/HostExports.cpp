@@ -2,6 +2,7 @@
 // linkage; each forwards to the current THostSession. Entry points: qbSetParentToMainWin ...
 // qbAppProcessMessages. Covered by tests/host/FindEndToEndTest.cpp.
 #include "HostSession.h"
+#include "MessagePump.h"
 
 // The plug-in's own declarations of what it imports: with them in view, the compiler refuses any
 // definition below whose signature differs from the one the plug-in calls.
@@ -68,8 +69,14 @@ int32_t qbAddSearchResult(const char* fileName, const char* lineText, int32_t co
       [=](THostSession& s) { return s.AddSearchResult(fileName, lineText, column, line, length); });
 }
 
+// The host shows the new results, then handles its window messages, so that its own windows and
+// the tool window stay live while the search runs.
 int32_t qbAppProcessMessages(void) {
-  return Serve([](THostSession& s) { return s.AppProcessMessages(); });
+  return Serve([](THostSession& s) {
+    const int32_t shown = s.AppProcessMessages();
+    quillbox::PumpWindowMessages();
+    return shown;
+  });
 }
 
 } // extern "C"

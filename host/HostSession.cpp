@@ -16,6 +16,7 @@ THostSession::THostSession(THostSetup setup, THostView& view)
 int32_t THostSession::SetParentToMainWin(uint32_t window) {
   TraceCall("qbSetParentToMainWin");
   parentWindow = window;
+  view.ToolWindowAttached(window);
   return 1;
 }
 
@@ -34,6 +35,7 @@ int32_t THostSession::GetMainWinPos(int32_t* rect) {
 int32_t THostSession::ClearSearchResults() {
   TraceCall("qbClearSearchResults");
   pendingResults.clear();
+  view.ResultsCleared();
   return 1;
 }
 

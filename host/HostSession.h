@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace quillbox {
@@ -40,6 +41,12 @@ public:
   int32_t AddSearchResult(const char* fileName, const char* lineText, int32_t column, int32_t line,
                           int32_t length);
   int32_t AppProcessMessages();
+
+  // A host whose user changes its editors or moves its main window tells the session, which
+  // answers the plug-in's next calls with the new state.
+  void SetOpenEditors(std::vector<std::string> names) { setup.OpenEditors = std::move(names); }
+  void SetModified(bool modified) { setup.Modified = modified; }
+  void SetMainWindow(const TMainWindowRect& rect) { setup.MainWindow = rect; }
 
   void ShowMessageBox(const std::string& text);
   void ShowErrorBox(const std::string& text);

@@ -46,6 +46,10 @@ public:
                                   std::initializer_list<TTraceField> fields) = 0;
   // Results that arrived since the host last processed its messages.
   virtual void ShowNewResults(std::span<const TSearchResult> results) = 0;
+  // The plug-in emptied the results list.
+  virtual void ResultsCleared() = 0;
+  // The plug-in attached its tool window to the main window.
+  virtual void ToolWindowAttached(uint32_t window) = 0;
   virtual void WindowShown(const TWindowPlace& place) = 0;
   virtual void MessageBoxShown(const std::string& text) = 0;
   virtual void ErrorBoxShown(const std::string& text) = 0;

@@ -17,6 +17,9 @@ public:
   bool RecordsHostCalls() const override { return false; }
   void HostFunctionCalled(std::string_view, std::initializer_list<TTraceField>) override {}
   void ShowNewResults(std::span<const TSearchResult> results) override;
+  // Printed lines stay printed; a command line shows no main window to attach to.
+  void ResultsCleared() override {}
+  void ToolWindowAttached(uint32_t) override {}
   void WindowShown(const TWindowPlace&) override {}
   void MessageBoxShown(const std::string& text) override;
   void ErrorBoxShown(const std::string& text) override;

@@ -17,6 +17,8 @@ public:
                           std::initializer_list<TTraceField> fields) override;
   // The transcript records the qbAppProcessMessages call itself, not what it displays.
   void ShowNewResults(std::span<const TSearchResult>) override {}
+  void ResultsCleared() override {}
+  void ToolWindowAttached(uint32_t) override {}
   void WindowShown(const TWindowPlace& place) override;
   void MessageBoxShown(const std::string& text) override;
   void ErrorBoxShown(const std::string& text) override;

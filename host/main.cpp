@@ -5,12 +5,14 @@
 #include "FindCommand.h"
 #include "FolderCheck.h"
 #include "HelpText.h"
+#include "HostPlatform.h"
 #include "ResultPrinter.h"
 #include "TraceView.h"
 
 #include <exception>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,8 +44,12 @@ void ReportError(const std::string& text) {
 } // namespace
 
 int main(int argc, char** argv) {
+  quillbox::PrepareStandardStreams();
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
+    if (const std::optional<int> status = quillbox::RunPlatformCommand(args)) {
+      return *status;
+    }
     return Run(args);
   } catch (const quillbox::EUsageError& error) {
     ReportError(std::string(error.what()) + "\nTry 'quillbox --help'.");

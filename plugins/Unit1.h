@@ -65,8 +65,14 @@ bool SearchFilePlain(TForm1& form, std::string phrase, TSynEdit& editor,
                      const std::string& fileName);
 bool SearchFileRegex(TRegexEngine& engine, TSynEdit& editor, const std::string& fileName);
 
-// The exports (Unit1Exports.cpp): the only symbols that the library shows.
+// The exports (Unit1Exports.cpp): the only symbols that the library shows, with the C calling
+// convention. FileFind.def names them in the DLL's export table with their ordinals; on ELF
+// exports.map keeps them alone visible.
+#ifdef _WIN32
+#define PLUGIN_EXPORT extern "C" __cdecl
+#else
 #define PLUGIN_EXPORT extern "C" __attribute__((visibility("default")))
+#endif
 PLUGIN_EXPORT void plgSetId(int32_t id);
 PLUGIN_EXPORT uint32_t plgShow(void);
 PLUGIN_EXPORT void plgWinFree(void);

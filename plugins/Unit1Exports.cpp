@@ -24,24 +24,10 @@ TQbWindowHandle ShowToolWindow() {
   return toolWindow == nullptr ? 0 : toolWindow->Handle();
 }
 
-} // namespace
-
-void plgSetId(int32_t id) {
-  pluginId = id;
-}
-
-// Runs as an event of the window system: a form freed meanwhile by the host lives until the
-// export returns, and an error shows in the default error box instead of crossing into the host.
-uint32_t plgShow(void) {
-  TQbWindowHandle handle = 0;
-  HandleEvent([&] { handle = ShowToolWindow(); });
-  return handle;
-}
-
-// A search of the window may be running (the host calls this from inside its own functions):
-// the window is hidden at once and destroyed once the search has returned. From here on the
-// exports see no window.
-void plgWinFree(void) {
+// A search of the window may be running (the host calls plgWinFree from inside its own
+// functions): the window is hidden at once and destroyed once the search has returned. From here
+// on the exports see no window.
+void FreeToolWindow() {
   if (toolWindow == nullptr) {
     return;
   }
@@ -51,6 +37,32 @@ void plgWinFree(void) {
   form->Release();
 }
 
+} // namespace
+
+// No exception leaves an export: each that can raise runs as an event of the window system, whose
+// errors show in the default error box instead of unwinding into the host (on 32-bit Windows
+// they could not unwind through its frames).
+
+void plgSetId(int32_t id) {
+  pluginId = id;
+}
+
+// A form freed meanwhile by the host lives until the export returns.
+uint32_t plgShow(void) {
+  TQbWindowHandle handle = 0;
+  HandleEvent([&] { handle = ShowToolWindow(); });
+  return handle;
+}
+
+// Outside a search the window is destroyed when the event ends, before the export returns.
+void plgWinFree(void) {
+  HandleEvent(FreeToolWindow);
+}
+
+// The window exists once plgShow has created it, so this reads its handle; the event only guards
+// a window whose creation failed.
 uint32_t plgGetWinHandle(void) {
-  return toolWindow == nullptr ? 0 : toolWindow->Handle();
+  TQbWindowHandle handle = 0;
+  HandleEvent([&] { handle = toolWindow == nullptr ? 0 : toolWindow->Handle(); });
+  return handle;
 }

@@ -32,8 +32,9 @@ std::unique_ptr<TStringList> SplitMasks(const std::string& fileTypes) {
   return masks;
 }
 
-// On POSIX the delimiter that ends the prefix is "/" (PathDelimiter), so a folder typed with
-// its trailing "/" and the same folder without it give the same prefix.
+// The delimiter that ends the prefix is the platform's PathDelimiter ("\" on Windows, "/" on
+// POSIX), so a folder typed with its trailing delimiter and the same folder without it give the
+// same prefix.
 std::string WithTrailingBackslash(const std::string& folder) {
   if (folder.empty() || folder.back() == PathDelimiter) {
     return folder;

@@ -1,14 +1,15 @@
 // The operating-system services that the plug-in uses, behind one narrow interface: wildcard
 // enumeration of a folder, the file-exists test and shared reading of a whole file.
-// PosixOsServices.cpp implements it; a Win32 implementation can follow.
+// PosixOsServices.cpp and Win32OsServices.cpp implement it, one of them chosen by the build.
 // Entry points: FindMatchingEntries, TSharedFileReader. Tests: tests/system/OsServicesTest.cpp
 #pragma once
 
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-// The separator between folder names in a path.
+// The separator between folder names in a path, the one the platform's own paths use.
 #ifdef _WIN32
 constexpr char PathDelimiter = '\\';
 #else
@@ -32,9 +33,10 @@ struct TDirectoryEntry {
 };
 
 // The entries of the folder named by the pattern's folder part (the current folder when it has
-// none) whose names match its last part with Windows's wildcard rules, in the file system's
-// order, every kind of entry included. A pattern that matches nothing, or whose folder does not
-// exist or cannot be read, gives no entries; that is no error.
+// none) whose names match its last part with Windows's wildcard rules (on Windows the system's
+// own, 8.3 names included), in the file system's order, every kind of entry included. A pattern
+// that matches nothing, or whose folder does not exist or cannot be read, gives no entries; that is
+// no error.
 std::vector<TDirectoryEntry> FindMatchingEntries(const std::string& pattern);
 
 // True when the name denotes an existing file that is not a directory.
@@ -56,6 +58,6 @@ public:
   size_t Read(char* into, size_t capacity);
 
 private:
-  int handle;
+  intptr_t handle; // a file descriptor on POSIX, a HANDLE on Windows
   size_t sizeHint = 0;
 };

@@ -1,5 +1,7 @@
 // The toolkit's automation interface for the process's host: windows found by their handle,
-// controls by component name, driven as a person at the window would drive them.
+// controls by component name, driven as a person at the window would drive them. The headless
+// toolkit implements it over its own objects (Automation.cpp); on Win32 it works on the real
+// windows only, with window messages (Win32Automation.cpp), from any module of the process.
 // Entry points: Click, SetControlText, SetControlChecked. Tests: tests/toolkit/AutomationTest.cpp
 #pragma once
 
@@ -17,6 +19,12 @@ class TOOLKIT_API EAutomationError : public std::runtime_error {
 public:
   using std::runtime_error::runtime_error;
 };
+
+// On Win32 a toolkit form is a top-level window of this class, and each window of a named
+// component carries this window property, whose value is a global atom of the component name.
+// Atoms ignore case, and so do the lookups by name there.
+inline constexpr char kFormWindowClass[] = "ToolkitForm";
+inline constexpr char kNameProperty[] = "ToolkitComponentName";
 
 struct TWindowBounds {
   int32_t Left, Top, Width, Height;
@@ -38,14 +46,18 @@ TOOLKIT_API bool ControlChecked(uint32_t window, const std::string& control);
 // Setting a check box's state fires its click event when the state changes (as in the VCL).
 TOOLKIT_API void SetControlChecked(uint32_t window, const std::string& control, bool checked);
 // A click on a disabled control does nothing. Exceptions that leave an event handler go to the
-// default error box (they do not propagate out of Click).
+// default error box (they do not propagate out of Click). A real window system clicks a control
+// only inside its area: one without a size takes no clicks.
 TOOLKIT_API void Click(uint32_t window, const std::string& control);
 // The close box: a secondary window is hidden.
 TOOLKIT_API void CloseWindow(uint32_t window);
 
 using TTextHandler = std::function<void(const std::string& text)>;
-// Receive the text of each simple message box / each error box when it is shown. Without a
-// handler (or after setting an empty one) the texts go to standard error.
+// Receive the text of each simple message box / each error box when it is shown; the box is then
+// answered. Without a handler (or after setting an empty one) the headless toolkit writes the
+// texts to standard error, while a real box stays up for a person to answer. On Win32 a handler
+// cannot raise through the box's message loop: what it raises is raised again by the automation
+// call during which the box showed.
 TOOLKIT_API void SetMessageBoxHandler(TTextHandler handler);
 TOOLKIT_API void SetErrorBoxHandler(TTextHandler handler);
 

@@ -27,6 +27,11 @@ TComponent::~TComponent() {
   }
 }
 
+void TComponent::SetName(const std::string& value) {
+  name = value;
+  NameChanged();
+}
+
 TComponent* TComponent::Components(int index) const {
   if (index < 0 || index >= ComponentCount()) {
     throw std::out_of_range("Component index out of bounds (" + std::to_string(index) + ")");

@@ -27,11 +27,14 @@ public:
 
   TComponent* Owner() const { return owner; }
   const std::string& Name() const { return name; }
-  void SetName(const std::string& value) { name = value; }
+  void SetName(const std::string& value);
   int ComponentCount() const { return static_cast<int>(components.size()); }
   TComponent* Components(int index) const;
   // The owned component of that name, or none.
   TComponent* FindComponent(const std::string& componentName) const;
+
+protected:
+  virtual void NameChanged() {}
 
 private:
   TComponent* owner;

@@ -1,8 +1,10 @@
-// Controls: parent links, bounds with alignment, fonts, click events and tab order.
+// Controls: parent links, bounds with alignment, fonts, click events and tab order, and the
+// hand-over of their state to and from the window that realises them.
 // Entry points: TControl::SetBounds, TWinControl::Realign. Tests: tests/toolkit/ControlsTest.cpp
 #include "toolkit/Controls.h"
 
 #include "toolkit/Forms.h"
+#include "toolkit/WindowPeer.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -20,6 +22,7 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {}
 
 TControl::~TControl() {
   SetParent(nullptr);
+  peer.reset();
 }
 
 void TControl::SetParent(TWinControl* value) {
@@ -31,12 +34,18 @@ void TControl::SetParent(TWinControl* value) {
       throw std::invalid_argument("A control cannot be its own parent");
     }
   }
+  // The window belongs to the old parent's window.
+  DestroyWindowPeers();
   if (parent != nullptr) {
     parent->RemoveControl(this);
   }
   parent = value;
   if (parent != nullptr) {
     parent->InsertControl(this);
+    if (parent->peer != nullptr) {
+      CreateWindowPeers();
+      parent->OrderChildWindows();
+    }
     if (align != TAlign::alNone) {
       parent->Realign();
     }
@@ -45,6 +54,9 @@ void TControl::SetParent(TWinControl* value) {
 
 void TControl::SetBounds(int left, int top, int width, int height) {
   bounds = TRect{left, top, std::max(width, 0), std::max(height, 0)};
+  if (peer != nullptr) {
+    peer->Place();
+  }
   BoundsChanged();
   // An aligned control that changes its size makes the parent place its children again; the
   // parent's own placing does not come back here.
@@ -60,9 +72,42 @@ void TControl::SetAlign(TAlign value) {
   }
 }
 
+bool TControl::Visible() const {
+  return peer != nullptr ? peer->Visible() : visible;
+}
+
+void TControl::SetVisible(bool value) {
+  visible = value;
+  if (peer != nullptr) {
+    peer->SetVisible(value);
+  }
+}
+
+bool TControl::Enabled() const {
+  return peer != nullptr ? peer->Enabled() : enabled;
+}
+
+void TControl::SetEnabled(bool value) {
+  enabled = value;
+  if (peer != nullptr) {
+    peer->SetEnabled(value);
+  }
+}
+
+std::string TControl::Text() const {
+  return peer != nullptr ? peer->Text() : text;
+}
+
+void TControl::SetText(const std::string& value) {
+  text = value;
+  if (peer != nullptr) {
+    peer->SetText(value);
+  }
+}
+
 bool TControl::EnabledWithParents() const {
   for (const TControl* c = this; c != nullptr; c = c->parent) {
-    if (!c->enabled) {
+    if (!c->Enabled()) {
       return false;
     }
   }
@@ -79,6 +124,35 @@ const TFont& TControl::Font() const {
 void TControl::SetFont(const TFont& value) {
   font = value;
   parentFont = false;
+  FontChanged();
+}
+
+void TControl::SetParentFont(bool value) {
+  parentFont = value;
+  FontChanged();
+}
+
+void TControl::Restyle() {
+  if (peer != nullptr) {
+    peer->Restyle();
+  }
+}
+
+void TControl::CreateWindowPeers() {
+  peer = CreateWindowPeer(*this);
+}
+
+void TControl::DestroyWindowPeers() {
+  if (peer != nullptr) {
+    KeepWindowState();
+    peer.reset();
+  }
+}
+
+void TControl::KeepWindowState() {
+  text = peer->Text();
+  visible = peer->Visible();
+  enabled = peer->Enabled();
 }
 
 void TControl::Click() {
@@ -120,6 +194,49 @@ void TWinControl::SetTabOrder(int value) {
   EraseValue(siblings, static_cast<TControl*>(this));
   const int place = std::clamp(value, 0, static_cast<int>(siblings.size()));
   siblings.insert(siblings.begin() + place, this);
+  Parent()->OrderChildWindows();
+}
+
+void TWinControl::SetTabStop(bool value) {
+  tabStop = value;
+  Restyle();
+}
+
+void TWinControl::OrderChildWindows() {
+  if (WindowPeer() != nullptr) {
+    WindowPeer()->OrderChildren(tabList);
+  }
+}
+
+void TWinControl::FontChanged() {
+  TControl::FontChanged();
+  for (TControl* child : controls) {
+    if (child->ParentFont()) {
+      child->FontChanged();
+    }
+  }
+}
+
+// The children's windows are made inside this one, then placed in tab order and aligned in the
+// window's real client area.
+void TWinControl::CreateWindowPeers() {
+  TControl::CreateWindowPeers();
+  if (WindowPeer() == nullptr) {
+    return;
+  }
+  for (TControl* child : controls) {
+    child->CreateWindowPeers();
+  }
+  OrderChildWindows();
+  Realign();
+}
+
+// Child windows go before their parent's, each keeping what it held.
+void TWinControl::DestroyWindowPeers() {
+  for (TControl* child : controls) {
+    child->DestroyWindowPeers();
+  }
+  TControl::DestroyWindowPeers();
 }
 
 std::vector<TWinControl*> TWinControl::TabOrderList() const {

@@ -6,6 +6,7 @@
 #include "toolkit/Classes.h"
 #include "toolkit/ToolkitApi.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,21 @@ struct TRect {
   int Left = 0, Top = 0, Width = 0, Height = 0;
 };
 
+// What kind of window realises a control on a window system with real windows.
+enum class TWindowKind {
+  wkNone,
+  wkContainer,
+  wkForm,
+  wkPanel,
+  wkLabel,
+  wkEdit,
+  wkMemo,
+  wkCheckBox,
+  wkButton
+};
+
 class TWinControl;
+class TWindowPeer;
 
 class TOOLKIT_API TControl : public TComponent {
 public:
@@ -40,24 +55,25 @@ public:
   TAlign Align() const { return align; }
   void SetAlign(TAlign value);
 
-  bool Visible() const { return visible; }
-  void SetVisible(bool value) { visible = value; }
-  bool Enabled() const { return enabled; }
-  void SetEnabled(bool value) { enabled = value; }
+  bool Visible() const;
+  void SetVisible(bool value);
+  bool Enabled() const;
+  void SetEnabled(bool value);
   // Enabled, and so is every parent: only then can the user reach the control.
   bool EnabledWithParents() const;
 
-  // Caption and Text are one window text, as in the VCL.
-  const std::string& Caption() const { return text; }
-  void SetCaption(const std::string& value) { text = value; }
-  const std::string& Text() const { return text; }
-  void SetText(const std::string& value) { text = value; }
+  // Caption and Text are one window text, as in the VCL. Once the control has a window, it is
+  // the window's text: what a person typed.
+  std::string Caption() const { return Text(); }
+  void SetCaption(const std::string& value) { SetText(value); }
+  std::string Text() const;
+  void SetText(const std::string& value);
 
   // The parent's font while ParentFont holds; setting a font of its own clears ParentFont.
   const TFont& Font() const;
   void SetFont(const TFont& value);
   bool ParentFont() const { return parentFont; }
-  void SetParentFont(bool value) { parentFont = value; }
+  void SetParentFont(bool value);
 
   const TNotifyEvent& OnClick() const { return onClick; }
   void SetOnClick(TNotifyEvent handler) { onClick = std::move(handler); }
@@ -66,10 +82,27 @@ public:
   // What a press of the mouse on the control does: a click, or for a check box a toggle.
   virtual void Press() { Click(); }
 
+  // The window that realises the control, once the window system has made one (the headless
+  // window system makes none).
+  TWindowPeer* WindowPeer() const { return peer.get(); }
+  virtual TWindowKind WindowKind() const { return TWindowKind::wkNone; }
+
 protected:
   virtual void BoundsChanged() {}
+  void NameChanged() override { Restyle(); }
+  // Tells the window that the control's look changed.
+  void Restyle();
+  virtual void FontChanged() { Restyle(); }
+  // The window is made once the parent has one, and goes when the control leaves the parent.
+  virtual void CreateWindowPeers();
+  virtual void DestroyWindowPeers();
+  // What the window held is kept by the control when the window goes.
+  virtual void KeepWindowState();
 
 private:
+  friend class TWindowPeer;
+  friend class TWinControl;
+
   TWinControl* parent = nullptr;
   TRect bounds;
   TAlign align = TAlign::alNone;
@@ -79,6 +112,7 @@ private:
   TFont font;
   bool parentFont = true;
   TNotifyEvent onClick;
+  std::unique_ptr<TWindowPeer> peer;
 };
 
 class TOOLKIT_API TWinControl : public TControl {
@@ -94,7 +128,7 @@ public:
   int TabOrder() const;
   void SetTabOrder(int value);
   bool TabStop() const { return tabStop; }
-  void SetTabStop(bool value) { tabStop = value; }
+  void SetTabStop(bool value);
   // The controls that the tab key visits, in order, with those inside child containers at the
   // container's place.
   std::vector<TWinControl*> TabOrderList() const;
@@ -105,11 +139,17 @@ public:
   // the client-aligned ones over what is left.
   void Realign();
 
+  TWindowKind WindowKind() const override { return TWindowKind::wkContainer; }
+
 protected:
   void BoundsChanged() override;
+  void FontChanged() override;
+  void CreateWindowPeers() override;
+  void DestroyWindowPeers() override;
 
 private:
   friend class TControl;
+  void OrderChildWindows();
   void InsertControl(TControl* control);
   void RemoveControl(TControl* control);
   void CollectTabOrder(std::vector<TWinControl*>& list) const;

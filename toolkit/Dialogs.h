@@ -1,5 +1,5 @@
-// Dialog boxes: the simple message box and the error box, modal in the sense that they return
-// once the text has been shown. Where the texts go is set through the automation interface.
+// Dialog boxes: the simple message box and the error box, modal: they return once the box has
+// been answered. The automation interface can receive and answer them.
 // Entry points: ShowMessage, ShowErrorBox. Tests: tests/toolkit/AutomationTest.cpp
 #pragma once
 

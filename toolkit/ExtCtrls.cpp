@@ -14,6 +14,7 @@ TPanel::TPanel(TComponent* owner) : TWinControl(owner) {}
 
 void TPanel::SetBevelOuter(TPanelBevel value) {
   bevelOuter = value;
+  Restyle();
   Realign();
 }
 

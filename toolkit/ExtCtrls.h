@@ -14,6 +14,7 @@ public:
   TPanelBevel BevelOuter() const { return bevelOuter; }
   void SetBevelOuter(TPanelBevel value);
   TRect ClientRect() const override;
+  TWindowKind WindowKind() const override { return TWindowKind::wkPanel; }
 
 private:
   TPanelBevel bevelOuter = TPanelBevel::bvRaised;

@@ -3,6 +3,7 @@
 #include "toolkit/Forms.h"
 
 #include "toolkit/Dialogs.h"
+#include "toolkit/WindowPeer.h"
 
 #include <algorithm>
 #include <exception>
@@ -44,9 +45,29 @@ TForm::~TForm() {
 
 TWindowHandle TForm::Handle() {
   if (handle == 0) {
+    CreateWindowPeers();
     handle = AllocateWindowHandle(this);
   }
   return handle;
+}
+
+TRect TForm::ClientRect() const {
+  return WindowPeer() != nullptr ? WindowPeer()->ClientRect() : TWinControl::ClientRect();
+}
+
+void TForm::SetBorderStyle(TFormBorderStyle value) {
+  borderStyle = value;
+  Restyle();
+}
+
+void TForm::SetBorderIcons(TBorderIcons value) {
+  borderIcons = value;
+  Restyle();
+}
+
+void TForm::SetColor(TColor value) {
+  color = value;
+  Restyle();
 }
 
 void TForm::Show() {

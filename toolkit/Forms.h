@@ -24,14 +24,16 @@ enum TColor : uint32_t {
   clWindow = 0xFF000005,
 };
 
-// A form has no frame of its own here, so its client area is its whole bounds. A form starts
-// hidden; the close box hides it (every form of this toolkit is a secondary window).
+// A form's bounds are its outer rectangle. Without a window (and on the headless window system,
+// which draws no frames) its client area is its whole bounds; with a real window, the window's
+// client area. A form starts hidden; the close box hides it (every form of this toolkit is a
+// secondary window).
 class TOOLKIT_API TForm : public TWinControl {
 public:
   explicit TForm(TComponent* owner);
   ~TForm() override;
 
-  // The window handle; the first call creates the window.
+  // The window handle; the first call creates the window and those of its controls.
   TWindowHandle Handle();
   bool HandleAllocated() const { return handle != 0; }
 
@@ -43,13 +45,16 @@ public:
   void Release();
 
   TFormBorderStyle BorderStyle() const { return borderStyle; }
-  void SetBorderStyle(TFormBorderStyle value) { borderStyle = value; }
+  void SetBorderStyle(TFormBorderStyle value);
   TBorderIcons BorderIcons() const { return borderIcons; }
-  void SetBorderIcons(TBorderIcons value) { borderIcons = value; }
+  void SetBorderIcons(TBorderIcons value);
   TColor Color() const { return color; }
-  void SetColor(TColor value) { color = value; }
+  void SetColor(TColor value);
   // The owned button marked as default, or none.
   TButton* DefaultButton() const;
+
+  TRect ClientRect() const override;
+  TWindowKind WindowKind() const override { return TWindowKind::wkForm; }
 
 private:
   TWindowHandle handle = 0;

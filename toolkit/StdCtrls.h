@@ -6,14 +6,17 @@
 #include "toolkit/ToolkitApi.h"
 
 // A label is drawn on its parent and takes no part in the tab sequence.
+// On a window system with real windows it takes the size of its text.
 class TOOLKIT_API TLabel : public TControl {
 public:
   explicit TLabel(TComponent* owner);
+  TWindowKind WindowKind() const override { return TWindowKind::wkLabel; }
 };
 
 class TOOLKIT_API TCustomEdit : public TWinControl {
 public:
   explicit TCustomEdit(TComponent* owner);
+  TWindowKind WindowKind() const override { return TWindowKind::wkEdit; }
 };
 
 // One line of text.
@@ -26,16 +29,22 @@ public:
 class TOOLKIT_API TMemo : public TCustomEdit {
 public:
   explicit TMemo(TComponent* owner);
+  TWindowKind WindowKind() const override { return TWindowKind::wkMemo; }
 };
 
 class TOOLKIT_API TCheckBox : public TWinControl {
 public:
   explicit TCheckBox(TComponent* owner);
 
-  bool Checked() const { return checked; }
+  // The real box's state once it has a window.
+  bool Checked() const;
   // A change of state fires the click event.
   void SetChecked(bool value);
-  void Press() override { SetChecked(!checked); }
+  void Press() override { SetChecked(!Checked()); }
+  TWindowKind WindowKind() const override { return TWindowKind::wkCheckBox; }
+
+protected:
+  void KeepWindowState() override;
 
 private:
   bool checked = false;
@@ -47,7 +56,8 @@ public:
 
   // The default button of its form: the one that the Enter key presses.
   bool Default() const { return isDefault; }
-  void SetDefault(bool value) { isDefault = value; }
+  void SetDefault(bool value);
+  TWindowKind WindowKind() const override { return TWindowKind::wkButton; }
 
 private:
   bool isDefault = false;

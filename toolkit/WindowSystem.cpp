@@ -1,8 +1,10 @@
-// The headless window system: the registry of live windows, one per process.
+// The headless window system: the registry of live windows, one per process, and no windows
+// behind the controls.
 // Entry points: AllocateWindowHandle, MoveWindow. Tests: tests/toolkit/FormsTest.cpp
 #include "toolkit/WindowSystem.h"
 
 #include "toolkit/Forms.h"
+#include "toolkit/WindowPeer.h"
 
 #include <map>
 #include <stdexcept>
@@ -53,4 +55,9 @@ bool MoveWindow(TWindowHandle window, int x, int y, int width, int height, bool 
   }
   form->SetBounds(x, y, width, height);
   return true;
+}
+
+// Headless controls keep their state themselves.
+std::unique_ptr<TWindowPeer> CreateWindowPeer(TControl& /*control*/) {
+  return nullptr;
 }

@@ -1,5 +1,6 @@
-// The headless window system: window handles of forms, their lookup and MoveWindow. A Win32
-// build puts the real window functions behind the same declarations.
+// The window system's functions for forms: window handles, their lookup and MoveWindow. The
+// headless window system (WindowSystem.cpp) keeps a registry of its own; the Win32 one
+// (Win32WindowSystem.cpp) puts the real windows and the real MoveWindow behind them.
 // Entry points: AllocateWindowHandle, FindForm, MoveWindow. Tests: tests/toolkit/FormsTest.cpp
 #pragma once
 
@@ -9,15 +10,16 @@
 
 class TForm;
 
-// A window handle is a non-zero 32-bit value; 0 means no window. Handles are never reused, so
-// a stale handle does not reach a newer window.
+// A window handle is a non-zero 32-bit value; 0 means no window. The headless window system
+// never reuses a handle, so a stale handle does not reach a newer window; on Win32 it is the
+// form's HWND, which Windows may give a later window.
 using TWindowHandle = uint32_t;
 
 TOOLKIT_API TWindowHandle AllocateWindowHandle(TForm* form);
 TOOLKIT_API void ReleaseWindowHandle(TWindowHandle window);
 // The form of a live window, or none.
 TOOLKIT_API TForm* FindForm(TWindowHandle window);
-// Places and sizes a window; false for an unknown window. The repaint flag has no effect on a
-// headless window.
+// Places and sizes a form's window (its outer rectangle); false for an unknown window. The
+// repaint flag has no effect on a headless window.
 TOOLKIT_API bool MoveWindow(TWindowHandle window, int x, int y, int width, int height,
                             bool repaint);

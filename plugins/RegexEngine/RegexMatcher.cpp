@@ -17,7 +17,6 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
-#include <unistd.h>
 
 using namespace regex_program;
 
@@ -50,10 +49,6 @@ constexpr uint8_t kLeaveLeftToTry = 1;
 constexpr uint8_t kIterationLeftToTry = 2;
 constexpr uint8_t kGreedyRepeat = 4;
 
-// The stack never takes more than this share of the machine's memory; past it the search ends
-// with an error instead of the process being killed.
-constexpr size_t kBacktrackMemoryShare = 4;
-
 // What the char after a count of a simple repeat must be for a try there to be worth making.
 // A try whose continuation fails at once, on that char, is skipped: it could change nothing.
 struct TFollowTest {
@@ -84,15 +79,6 @@ bool PassesFollowTest(const TFollowTest& test, char c) {
 }
 
 } // namespace
-
-size_t TRegexEngine::BacktrackStackLimit() const {
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long pageSize = sysconf(_SC_PAGE_SIZE);
-  if (pages <= 0 || pageSize <= 0)
-    return backtrackStack.max_size();
-  const size_t bytes = static_cast<size_t>(pages) * static_cast<size_t>(pageSize);
-  return bytes / kBacktrackMemoryShare / sizeof(TBacktrackFrame);
-}
 
 void TRegexEngine::PushFrame(const TBacktrackFrame& frame) {
   if (backtrackStack.size() == backtrackStack.capacity()) {

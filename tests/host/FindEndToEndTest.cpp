@@ -1,21 +1,32 @@
 // End-to-end tests of `quillbox find` (host/): the built quillbox loads the real plug-in and
 // searches fixture trees made here; whole --trace transcripts, outputs and exit statuses are
 // compared, so a change to any host call, its order or its arguments shows.
-#include "RunQuillbox.h"
+#include "EndToEndPlatform.h"
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cstdlib>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+// The same cases run on POSIX and on Windows. Expected file names are written with "/" and take
+// the platform's separator (Native); a case that Windows rules differently says so where it
+// differs.
 namespace {
 
 namespace fs = std::filesystem;
+using e2e::TRun;
+
+// A file name as the platform writes it: Windows joins folder and name with "\".
+std::string Native(std::string name) {
+  std::replace(name.begin(), name.end(), '/', e2e::kSeparator);
+  return name;
+}
+
+TRun RunQuillbox(const fs::path& folder, const std::vector<std::string>& args) {
+  return e2e::RunProgram(e2e::QuillboxExecutable(), folder, args);
+}
 
 // The parts of a transcript.
 std::string Shown(int left = 917) {
@@ -23,16 +34,27 @@ std::string Shown(int left = 917) {
          "\t0\t353\t226\n";
 }
 const std::string kCleared = "qbClearSearchResults\n";
+// A file name in the platform's form, as the transcript escapes it (a backslash doubled).
+std::string EscapedName(const std::string& name) {
+  std::string escaped;
+  for (const char c : Native(name)) {
+    escaped += c == '\\' ? std::string("\\\\") : std::string(1, c);
+  }
+  return escaped;
+}
 std::string Hit(const std::string& file, const std::string& text, int column, int line,
                 int length) {
-  return "qbAddSearchResult\t" + file + "\t" + text + "\t" + std::to_string(column) + "\t" +
-         std::to_string(line) + "\t" + std::to_string(length) + "\nqbAppProcessMessages\n";
+  return "qbAddSearchResult\t" + EscapedName(file) + "\t" + text + "\t" + std::to_string(column) +
+         "\t" + std::to_string(line) + "\t" + std::to_string(length) + "\nqbAppProcessMessages\n";
 }
 std::string Message(const std::string& text) {
   return "message\t" + text + "\n";
 }
 std::string Error(const std::string& text) {
   return "error\t" + text + "\n";
+}
+std::string CannotOpen(const std::string& file) {
+  return Error("Cannot open file " + EscapedName(file));
 }
 std::string Idle(const std::string& warning = "") {
   return "idle\tFile Find\t&Find\t1\t" + warning + "\n";
@@ -47,32 +69,36 @@ std::string BetaHits(const std::string& file) {
 // The fixture trees, made afresh for every test in a folder of its own:
 //   tree/    files with each kind of line end, NUL, accents, a hidden file, a name that begins
 //            with a blank, and a subfolder whose file would be found if it were searched;
-//   broken/  a file between two names that cannot be opened (a link to nothing, a link loop).
+//   broken/  a file between two names that are listed but cannot be opened (see MakeUnopenable).
 class FindEndToEnd : public testing::Test {
 protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "quillbox-e2e-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    root = pattern;
+    root = e2e::MakeTestFolder();
+    ASSERT_FALSE(root.empty());
     fs::create_directories(root / "tree" / "sub");
     fs::create_directories(root / "broken");
-    WriteFile(root / "tree/lf.txt", "alpha beta\nbeta gamma\n");
-    WriteFile(root / "tree/cr.txt", "alpha beta\rbeta gamma\r");
-    WriteFile(root / "tree/crlf.txt", "alpha beta\r\nbeta gamma\r\n");
-    WriteFile(root / "tree/nul.txt", std::string("one\0two beta\nbeta\n", 18));
-    WriteFile(root / "tree/accents.txt", "\xc9T\xc9 \xe9t\xe9\n");
-    WriteFile(root / "tree/aaaa.txt", "aaaa");
-    WriteFile(root / "tree/ab.txt", "ab");
-    WriteFile(root / "tree/empty.txt", "");
-    WriteFile(root / "tree/.hidden.txt", "hidden beta\n");
-    WriteFile(root / "tree/ lead.txt", "lead beta");
-    WriteFile(root / "tree/sub/inner.txt", "hidden inner beta\n");
-    WriteFile(root / "broken/a.txt", "beta one\n");
-    WriteFile(root / "broken/b.txt", "beta two\n");
-    fs::create_symlink("no-such-file.txt", root / "broken/gone.txt");
-    fs::create_symlink("loop.txt", root / "broken/loop.txt");
+    e2e::WriteWholeFile(root / "tree/lf.txt", "alpha beta\nbeta gamma\n");
+    e2e::WriteWholeFile(root / "tree/cr.txt", "alpha beta\rbeta gamma\r");
+    e2e::WriteWholeFile(root / "tree/crlf.txt", "alpha beta\r\nbeta gamma\r\n");
+    e2e::WriteWholeFile(root / "tree/nulbyte.txt", std::string("one\0two beta\nbeta\n", 18));
+    e2e::WriteWholeFile(root / "tree/accents.txt", "\xc9T\xc9 \xe9t\xe9\n");
+    e2e::WriteWholeFile(root / "tree/aaaa.txt", "aaaa");
+    e2e::WriteWholeFile(root / "tree/ab.txt", "ab");
+    e2e::WriteWholeFile(root / "tree/empty.txt", "");
+    e2e::WriteWholeFile(root / "tree/.hidden.txt", "hidden beta\n");
+    e2e::WriteWholeFile(root / "tree/ lead.txt", "lead beta");
+    e2e::WriteWholeFile(root / "tree/sub/inner.txt", "hidden inner beta\n");
+    e2e::WriteWholeFile(root / "broken/a.txt", "beta one\n");
+    e2e::WriteWholeFile(root / "broken/b.txt", "beta two\n");
+    e2e::WriteWholeFile(root / "tree/nodot", "nodot\n");
+    e2e::WriteWholeFile(root / "tree/long.txtx", "txtx only\n");
+    e2e::MakeUnopenable(root / "broken/gone.txt", e2e::TUnopenable::Dangling);
+    e2e::MakeUnopenable(root / "broken/loop.txt", e2e::TUnopenable::Loop);
   }
-  void TearDown() override { fs::remove_all(root); }
+  void TearDown() override {
+    e2e::ReleaseHeldFiles();
+    fs::remove_all(root);
+  }
 
   TRun Find(std::vector<std::string> args) {
     args.insert(args.begin(), "find");
@@ -121,7 +147,7 @@ TEST_F(FindEndToEnd, ReportsTheSamePositionsForEveryKindOfLineEnd) {
 }
 
 TEST_F(FindEndToEnd, CountsALineBreakAsTwoCharactersInHitsAcrossAndOnBreaks) {
-  WriteFile(root / "phrase.txt", "beta\nbeta");
+  e2e::WriteWholeFile(root / "phrase.txt", "beta\nbeta");
   const std::string acrossBreak =
       Hit("tree/lf.txt", "alpha beta", 7, 0, 10) + Hit("tree/cr.txt", "alpha beta", 7, 0, 10);
   ExpectTrace({"--folder", "tree", "--file-type", "lf.txt;cr.txt", "--phrase-file", "phrase.txt"},
@@ -148,9 +174,9 @@ TEST_F(FindEndToEnd, ReportsOverlappingPlainHitsAndFoldsOnlyAToZ) {
 }
 
 TEST_F(FindEndToEnd, FindsPlainHitsAfterANulWithTheLineTextEndingThere) {
-  ExpectTrace({"--folder", "tree", "--file-type", "nul.txt", "beta"},
-              Shown() + kCleared + Hit("tree/nul.txt", "one", 9, 0, 4) +
-                  Hit("tree/nul.txt", "beta", 1, 1, 4) + Idle(),
+  ExpectTrace({"--folder", "tree", "--file-type", "nulbyte.txt", "beta"},
+              Shown() + kCleared + Hit("tree/nulbyte.txt", "one", 9, 0, 4) +
+                  Hit("tree/nulbyte.txt", "beta", 1, 1, 4) + Idle(),
               0);
 }
 
@@ -159,11 +185,22 @@ TEST_F(FindEndToEnd, FindsPlainHitsAfterANulWithTheLineTextEndingThere) {
 TEST_F(FindEndToEnd, ListsHiddenFilesButNeverSubfolders) {
   const std::string hidden = Hit("tree/.hidden.txt", "hidden beta", 1, 0, 6);
   ExpectTrace({"--folder", "tree", "hidden"}, Shown() + kCleared + hidden + Idle(), 0);
-  ExpectTrace({"--folder", "tree/", "hidden"}, Shown() + kCleared + hidden + Idle(), 0);
+  ExpectTrace({"--folder", Native("tree/"), "hidden"}, Shown() + kCleared + hidden + Idle(), 0);
   // A mask with a folder part finds the subfolder's file and searches that same file.
-  ExpectTrace({"--folder", "tree", "--file-type", "sub/*.txt", "hidden"},
+  ExpectTrace({"--folder", "tree", "--file-type", Native("sub/*.txt"), "hidden"},
               Shown() + kCleared + Hit("tree/sub/inner.txt", "hidden inner beta", 1, 0, 6) + Idle(),
               0);
+}
+
+TEST_F(FindEndToEnd, MatchesMasksByWindowsRules) {
+  // "*.*" matches a name without a dot.
+  ExpectTrace({"--folder", "tree", "nodot"},
+              Shown() + kCleared + Hit("tree/nodot", "nodot", 1, 0, 5) + Idle(), 0);
+  // Windows differs: "*.txt" also matches "long.txtx", through its short name LONG~1.TXT.
+  const std::string shortNameHit =
+      e2e::kWindows ? Hit("tree/long.txtx", "txtx only", 1, 0, 4) : kNoResults;
+  ExpectTrace({"--folder", "tree", "--file-type", "*.txt", "txtx"},
+              Shown() + kCleared + shortNameHit + Idle(), e2e::kWindows ? 0 : 1);
 }
 
 TEST_F(FindEndToEnd, KeepsEmptyMasksAndBlanksAsTyped) {
@@ -231,7 +268,7 @@ TEST_F(FindEndToEnd, ReportsEmptyRegexMatchesUpToTheEndOfTheText) {
 }
 
 TEST_F(FindEndToEnd, FindsNoRegexHitAfterANul) {
-  ExpectTrace({"--folder", "tree", "--file-type", "nul.txt", "--regex", "beta"},
+  ExpectTrace({"--folder", "tree", "--file-type", "nulbyte.txt", "--regex", "beta"},
               Shown() + kCleared + kNoResults + Idle(), 1);
 }
 
@@ -256,12 +293,13 @@ TEST_F(FindEndToEnd, SearchesOpenFilesSkippingMissingNamesAndFoldersAndWarnsOfUn
                               "qbGetEdFileNameLen\t3\t0\n"
                               "qbGetEdFileNameLen\t4\t13\n"
                               "qbGetEdFileName\t4\t14\n";
-  ExpectTrace({"--all-open-files", "--modified", "--open", "tree/lf.txt", "--open", "missing.txt",
-               "--open", "tree/sub", "--open", "", "--open", "tree/crlf.txt", "beta"},
+  ExpectTrace({"--all-open-files", "--modified", "--open", Native("tree/lf.txt"), "--open",
+               "missing.txt", "--open", Native("tree/sub"), "--open", "", "--open",
+               Native("tree/crlf.txt"), "beta"},
               Shown() + kCleared + listing + BetaHits("tree/lf.txt") + BetaHits("tree/crlf.txt") +
                   Idle("Warning: save files first for correct results"),
               0);
-  ExpectTrace({"--all-open-files", "--regex", "--open", "tree/cr.txt", "gam+a"},
+  ExpectTrace({"--all-open-files", "--regex", "--open", Native("tree/cr.txt"), "gam+a"},
               Shown() + kCleared + "qbGetEdCount\t1\nqbFilesModified\t0\n" +
                   "qbGetEdFileNameLen\t0\t11\nqbGetEdFileName\t0\t12\n" +
                   Hit("tree/cr.txt", "beta gamma", 6, 1, 5) + Idle(),
@@ -273,21 +311,18 @@ TEST_F(FindEndToEnd, SearchesOpenFilesSkippingMissingNamesAndFoldersAndWarnsOfUn
 TEST_F(FindEndToEnd, EndsTheRunAtAFileThatCannotBeOpenedAndReturnsToIdle) {
   ExpectTrace({"--folder", "broken", "--file-type", "a.txt;gone.txt;b.txt", "beta"},
               Shown() + kCleared + Hit("broken/a.txt", "beta one", 1, 0, 4) +
-                  Error("Cannot open file broken/gone.txt") + Idle(),
+                  CannotOpen("broken/gone.txt") + Idle(),
               2);
   ExpectTrace({"--folder", "broken", "--file-type", "loop.txt;a.txt", "--regex", "beta"},
-              Shown() + kCleared + Error("Cannot open file broken/loop.txt") + Idle(), 2);
+              Shown() + kCleared + CannotOpen("broken/loop.txt") + Idle(), 2);
 }
 
 TEST_F(FindEndToEnd, EndsTheRunAtAFileWithoutReadPermission) {
-  if (geteuid() == 0) {
+  if (!e2e::DenyReading(root / "tree/cr.txt")) {
     GTEST_SKIP() << "every file is readable for root";
   }
-  chmod((root / "tree/cr.txt").c_str(), 0);
   ExpectTrace({"--folder", "tree", "--file-type", "lf.txt;cr.txt;crlf.txt", "beta"},
-              Shown() + kCleared + BetaHits("tree/lf.txt") + Error("Cannot open file tree/cr.txt") +
-                  Idle(),
-              2);
+              Shown() + kCleared + BetaHits("tree/lf.txt") + CannotOpen("tree/cr.txt") + Idle(), 2);
 }
 
 // The host
@@ -304,22 +339,22 @@ TEST_F(FindEndToEnd, PrintsHitsLikeGrepAndMessagesOnStandardError) {
     std::string Err;
     int Status;
   } cases[] = {
-      {{"--folder", "tree", "--file-type", "cr.txt;nul.txt", "beta"},
-       "tree/cr.txt:1:7:alpha beta\ntree/cr.txt:2:1:beta gamma\n"
-       "tree/nul.txt:1:9:one\ntree/nul.txt:2:1:beta\n",
+      {{"--folder", "tree", "--file-type", "cr.txt;nulbyte.txt", "beta"},
+       Native("tree/cr.txt:1:7:alpha beta\ntree/cr.txt:2:1:beta gamma\n"
+              "tree/nulbyte.txt:1:9:one\ntree/nulbyte.txt:2:1:beta\n"),
        "",
        0},
       {{"--folder", "tree", "--file-type", "lf.txt", "zeta"},
        "",
        "quillbox: did not find any results\n",
        1},
-      {{"--all-open-files", "--modified", "--open", "tree/lf.txt", "gamma"},
-       "tree/lf.txt:2:6:beta gamma\n",
+      {{"--all-open-files", "--modified", "--open", Native("tree/lf.txt"), "gamma"},
+       Native("tree/lf.txt:2:6:beta gamma\n"),
        "quillbox: Warning: save files first for correct results\n",
        0},
       {{"--folder", "broken", "--file-type", "a.txt;gone.txt", "beta"},
-       "broken/a.txt:1:1:beta one\n",
-       "quillbox: error: Cannot open file broken/gone.txt\n",
+       Native("broken/a.txt:1:1:beta one\n"),
+       "quillbox: error: Cannot open file " + Native("broken/gone.txt") + "\n",
        2},
   };
   for (const auto& c : cases) {
@@ -335,23 +370,23 @@ TEST_F(FindEndToEnd, PrintsACutOfALongLineAroundEachHit) {
   // hit, marked where cut; --line-width changes the width, 0 and --trace keep the whole line.
   const std::string filler(50000, 'x');
   const std::string line = "needle" + filler + "needle" + filler.substr(12) + "needle";
-  WriteFile(root / "tree/long.txt", line + "\n");
+  e2e::WriteWholeFile(root / "tree/long.txt", line + "\n");
+  const std::string name = Native("tree/long.txt");
   const std::string head = "needle" + filler.substr(0, 294);
   const std::string middle = filler.substr(0, 100) + "needle" + filler.substr(0, 194);
   const std::string tail = filler.substr(0, 294) + "needle";
   EXPECT_EQ(Find({"--folder", "tree", "--file-type", "long.txt", "needle"}).Out,
-            "tree/long.txt:1:1:" + head + "[...]\n" + "tree/long.txt:1:50007:[...]" + middle +
-                "[...]\n" + "tree/long.txt:1:100001:[...]" + tail + "\n");
+            name + ":1:1:" + head + "[...]\n" + name + ":1:50007:[...]" + middle + "[...]\n" +
+                name + ":1:100001:[...]" + tail + "\n");
   EXPECT_EQ(
       Find({"--folder", "tree", "--file-type", "long.txt", "--line-width", "10", "needle"}).Out,
-      "tree/long.txt:1:1:needlexxxx[...]\n"
-      "tree/long.txt:1:50007:[...]xxxneedlex[...]\n"
-      "tree/long.txt:1:100001:[...]xxxxneedle\n");
+      name + ":1:1:needlexxxx[...]\n" + name + ":1:50007:[...]xxxneedlex[...]\n" + name +
+          ":1:100001:[...]xxxxneedle\n");
   // Whole lines are compared as a whole, so that a failure prints no 100 KB texts.
   EXPECT_TRUE(
       Find({"--folder", "tree", "--file-type", "long.txt", "--line-width", "0", "needle"}).Out ==
-      "tree/long.txt:1:1:" + line + "\ntree/long.txt:1:50007:" + line +
-          "\ntree/long.txt:1:100001:" + line + "\n");
+      name + ":1:1:" + line + "\n" + name + ":1:50007:" + line + "\n" + name + ":1:100001:" + line +
+          "\n");
   const std::string trace = Find({"--trace", "--folder", "tree", "--file-type", "long.txt",
                                   "--line-width", "10", "needle"})
                                 .Out;
@@ -359,7 +394,11 @@ TEST_F(FindEndToEnd, PrintsACutOfALongLineAroundEachHit) {
 }
 
 TEST_F(FindEndToEnd, RefusesBadCommandLinesAndPlugInsWithStatus2) {
-  // The loader's own words, after the colon, are the system's.
+  // The loader's own words, after the colon, are the system's. The plug-in's file and a library
+  // without its exports are the platform's: libfilefind.so and the toolkit's library on POSIX,
+  // FileFind.dll and the system's kernel32.dll on Windows.
+  const std::string plugin = e2e::kWindows ? "FileFind.dll" : "libfilefind.so";
+  const std::string otherLibrary = e2e::LibraryWithoutExports();
   const struct {
     std::vector<std::string> Args;
     std::string ErrBegins;
@@ -374,11 +413,11 @@ TEST_F(FindEndToEnd, RefusesBadCommandLinesAndPlugInsWithStatus2) {
        "quillbox: error: cannot read the phrase file 'missing.txt': No such file or directory\n"},
       {{"find", "--plugin", "tree/lf.txt", "beta"},
        "quillbox: error: cannot load the plug-in 'tree/lf.txt': "},
-      {{"find", "--plugin", "libfilefind.so", "beta"},
-       "quillbox: error: cannot load the plug-in 'libfilefind.so': ./libfilefind.so: "},
-      {{"find", "--plugin", TOOLKIT_LIBRARY, "beta"},
-       "quillbox: error: the plug-in '" + std::string(TOOLKIT_LIBRARY) +
-           "' does not export plgSetId\n"},
+      {{"find", "--plugin", plugin, "beta"},
+       "quillbox: error: cannot load the plug-in '" + plugin +
+           "': " + e2e::LoadedPath(root, plugin) + ": "},
+      {{"find", "--plugin", otherLibrary, "beta"},
+       "quillbox: error: the plug-in '" + otherLibrary + "' does not export plgSetId\n"},
   };
   for (const auto& c : cases) {
     const TRun run = RunQuillbox(root, c.Args);

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace quillbox {
 namespace {
@@ -128,6 +129,44 @@ TEST(HostSession, KeepsOnlyTheCutOfALongLineThatItWillPrint) {
   EXPECT_EQ(session.PendingResults()[0].LineText, "[...]89abcd[...]");
   session.AppProcessMessages();
   EXPECT_EQ(out.str(), "a.txt:1:11:[...]89abcd[...]\na.txt:1:2:012345[...]\n");
+}
+
+// A view that notes the two events that only a host with a main window acts on.
+class TMainWindowEvents : public TTraceView {
+public:
+  explicit TMainWindowEvents(std::ostream& out) : TTraceView(out) {}
+  void ResultsCleared() override { ++clears; }
+  void ToolWindowAttached(uint32_t window) override { attached = window; }
+  int clears = 0;
+  uint32_t attached = 0;
+};
+
+TEST(HostSession, AnswersWithTheStateTheHostLastGaveAndTellsTheViewOfClearsAndAttaching) {
+  std::ostringstream out;
+  TMainWindowEvents view(out);
+  THostSession session({}, view);
+  EXPECT_EQ(session.GetEdCount(), 0);
+  session.SetOpenEditors({"a.txt", "b.txt"});
+  session.SetModified(true);
+  session.SetMainWindow({5, 6, 700, 500});
+  int32_t rect[4] = {};
+  char name[8];
+  session.GetMainWinPos(rect);
+  session.GetEdFileName(1, name, sizeof name);
+  EXPECT_EQ(session.GetEdCount(), 2);
+  EXPECT_EQ(session.FilesModified(), 1);
+  EXPECT_STREQ(name, "b.txt");
+  EXPECT_EQ((std::vector<int32_t>(rect, rect + 4)), (std::vector<int32_t>{5, 6, 700, 500}));
+  session.SetOpenEditors({});
+  session.SetModified(false);
+  EXPECT_EQ(session.GetEdCount(), 0);
+  EXPECT_EQ(session.FilesModified(), 0);
+  EXPECT_EQ(session.GetEdFileNameLen(0), 0);
+
+  session.SetParentToMainWin(42);
+  session.ClearSearchResults();
+  EXPECT_EQ(view.attached, 42u);
+  EXPECT_EQ(view.clears, 1);
 }
 
 TEST(HostSession, KeepsTheFirstFailureUntilTheHostRaisesIt) {

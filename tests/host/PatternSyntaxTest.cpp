@@ -2,7 +2,7 @@
 // through the built quillbox (`find --regex`) on a file that holds the row's text, and the texts
 // that the hits cover, or the error, are compared with the row. Covers the README's statements
 // on the syntax, through host/, the plug-in and the engine.
-#include "RunQuillbox.h"
+#include "EndToEndPlatform.h"
 
 #include <gtest/gtest.h>
 
@@ -129,13 +129,13 @@ std::string CoveredTexts(const std::string& transcript, const std::string& fileB
 TEST(PatternSyntax, EveryExampleOfTheReadmeFindsWhatItSays) {
   const std::vector<TExample> examples = ReadmeExamples();
   ASSERT_FALSE(examples.empty()) << "no examples in " << README_FILE;
-  std::string pattern = (fs::temp_directory_path() / "quillbox-syntax-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path root = pattern;
+  const fs::path root = e2e::MakeTestFolder();
+  ASSERT_FALSE(root.empty());
   for (const TExample& example : examples) {
-    WriteFile(root / "searched.txt", example.FileBytes);
-    const TRun run = RunQuillbox(root, {"find", "--trace", "--folder", ".", "--file-type",
-                                        "searched.txt", "--regex", "--", example.Phrase});
+    e2e::WriteWholeFile(root / "searched.txt", example.FileBytes);
+    const e2e::TRun run = e2e::RunProgram(e2e::QuillboxExecutable(), root,
+                                          {"find", "--trace", "--folder", ".", "--file-type",
+                                           "searched.txt", "--regex", "--", example.Phrase});
     EXPECT_EQ(CoveredTexts(run.Out, example.FileBytes), example.Hits) << example.Phrase;
   }
   fs::remove_all(root);

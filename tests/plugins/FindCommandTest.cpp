@@ -1,111 +1,30 @@
-// The search form and its Find command: layout and initial values, the enabling rule of "All
-// Open Files", the refusals, the busy state, the warning for unsaved editors, and the return
-// to idle after an error. Covers plugins/Unit1.cpp.
+// The search form's Find command: the enabling rule of "All Open Files", the refusals, the busy
+// state, the warning for unsaved editors, and the return to idle after an error (its layout is
+// in FindFormObjectsTest.cpp). Covers plugins/Unit1.cpp.
 #include "TempFolder.h"
 #include "TestHost.h"
 
 #include "toolkit/Automation.h"
-#include "toolkit/ExtCtrls.h"
-#include "toolkit/Forms.h"
 
 namespace {
 
 class FindCommandTest : public THostTest {
 protected:
-  TControl& Control(const std::string& name) {
-    TForm* form = FindForm(window);
-    if (name == form->Name()) {
-      return *form;
-    }
-    auto* control = dynamic_cast<TControl*>(form->FindComponent(name));
-    if (control == nullptr) {
-      throw std::runtime_error("no control " + name);
-    }
-    return *control;
+  // Leaves the warning that a Find over an unsaved editor shows, as an earlier Find would, and
+  // then forgets that Find in the host.
+  void LeaveWarningOfAnEarlierFind() {
+    host.editors = {warningFolder.Write("open.txt", "x")};
+    host.modified = true;
+    Tick(form1::cbAllOpenFiles, true);
+    Type(form1::edSearch, "x");
+    ClickFind();
+    Tick(form1::cbAllOpenFiles, false);
+    ASSERT_EQ(Caption(form1::lblWarning), "Warning: save files first for correct results");
+    host = TTestHost();
   }
+
+  TTempFolder warningFolder;
 };
-
-// Layout
-
-struct TLayoutCase {
-  const char* name;
-  const char* parent;
-  TRect bounds;
-  const char* text;
-};
-
-TEST_F(FindCommandTest, LayoutHoldsTheDesignedPlacesSizesAndInitialTexts) {
-  ShowWindow();
-  const TLayoutCase cases[] = {
-      {form1::Panel1, form1::Form1, {0, 0, 353, 199}, ""},
-      {form1::Panel4, form1::Panel1, {0, 0, 353, 83}, ""},
-      {form1::lblFileType, form1::Panel4, {2, 6, 0, 0}, "File Type"},
-      {form1::edFileType, form1::Panel4, {48, 0, 297, 21}, "*.*"},
-      {form1::lblFolder, form1::Panel4, {2, 28, 0, 0}, "Folder"},
-      {form1::edFolder, form1::Panel4, {48, 24, 297, 21}, ""},
-      {form1::cbAllOpenFiles, form1::Panel4, {2, 50, 89, 17}, "All Open Files"},
-      {form1::cbRegex, form1::Panel4, {94, 50, 57, 17}, "Regex"},
-      {form1::cbCaseSensitive, form1::Panel4, {150, 50, 97, 17}, "Case Sensitive"},
-      {form1::lblSearch, form1::Panel4, {2, 70, 0, 0}, "Search: "},
-      {form1::Panel3, form1::Panel1, {0, 83, 353, 116}, ""},
-      {form1::edSearch, form1::Panel3, {0, 0, 353, 116}, ""},
-      {form1::Panel2, form1::Form1, {0, 199, 353, 27}, ""},
-      {form1::bFind, form1::Panel2, {2, 2, 75, 25}, "&Find"},
-      {form1::lblWarning, form1::Panel2, {80, 8, 0, 0}, ""},
-  };
-  for (const TLayoutCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    const TControl& control = Control(c.name);
-    ASSERT_NE(control.Parent(), nullptr);
-    EXPECT_EQ(control.Parent()->Name(), c.parent);
-    const TRect bounds = control.BoundsRect();
-    EXPECT_EQ(bounds.Left, c.bounds.Left);
-    EXPECT_EQ(bounds.Top, c.bounds.Top);
-    EXPECT_EQ(bounds.Width, c.bounds.Width);
-    EXPECT_EQ(bounds.Height, c.bounds.Height);
-    EXPECT_EQ(control.Text(), c.text);
-    EXPECT_TRUE(control.Enabled());
-    if (auto* panel = dynamic_cast<const TPanel*>(&control)) {
-      EXPECT_EQ(panel->BevelOuter(), TPanelBevel::bvNone);
-    }
-  }
-}
-
-TEST_F(FindCommandTest, FormLooksAsDesigned) {
-  ShowWindow();
-  TForm& form = *FindForm(window);
-  EXPECT_EQ(form.Caption(), "File Find");
-  EXPECT_EQ(form.BorderStyle(), TFormBorderStyle::bsSizeToolWin);
-  EXPECT_TRUE(form.BorderIcons().SystemMenu);
-  EXPECT_TRUE(form.BorderIcons().Minimize);
-  EXPECT_EQ(form.Color(), clBtnFace);
-  EXPECT_EQ(form.Font().Name, "MS Shell Dlg 2");
-  EXPECT_EQ(form.Font().Height, -11);
-  EXPECT_FALSE(Control(form1::lblFolder).Font().Bold);
-  EXPECT_TRUE(Control(form1::lblWarning).Font().Bold);
-  ASSERT_NE(form.DefaultButton(), nullptr);
-  EXPECT_EQ(form.DefaultButton()->Name(), form1::bFind);
-  std::vector<std::string> tabOrder;
-  for (const TWinControl* control : form.TabOrderList()) {
-    tabOrder.push_back(control->Name());
-  }
-  EXPECT_EQ(tabOrder, (std::vector<std::string>{form1::edSearch, form1::edFolder, form1::edFileType,
-                                                form1::cbAllOpenFiles, form1::cbRegex,
-                                                form1::cbCaseSensitive, form1::bFind}));
-}
-
-TEST_F(FindCommandTest, ResizingResizesTheMemoAndKeepsTheStrips) {
-  ShowWindow();
-  MoveWindow(window, 0, 0, 500, 400, true);
-  const TRect memo = Control(form1::edSearch).BoundsRect();
-  EXPECT_EQ(memo.Width, 500);
-  EXPECT_EQ(memo.Height, 400 - 83 - 27);
-  EXPECT_EQ(Control(form1::Panel4).Height(), 83);
-  EXPECT_EQ(Control(form1::Panel2).Top(), 373);
-  EXPECT_EQ(Control(form1::Panel2).Height(), 27);
-  EXPECT_EQ(Control(form1::bFind).BoundsRect().Width, 75);
-  EXPECT_EQ(Control(form1::edFolder).Left(), 48);
-}
 
 // The enabling rule of "All Open Files"
 
@@ -151,11 +70,11 @@ class RefusalTest : public FindCommandTest, public ::testing::WithParamInterface
 TEST_P(RefusalTest, ShowsItsMessageAndReturnsToIdle) {
   const TRefusalCase& c = GetParam();
   const THit earlier{"earlier", "kept", 1, 0, 1};
-  host.results = {earlier};
-  host.editors.assign(static_cast<size_t>(c.editors), "/no/such/file");
   ShowWindow();
   // A warning of an earlier Find goes at every click of Find.
-  Control(form1::lblWarning).SetCaption("Warning: save files first for correct results");
+  LeaveWarningOfAnEarlierFind();
+  host.results = {earlier};
+  host.editors.assign(static_cast<size_t>(c.editors), "/no/such/file");
   Type(form1::edSearch, c.phrase);
   Type(form1::edFolder, c.folder);
   Type(form1::edFileType, c.fileType);

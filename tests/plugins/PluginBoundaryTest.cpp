@@ -1,5 +1,6 @@
 // The library's boundary: exactly the four exports are defined, and the host functions are left
-// for the loading executable to resolve. Covers plugins/exports.map and plugins/Unit1Exports.cpp.
+// for the loading executable to resolve. ELF only: dll_tables_test.sh reads FileFind.dll's
+// tables. Covers plugins/exports.map and plugins/Unit1Exports.cpp.
 #include <array>
 #include <cstdio>
 #include <gtest/gtest.h>

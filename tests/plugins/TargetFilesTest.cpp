@@ -18,7 +18,9 @@ protected:
       folder.Write(name, "hit");
     }
     folder.MakeFolder("folder.txt");
-    folder.Link("link.txt", folder / "sub");
+    if (kSymbolicLinks) {
+      folder.Link("link.txt", folder / "sub");
+    }
     ShowWindow();
     Type(form1::edSearch, "hit");
   }
@@ -44,7 +46,7 @@ protected:
 // each group is compared without regard to its order.
 struct TMaskCase {
   const char* name;
-  const char* fileType;
+  std::string fileType;
   std::vector<std::vector<std::string>> groups;
 };
 
@@ -90,14 +92,16 @@ INSTANTIATE_TEST_SUITE_P(
         TMaskCase{"BlankAfterSemicolonStays", "*.log; *.txt", {{"c.log"}, {" blank.txt"}}},
         TMaskCase{"QuestionMarkIsOneChar", "?.*", {{"a.txt", "b.TXT", "c.log"}}},
         TMaskCase{"ExactName", "NOEXT", {{"noext"}}}, TMaskCase{"HiddenFiles", ".*", {{".hidden"}}},
-        TMaskCase{
-            "MaskWithFolderPart", "sub/*.txt;sub/deeper/*", {{"sub/d.txt"}, {"sub/deeper/e.txt"}}},
+        TMaskCase{"MaskWithFolderPart",
+                  NativePath("sub/*.txt;sub/deeper/*"),
+                  {{"sub/d.txt"}, {"sub/deeper/e.txt"}}},
         TMaskCase{"NothingMatches", "*.none", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TargetFilesTest, FolderWithAndWithoutTrailingDelimiterGivesTheSameFiles) {
   const std::vector<std::string> without = SearchedFiles(folder.Path(), "*.log;noext");
-  const std::vector<std::string> with = SearchedFiles(folder.Path() + "/", "*.log;noext");
+  const std::vector<std::string> with =
+      SearchedFiles(NativePath(folder.Path() + "/"), "*.log;noext");
   EXPECT_EQ(with, without);
   EXPECT_EQ(with, (std::vector<std::string>{folder / "c.log", folder / "noext"}));
 }

@@ -3,11 +3,11 @@
 // Used by every test of tests/plugins/.
 #include "TestHost.h"
 
+#include "TestHostPlatform.h"
 #include "toolkit/Automation.h"
 
+#include <algorithm>
 #include <cstring>
-#include <dlfcn.h>
-#include <stdexcept>
 
 std::ostream& operator<<(std::ostream& out, const THit& hit) {
   return out << "{" << testing::PrintToString(hit.File) << ", " << testing::PrintToString(hit.Text)
@@ -33,31 +33,31 @@ const std::string* EditorName(int32_t index) {
   return &editors[static_cast<size_t>(index)];
 }
 
-void* LoadPlugin() {
-  void* library = dlopen(FILEFIND_LIBRARY, RTLD_NOW | RTLD_LOCAL);
-  if (library == nullptr) {
-    throw std::runtime_error(std::string("cannot load the plug-in: ") + dlerror());
+// Runs a host function's work. A host function never lets an exception into the plug-in (on
+// Windows it could not unwind through the DLL's frames): one raised by its work, a test's hook
+// included, fails the test and the function answers 0.
+template <typename TWork>
+int32_t HostCall(const char* name, const TWork& work) {
+  try {
+    Host().calls.push_back(name);
+    return work();
+  } catch (const std::exception& error) {
+    ADD_FAILURE() << name << " raised " << error.what();
+  } catch (...) {
+    ADD_FAILURE() << name << " raised an exception";
   }
-  return library;
-}
-
-void* Export(void* library, const char* name) {
-  void* symbol = dlsym(library, name);
-  if (symbol == nullptr) {
-    throw std::runtime_error(std::string("the plug-in lacks ") + name);
-  }
-  return symbol;
+  return 0;
 }
 
 } // namespace
 
 const TPlugin& TPlugin::Get() {
   static const TPlugin plugin = [] {
-    void* library = LoadPlugin();
-    return TPlugin{reinterpret_cast<void (*)(int32_t)>(Export(library, "plgSetId")),
-                   reinterpret_cast<uint32_t (*)()>(Export(library, "plgShow")),
-                   reinterpret_cast<void (*)()>(Export(library, "plgWinFree")),
-                   reinterpret_cast<uint32_t (*)()>(Export(library, "plgGetWinHandle"))};
+    void* library = LoadPluginLibrary();
+    return TPlugin{reinterpret_cast<void (*)(int32_t)>(PluginExport(library, "plgSetId")),
+                   reinterpret_cast<uint32_t (*)()>(PluginExport(library, "plgShow")),
+                   reinterpret_cast<void (*)()>(PluginExport(library, "plgWinFree")),
+                   reinterpret_cast<uint32_t (*)()>(PluginExport(library, "plgGetWinHandle"))};
   }();
   return plugin;
 }
@@ -65,72 +65,77 @@ const TPlugin& TPlugin::Get() {
 extern "C" {
 
 int32_t qbSetParentToMainWin(uint32_t window) {
-  Host().calls.push_back("qbSetParentToMainWin");
-  Host().parentWindow = window;
-  if (Host().onSetParentToMainWin) {
-    Host().onSetParentToMainWin();
-  }
-  return 1;
+  return HostCall("qbSetParentToMainWin", [&] {
+    Host().parentWindow = window;
+    if (Host().onSetParentToMainWin) {
+      Host().onSetParentToMainWin();
+    }
+    return 1;
+  });
 }
 
 int32_t qbGetMainWinPos(int32_t* rect) {
-  Host().calls.push_back("qbGetMainWinPos");
-  std::memcpy(rect, Host().mainWindow, sizeof Host().mainWindow);
-  return 1;
+  return HostCall("qbGetMainWinPos", [&] {
+    std::memcpy(rect, Host().mainWindow, sizeof Host().mainWindow);
+    return 1;
+  });
 }
 
 int32_t qbClearSearchResults(void) {
-  Host().calls.push_back("qbClearSearchResults");
-  Host().results.clear();
-  ++Host().clearCount;
-  return 1;
+  return HostCall("qbClearSearchResults", [&] {
+    Host().results.clear();
+    ++Host().clearCount;
+    return 1;
+  });
 }
 
 int32_t qbGetEdCount(void) {
-  Host().calls.push_back("qbGetEdCount");
-  return static_cast<int32_t>(Host().editors.size());
+  return HostCall("qbGetEdCount", [&] { return static_cast<int32_t>(Host().editors.size()); });
 }
 
 int32_t qbFilesModified(void) {
-  Host().calls.push_back("qbFilesModified");
-  return Host().modified ? 1 : 0;
+  return HostCall("qbFilesModified", [&] { return Host().modified ? 1 : 0; });
 }
 
 int32_t qbGetEdFileNameLen(int32_t index) {
-  Host().calls.push_back("qbGetEdFileNameLen");
-  const std::string* name = EditorName(index);
-  return name == nullptr ? 0 : static_cast<int32_t>(name->size());
+  return HostCall("qbGetEdFileNameLen", [&] {
+    const std::string* name = EditorName(index);
+    return name == nullptr ? 0 : static_cast<int32_t>(name->size());
+  });
 }
 
 int32_t qbGetEdFileName(int32_t index, char* buffer, int32_t size) {
-  Host().calls.push_back("qbGetEdFileName");
-  Host().fileNameSizes.push_back(size);
-  const std::string* name = EditorName(index);
-  if (name == nullptr || size < 1) {
-    return 0;
-  }
-  const size_t count = std::min(name->size(), static_cast<size_t>(size) - 1);
-  std::memcpy(buffer, name->data(), count);
-  buffer[count] = '\0';
-  return 1;
+  return HostCall("qbGetEdFileName", [&] {
+    Host().fileNameSizes.push_back(size);
+    const std::string* name = EditorName(index);
+    if (name == nullptr || size < 1) {
+      return 0;
+    }
+    const size_t count = std::min(name->size(), static_cast<size_t>(size) - 1);
+    std::memcpy(buffer, name->data(), count);
+    buffer[count] = '\0';
+    return 1;
+  });
 }
 
 int32_t qbAddSearchResult(const char* fileName, const char* lineText, int32_t column, int32_t line,
                           int32_t length) {
-  Host().calls.push_back("qbAddSearchResult");
-  Host().results.push_back(THit{fileName, lineText, column, line, length});
-  if (Host().onAddSearchResult) {
-    Host().onAddSearchResult(Host().results.back());
-  }
-  return 1;
+  return HostCall("qbAddSearchResult", [&] {
+    Host().results.push_back(THit{fileName, lineText, column, line, length});
+    if (Host().onAddSearchResult) {
+      Host().onAddSearchResult(Host().results.back());
+    }
+    return 1;
+  });
 }
 
 int32_t qbAppProcessMessages(void) {
-  Host().calls.push_back("qbAppProcessMessages");
-  if (Host().onProcessMessages) {
-    Host().onProcessMessages();
-  }
-  return 1;
+  return HostCall("qbAppProcessMessages", [&] {
+    if (Host().onProcessMessages) {
+      Host().onProcessMessages();
+    }
+    return 1;
+  });
 }
 
 } // extern "C"

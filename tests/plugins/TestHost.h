@@ -1,6 +1,7 @@
-// The test host: an executable that plays the Quillbox host for the plug-in. It exports the
-// nine host functions, loads libfilefind.so with dlopen and offers the tests hooks that act
-// from inside the host functions. Entry points: TTestHost, TPlugin, THostTest.
+// The test host: an executable that plays the Quillbox host for the plug-in (on Windows it is
+// quillbox.exe itself). It exports the nine host functions, loads the plug-in (TestHostPlatform.h)
+// and offers the tests hooks that act from inside the host functions.
+// Entry points: TTestHost, TPlugin, THostTest.
 // Covers nothing itself; the tests of tests/plugins/ use it.
 #pragma once
 

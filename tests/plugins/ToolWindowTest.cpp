@@ -3,9 +3,9 @@
 // Covers plugins/Unit1Exports.cpp and PlaceBesideMainWindow in plugins/QuillboxAPI.cpp.
 #include "TempFolder.h"
 #include "TestHost.h"
+#include "TestHostPlatform.h"
 
 #include "toolkit/Automation.h"
-#include "toolkit/WindowSystem.h"
 
 #include <algorithm>
 
@@ -62,17 +62,17 @@ TEST_P(PlacementTest, TopEdgeTenPixelsLeftOfMainWindowsRightEdge) {
   EXPECT_EQ(bounds.Height, 226);
 }
 
-INSTANTIATE_TEST_SUITE_P(MainWindows, PlacementTest,
-                         ::testing::Values(TPlacementCase{0, 0, 1280, 800, 917},
-                                           TPlacementCase{100, 50, 900, 600, 537},
-                                           TPlacementCase{0, 0, 200, 100, -163},
-                                           // An edge at the limit of a coordinate cannot
-                                           // overflow the placement.
-                                           TPlacementCase{INT32_MIN, 0, INT32_MIN, 0, INT32_MIN}));
+INSTANTIATE_TEST_SUITE_P(
+    MainWindows, PlacementTest,
+    ::testing::Values(TPlacementCase{0, 0, 1280, 800, 917}, TPlacementCase{100, 50, 900, 600, 537},
+                      TPlacementCase{0, 0, 200, 100, -163},
+                      // An edge at the limit of a coordinate cannot
+                      // overflow the placement.
+                      TPlacementCase{INT32_MIN, 0, INT32_MIN, 0, kLeftmostWindowX}));
 
 TEST_F(ToolWindowTest, SecondShowReturnsSameWindowWhereTheUserLeftIt) {
   const uint32_t handle = ShowWindow();
-  MoveWindow(handle, 40, 30, 400, 300, true);
+  MoveWindowAsUser(handle, 40, 30, 400, 300);
   automation::CloseWindow(handle);
   EXPECT_TRUE(WindowExists(handle));
   EXPECT_FALSE(WindowVisible(handle));

@@ -1,8 +1,10 @@
 // The automation interface: lookups by handle and name, text and check state, clicks (also on
-// disabled controls), the close box, and where the texts of message and error boxes go.
-// Covers toolkit/Automation.cpp and toolkit/Dialogs.cpp.
+// disabled controls), the close box, and the texts of message and error boxes reaching their
+// handlers. Runs on both window systems: covers toolkit/Automation.cpp and toolkit/Dialogs.cpp,
+// and on Win32 toolkit/Win32Automation.cpp and toolkit/Win32Dialogs.cpp.
 #include "toolkit/Automation.h"
 
+#include "tests/toolkit/NewControl.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
@@ -21,11 +23,12 @@ protected:
     form->SetName("Form1");
     form->SetCaption("Caption");
     form->SetBounds(10, 20, 300, 200);
-    panel = Add<TPanel>("panel", *form);
-    edit = Add<TEdit>("edit", *panel);
-    box = Add<TCheckBox>("box", *panel);
-    button = Add<TButton>("button", *panel);
-    label = Add<TLabel>("label", *form);
+    // A real window system clicks a control only within its area, so each has a size.
+    panel = Add<TPanel>("panel", *form, {0, 0, 280, 100});
+    edit = Add<TEdit>("edit", *panel, {2, 2, 200, 21});
+    box = Add<TCheckBox>("box", *panel, {2, 30, 90, 17});
+    button = Add<TButton>("button", *panel, {2, 60, 75, 25});
+    label = Add<TLabel>("label", *form, {2, 110, 0, 0});
     label->SetCaption("Label");
     box->SetOnClick([this](TObject*) { clicks.push_back("box"); });
     button->SetOnClick([this](TObject*) { clicks.push_back("button"); });
@@ -41,11 +44,8 @@ protected:
   }
 
   template <typename T>
-  T* Add(const char* name, TWinControl& parent) {
-    auto* control = new T(form.get());
-    control->SetName(name);
-    control->SetParent(&parent);
-    return control;
+  T* Add(const char* name, TWinControl& parent, TRect place) {
+    return NewControl<T>(*form, parent, name, place);
   }
 
   std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
@@ -71,9 +71,13 @@ TEST_F(AutomationTest, FindsWindowsByHandleAndControlsByName) {
   EXPECT_EQ(ControlCaption(window, "Form1"), "Caption");
   EXPECT_EQ(ControlCaption(window, "label"), "Label");
 
-  EXPECT_FALSE(WindowExists(window + 1));
-  EXPECT_THROW(WindowVisible(window + 1), EAutomationError);
-  EXPECT_THROW(Click(window + 1, "button"), EAutomationError);
+  auto* gone = new TForm(nullptr);
+  const uint32_t goneWindow = gone->Handle();
+  delete gone;
+  EXPECT_FALSE(WindowExists(goneWindow));
+  EXPECT_FALSE(WindowExists(0));
+  EXPECT_THROW(WindowVisible(goneWindow), EAutomationError);
+  EXPECT_THROW(Click(goneWindow, "button"), EAutomationError);
   EXPECT_THROW(ControlText(window, "missing"), EAutomationError);
   EXPECT_THROW(ControlText(window, ""), EAutomationError);
 }
@@ -97,6 +101,14 @@ TEST_F(AutomationTest, CheckStateAndClicks) {
   EXPECT_EQ(clicks, (std::vector<std::string>{"box", "box", "button"}));
   EXPECT_THROW(ControlChecked(window, "button"), EAutomationError);
   EXPECT_THROW(SetControlChecked(window, "edit", true), EAutomationError);
+}
+
+TEST_F(AutomationTest, ClicksReachLabelsAndTheForm) {
+  label->SetOnClick([this](TObject*) { clicks.push_back("label"); });
+  form->SetOnClick([this](TObject*) { clicks.push_back("form"); });
+  Click(window, "label");
+  Click(window, "Form1");
+  EXPECT_EQ(clicks, (std::vector<std::string>{"label", "form"}));
 }
 
 TEST_F(AutomationTest, ClickOnADisabledControlOrInsideADisabledParentDoesNothing) {
@@ -124,18 +136,11 @@ TEST_F(AutomationTest, CloseBoxHidesTheWindow) {
   EXPECT_FALSE(WindowVisible(window));
 }
 
-TEST_F(AutomationTest, BoxTextsGoToTheirHandlersOrToStandardError) {
+TEST_F(AutomationTest, BoxTextsGoToTheirHandlers) {
   ShowMessage("message");
   ShowErrorBox("error");
   EXPECT_EQ(messages, std::vector<std::string>{"message"});
   EXPECT_EQ(errors, std::vector<std::string>{"error"});
-
-  SetMessageBoxHandler(nullptr);
-  SetErrorBoxHandler(TTextHandler());
-  testing::internal::CaptureStderr();
-  ShowMessage("to stderr");
-  ShowErrorBox("error to stderr");
-  EXPECT_EQ(testing::internal::GetCapturedStderr(), "to stderr\nerror to stderr\n");
 }
 
 TEST_F(AutomationTest, HandlerMayReplaceItselfWhileItRuns) {

@@ -2,6 +2,7 @@
 // parents, fonts, check boxes and the destruction of children. Covers toolkit/Controls.cpp,
 // toolkit/StdCtrls.cpp and toolkit/ExtCtrls.cpp.
 #include "toolkit/Controls.h"
+#include "tests/toolkit/NewControl.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/StdCtrls.h"
@@ -19,14 +20,6 @@ void ExpectBounds(const TControl& control, TRect expected) {
   EXPECT_EQ(bounds.Height, expected.Height) << control.Name();
 }
 
-template <typename T>
-T* Child(TForm& form, TWinControl& parent, const char* name) {
-  auto* control = new T(&form);
-  control->SetName(name);
-  control->SetParent(&parent);
-  return control;
-}
-
 class ControlsTest : public ::testing::Test {
 protected:
   std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
@@ -34,16 +27,16 @@ protected:
 
 TEST_F(ControlsTest, StripsKeepTheirHeightsAndTheClientTakesTheRest) {
   form->SetBounds(0, 0, 300, 200);
-  auto* client = Child<TPanel>(*form, *form, "client");
+  auto* client = NewControl<TPanel>(*form, *form, "client");
   client->SetBevelOuter(TPanelBevel::bvNone);
   client->SetAlign(TAlign::alClient);
-  auto* top = Child<TPanel>(*form, *form, "top");
+  auto* top = NewControl<TPanel>(*form, *form, "top");
   top->SetBounds(0, 0, 10, 30);
   top->SetAlign(TAlign::alTop);
-  auto* bottom = Child<TPanel>(*form, *form, "bottom");
+  auto* bottom = NewControl<TPanel>(*form, *form, "bottom");
   bottom->SetBounds(5, 5, 10, 20);
   bottom->SetAlign(TAlign::alBottom);
-  auto* placed = Child<TButton>(*form, *bottom, "placed");
+  auto* placed = NewControl<TButton>(*form, *bottom, "placed");
   placed->SetBounds(2, 2, 75, 25);
   ExpectBounds(*top, {0, 0, 300, 30});
   ExpectBounds(*bottom, {0, 180, 300, 20});
@@ -66,9 +59,9 @@ TEST_F(ControlsTest, StripsKeepTheirHeightsAndTheClientTakesTheRest) {
 }
 
 TEST_F(ControlsTest, BevelNarrowsThePanelsClientArea) {
-  auto* panel = Child<TPanel>(*form, *form, "panel");
+  auto* panel = NewControl<TPanel>(*form, *form, "panel");
   panel->SetBounds(0, 0, 100, 50);
-  auto* memo = Child<TMemo>(*form, *panel, "memo");
+  auto* memo = NewControl<TMemo>(*form, *panel, "memo");
   memo->SetAlign(TAlign::alClient);
   ExpectBounds(*memo, {1, 1, 98, 48});
   panel->SetBevelOuter(TPanelBevel::bvNone);
@@ -76,13 +69,13 @@ TEST_F(ControlsTest, BevelNarrowsThePanelsClientArea) {
 }
 
 TEST_F(ControlsTest, TabOrderVisitsContainersInPlace) {
-  auto* upper = Child<TPanel>(*form, *form, "upper");
-  auto* first = Child<TEdit>(*form, *upper, "first");
-  Child<TLabel>(*form, *upper, "label");
-  auto* second = Child<TCheckBox>(*form, *upper, "second");
-  auto* lower = Child<TPanel>(*form, *form, "lower");
-  Child<TButton>(*form, *lower, "button");
-  auto* memo = Child<TMemo>(*form, *form, "memo");
+  auto* upper = NewControl<TPanel>(*form, *form, "upper");
+  auto* first = NewControl<TEdit>(*form, *upper, "first");
+  NewControl<TLabel>(*form, *upper, "label");
+  auto* second = NewControl<TCheckBox>(*form, *upper, "second");
+  auto* lower = NewControl<TPanel>(*form, *form, "lower");
+  NewControl<TButton>(*form, *lower, "button");
+  auto* memo = NewControl<TMemo>(*form, *form, "memo");
   auto names = [&] {
     std::vector<std::string> list;
     for (const TWinControl* control : form->TabOrderList()) {
@@ -101,9 +94,9 @@ TEST_F(ControlsTest, TabOrderVisitsContainersInPlace) {
 }
 
 TEST_F(ControlsTest, EnabledWithParentsAndParentFonts) {
-  auto* panel = Child<TPanel>(*form, *form, "panel");
-  auto* label = Child<TLabel>(*form, *panel, "label");
-  auto* bold = Child<TLabel>(*form, *panel, "bold");
+  auto* panel = NewControl<TPanel>(*form, *form, "panel");
+  auto* label = NewControl<TLabel>(*form, *panel, "label");
+  auto* bold = NewControl<TLabel>(*form, *panel, "bold");
   EXPECT_TRUE(label->EnabledWithParents());
   panel->SetEnabled(false);
   EXPECT_TRUE(label->Enabled());
@@ -118,7 +111,7 @@ TEST_F(ControlsTest, EnabledWithParentsAndParentFonts) {
 }
 
 TEST_F(ControlsTest, CheckBoxFiresItsClickWhenItsStateChanges) {
-  auto* box = Child<TCheckBox>(*form, *form, "box");
+  auto* box = NewControl<TCheckBox>(*form, *form, "box");
   std::vector<bool> clicks;
   box->SetOnClick([&](TObject* sender) {
     EXPECT_EQ(sender, box);
@@ -134,7 +127,7 @@ TEST_F(ControlsTest, CheckBoxFiresItsClickWhenItsStateChanges) {
 
 TEST_F(ControlsTest, ParentTakesItsChildrenAlongWhoeverOwnsThem) {
   TComponent owner(nullptr);
-  auto* panel = Child<TPanel>(*form, *form, "panel");
+  auto* panel = NewControl<TPanel>(*form, *form, "panel");
   auto* foreign = new TEdit(&owner);
   foreign->SetParent(panel);
   EXPECT_THROW(panel->SetParent(panel), std::invalid_argument);

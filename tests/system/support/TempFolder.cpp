@@ -1,20 +1,37 @@
-// A temporary folder for test fixtures, made with mkdtemp and removed recursively.
+// A temporary folder for test fixtures, made under a fresh random name and removed recursively.
 // Entry point: TTempFolder. Used by the tests of tests/system/, tests/synedit/ and tests/plugins/.
 #include "TempFolder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <stdexcept>
-#include <stdlib.h>
 
 namespace fs = std::filesystem;
 
+// create_directory answers false for a folder that exists already, so two tests never share one.
 TTempFolder::TTempFolder() {
-  std::string pattern = (fs::temp_directory_path() / "filefind-test-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    throw std::runtime_error("cannot make a temporary folder");
+  std::random_device seed;
+  std::mt19937_64 random(seed());
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const fs::path candidate =
+        fs::temp_directory_path() / ("filefind-test-" + std::to_string(random() % 1000000000));
+    if (fs::create_directory(candidate)) {
+      path = candidate.string();
+      return;
+    }
   }
-  path = pattern;
+  throw std::runtime_error("cannot make a temporary folder");
+}
+
+std::string NativePath(std::string path) {
+  std::replace(path.begin(), path.end(), '/', static_cast<char>(fs::path::preferred_separator));
+  return path;
+}
+
+std::string TTempFolder::operator/(const std::string& relative) const {
+  return path + static_cast<char>(fs::path::preferred_separator) + NativePath(relative);
 }
 
 TTempFolder::~TTempFolder() {

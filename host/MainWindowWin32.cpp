@@ -1,0 +1,405 @@
+// The Windows host's main window, a small editor-like window for trying the plug-in by hand: the
+// "File Find" command (menu and toolbar) calls plgShow, the results list fills while a search
+// runs, the open editors answer the plug-in's questions, and closing the window frees the tool
+// window. Entry points: TMainWindow, RunMainWindow. Covered by tests/host/MainWindowDemoTest.cpp.
+#include "MainWindowWin32.h"
+
+#include "HostError.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <exception>
+#include <iterator>
+#include <utility>
+
+namespace quillbox {
+
+namespace {
+
+constexpr const char* kClassName = "QuillboxMainWindow";
+constexpr const char* kTitle = "Quillbox";
+
+// Identifiers of the controls that take no commands.
+enum : int {
+  kToolBarId = 110,
+  kStatusBarId,
+  kResultsLabelId,
+  kResultsListId,
+};
+
+// The open editors' pane at the top left; the tool window takes its place at the top right,
+// so the results list below both stays in view.
+constexpr int kMargin = 8;
+constexpr int kEditorsWidth = 560;
+constexpr int kEditorsHeight = 240;
+constexpr int kLabelHeight = 18;
+
+HWND AsWindow(uint32_t handle) {
+  return reinterpret_cast<HWND>(static_cast<uintptr_t>(handle));
+}
+
+int HeightOf(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return rect.bottom - rect.top;
+}
+
+// The font that the system uses for message boxes, which reads better than the old GUI font.
+HFONT CreateMessageFont() {
+  NONCLIENTMETRICSA metrics{};
+  metrics.cbSize = sizeof metrics;
+  if (SystemParametersInfoA(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0)) {
+    if (HFONT font = CreateFontIndirectA(&metrics.lfMessageFont)) {
+      return font;
+    }
+  }
+  return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+HACCEL CreateAccelerators() {
+  ACCEL keys[] = {{FVIRTKEY | FCONTROL, 'F', kFileFindCommand},
+                  {FVIRTKEY | FCONTROL, 'O', kOpenEditorCommand}};
+  return CreateAcceleratorTableA(keys, static_cast<int>(std::size(keys)));
+}
+
+void RegisterWindowClass() {
+  static bool registered = false;
+  if (registered) {
+    return;
+  }
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  windowClass.lpfnWndProc = DefWindowProcA;
+  windowClass.hInstance = GetModuleHandleA(nullptr);
+  windowClass.hIcon = LoadIconA(nullptr, reinterpret_cast<LPCSTR>(IDI_APPLICATION));
+  windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  windowClass.lpszClassName = kClassName;
+  if (RegisterClassExA(&windowClass) == 0) {
+    throw EHostError("cannot register the main window's class");
+  }
+  registered = true;
+}
+
+void InitCommonControlClasses() {
+  INITCOMMONCONTROLSEX classes{sizeof classes, ICC_LISTVIEW_CLASSES | ICC_BAR_CLASSES};
+  InitCommonControlsEx(&classes);
+}
+
+// The text of the exception in flight, for a message that cannot go anywhere but the screen.
+std::string CurrentFailure() {
+  try {
+    throw;
+  } catch (const std::exception& error) {
+    return error.what();
+  } catch (...) {
+    return "unknown failure";
+  }
+}
+
+} // namespace
+
+TMainWindow::TMainWindow(const TPluginLibrary& plugin, const RECT& place)
+    : plugin(plugin), session({}, *this), current(session) {
+  InitCommonControlClasses();
+  RegisterWindowClass();
+  font = CreateMessageFont();
+  accelerators = CreateAccelerators();
+  window = CreateWindowExA(0, kClassName, kTitle, WS_OVERLAPPEDWINDOW, place.left, place.top,
+                           place.right - place.left, place.bottom - place.top, nullptr, nullptr,
+                           GetModuleHandleA(nullptr), nullptr);
+  if (window == nullptr) {
+    throw EHostError("cannot create the main window");
+  }
+  // From here on the window procedure reaches this object.
+  SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowProcedure));
+  try {
+    CreateMenuBar();
+    CreateControls();
+  } catch (...) {
+    Release();
+    throw;
+  }
+  LayOut();
+  SendPlaceToSession();
+  ShowStatus("Ready: Tools > File Find (Ctrl+F) shows the tool window");
+  ShowWindow(window, SW_SHOW);
+  UpdateWindow(window);
+}
+
+TMainWindow::~TMainWindow() {
+  if (window != nullptr) {
+    plugin.WinFree();
+  }
+  Release();
+}
+
+// A window still there is destroyed without reaching this object any more.
+void TMainWindow::Release() {
+  if (window != nullptr) {
+    SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcA));
+    DestroyWindow(std::exchange(window, nullptr));
+  }
+  DestroyAcceleratorTable(std::exchange(accelerators, nullptr));
+  DeleteObject(std::exchange(font, nullptr));
+}
+
+void TMainWindow::CreateMenuBar() {
+  HMENU fileMenu = CreatePopupMenu();
+  AppendMenuA(fileMenu, MF_STRING, kOpenEditorCommand, "&Open Editor...\tCtrl+O");
+  AppendMenuA(fileMenu, MF_STRING, kCloseEditorCommand, "&Close Editor");
+  AppendMenuA(fileMenu, MF_SEPARATOR, 0, nullptr);
+  AppendMenuA(fileMenu, MF_STRING, kExitCommand, "E&xit");
+  HMENU toolsMenu = CreatePopupMenu();
+  AppendMenuA(toolsMenu, MF_STRING, kFileFindCommand, "&File Find\tCtrl+F");
+  HMENU bar = CreateMenu();
+  AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(fileMenu), "&File");
+  AppendMenuA(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(toolsMenu), "&Tools");
+  SetMenu(window, bar);
+}
+
+// Text buttons only: the commands read as they do in the menu.
+void TMainWindow::CreateToolBar() {
+  toolBar = CreateWindowExA(0, TOOLBARCLASSNAMEA, "",
+                            WS_CHILD | WS_VISIBLE | TBSTYLE_FLAT | TBSTYLE_LIST | CCS_TOP, 0, 0, 0,
+                            0, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kToolBarId)),
+                            GetModuleHandleA(nullptr), nullptr);
+  if (toolBar == nullptr) {
+    throw EHostError("cannot create the toolbar");
+  }
+  SendMessageA(toolBar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+  SendMessageA(toolBar, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, 0));
+  const struct {
+    int Command;
+    const char* Text;
+  } commands[] = {{kFileFindCommand, "File Find"},
+                  {kOpenEditorCommand, "Open Editor..."},
+                  {kCloseEditorCommand, "Close Editor"}};
+  for (const auto& command : commands) {
+    TBBUTTON button{};
+    button.iBitmap = I_IMAGENONE;
+    button.idCommand = command.Command;
+    button.fsState = TBSTATE_ENABLED;
+    button.fsStyle = BTNS_BUTTON | BTNS_AUTOSIZE | BTNS_SHOWTEXT;
+    button.iString = reinterpret_cast<INT_PTR>(command.Text);
+    SendMessageA(toolBar, TB_ADDBUTTONSA, 1, reinterpret_cast<LPARAM>(&button));
+  }
+  SendMessageA(toolBar, TB_AUTOSIZE, 0, 0);
+}
+
+void TMainWindow::CreateControls() {
+  CreateToolBar();
+  statusBar =
+      CreateWindowExA(0, STATUSCLASSNAMEA, "", WS_CHILD | WS_VISIBLE | SBARS_SIZEGRIP, 0, 0, 0, 0,
+                      window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(kStatusBarId)),
+                      GetModuleHandleA(nullptr), nullptr);
+  resultsLabel =
+      CreateWindowExA(0, "STATIC", "Search results", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, window,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(kResultsLabelId)),
+                      GetModuleHandleA(nullptr), nullptr);
+  if (statusBar == nullptr || resultsLabel == nullptr) {
+    throw EHostError("cannot create the main window's controls");
+  }
+  for (HWND control : {toolBar, statusBar, resultsLabel}) {
+    SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+  }
+  editors.Create(window, kEditorsFirstId, font);
+  results.Create(window, kResultsListId, font);
+}
+
+void TMainWindow::LayOut() {
+  if (toolBar == nullptr) {
+    return;
+  }
+  SendMessageA(toolBar, TB_AUTOSIZE, 0, 0);
+  SendMessageA(statusBar, WM_SIZE, 0, 0);
+  RECT client{};
+  GetClientRect(window, &client);
+  const int top = HeightOf(toolBar) + kMargin;
+  const int bottom = client.bottom - HeightOf(statusBar) - kMargin;
+  const int width = client.right - 2 * kMargin;
+  editors.Move(kMargin, top, std::min(kEditorsWidth, width), kEditorsHeight);
+  const int labelTop = top + kEditorsHeight + kMargin;
+  MoveWindow(resultsLabel, kMargin, labelTop, width, kLabelHeight, TRUE);
+  const int listTop = labelTop + kLabelHeight;
+  results.Move(kMargin, listTop, width, std::max(0, bottom - listTop));
+}
+
+LRESULT CALLBACK TMainWindow::WindowProcedure(HWND window, UINT message, WPARAM wParam,
+                                              LPARAM lParam) {
+  auto* self = reinterpret_cast<TMainWindow*>(GetWindowLongPtrA(window, GWLP_USERDATA));
+  if (self == nullptr) {
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  // Nothing may unwind through the system's frames that called this procedure.
+  try {
+    return self->HandleMessage(message, wParam, lParam);
+  } catch (...) {
+    const std::string failure = CurrentFailure();
+    self->ShowStatus("Error: " + failure);
+    MessageBoxA(window, failure.c_str(), kTitle, MB_OK | MB_ICONERROR);
+    return 0;
+  }
+}
+
+LRESULT TMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+  case WM_SIZE:
+    LayOut();
+    SendPlaceToSession();
+    return 0;
+  case WM_MOVE:
+    SendPlaceToSession();
+    return 0;
+  case WM_COMMAND:
+    RunCommand(LOWORD(wParam), HIWORD(wParam));
+    return 0;
+  case WM_NOTIFY: {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header->idFrom == kResultsListId && header->code == LVN_GETDISPINFOA) {
+      results.FillCell(*reinterpret_cast<NMLVDISPINFOA*>(lParam));
+      return 0;
+    }
+    break;
+  }
+  case WM_CLOSE:
+    Close();
+    return 0;
+  case WM_DESTROY:
+    PostQuitMessage(0);
+    return 0;
+  case WM_NCDESTROY: {
+    // The last message: from here on the handle names no window of this object.
+    HWND destroyed = std::exchange(window, nullptr);
+    SetWindowLongPtrA(destroyed, GWLP_USERDATA, 0);
+    return DefWindowProcA(destroyed, message, wParam, lParam);
+  }
+  default:
+    break;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+void TMainWindow::RunCommand(int id, int notification) {
+  switch (id) {
+  case kFileFindCommand:
+    ShowFileFind();
+    return;
+  case kOpenEditorCommand:
+    editors.BrowseAndAdd();
+    SendEditorsToSession();
+    return;
+  case kCloseEditorCommand:
+    editors.RemoveSelected();
+    SendEditorsToSession();
+    return;
+  case kExitCommand:
+    Close();
+    return;
+  default:
+    break;
+  }
+  bool changed = false;
+  if (editors.HandleCommand(id, notification, changed) && changed) {
+    SendEditorsToSession();
+  }
+}
+
+void TMainWindow::ShowFileFind() {
+  const uint32_t toolWindow = plugin.Show();
+  session.RaiseKeptFailure();
+  if (toolWindow == 0) {
+    throw EHostError("the plug-in showed no window (plgShow returned 0)");
+  }
+}
+
+void TMainWindow::SendEditorsToSession() {
+  session.SetOpenEditors(editors.Names());
+  session.SetModified(editors.Modified());
+  ShowStatus(std::to_string(editors.Names().size()) + " open editor(s)" +
+             (editors.Modified() ? ", with unsaved changes" : ""));
+}
+
+void TMainWindow::SendPlaceToSession() {
+  RECT place{};
+  if (window != nullptr && GetWindowRect(window, &place)) {
+    session.SetMainWindow({static_cast<int32_t>(place.left), static_cast<int32_t>(place.top),
+                           static_cast<int32_t>(place.right), static_cast<int32_t>(place.bottom)});
+  }
+}
+
+// The tool window's owner is the main window: it stays above it and goes with it.
+void TMainWindow::ToolWindowAttached(uint32_t toolWindow) {
+  if (window != nullptr && IsWindow(AsWindow(toolWindow))) {
+    SetWindowLongPtrA(AsWindow(toolWindow), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(window));
+  }
+}
+
+void TMainWindow::ShowNewResults(std::span<const TSearchResult> newResults) {
+  results.Append(newResults);
+  ShowResultCount();
+}
+
+void TMainWindow::ResultsCleared() {
+  results.Clear();
+  ShowStatus("Searching...");
+}
+
+void TMainWindow::MessageBoxShown(const std::string& text) {
+  ShowStatus("File Find: " + text);
+}
+
+void TMainWindow::ErrorBoxShown(const std::string& text) {
+  ShowStatus("File Find error: " + text);
+}
+
+void TMainWindow::ShowResultCount() {
+  ShowStatus(std::to_string(results.Count()) + (results.Count() == 1 ? " result" : " results"));
+}
+
+void TMainWindow::ShowStatus(const std::string& text) {
+  if (statusBar != nullptr && IsWindow(statusBar)) {
+    SendMessageA(statusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  }
+}
+
+// The plug-in's window goes first, since only plgWinFree may destroy it. A search that is still
+// running keeps it until it returns, so it is no longer owned by the main window, whose
+// destruction would take an owned window with it.
+void TMainWindow::Close() {
+  if (const uint32_t toolWindow = plugin.GetWinHandle(); toolWindow != 0) {
+    SetWindowLongPtrA(AsWindow(toolWindow), GWLP_HWNDPARENT, 0);
+  }
+  plugin.WinFree();
+  DestroyWindow(window);
+}
+
+int TMainWindow::RunMessageLoop() {
+  MSG message;
+  while (GetMessageA(&message, nullptr, 0, 0) > 0) {
+    if (window != nullptr && TranslateAcceleratorA(window, accelerators, &message)) {
+      continue;
+    }
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+  return static_cast<int>(message.wParam);
+}
+
+int RunMainWindow() {
+  try {
+    const TPluginLibrary plugin(DefaultPluginPath());
+    plugin.SetId(kPluginId);
+    TMainWindow mainWindow(plugin, RECT{0, 0, 1100, 740});
+    return mainWindow.RunMessageLoop();
+  } catch (const std::exception& error) {
+    // Started from the desktop, a person has no console to read.
+    MessageBoxA(nullptr, error.what(), kTitle, MB_OK | MB_ICONERROR);
+    throw;
+  }
+}
+
+} // namespace quillbox

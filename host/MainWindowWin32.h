@@ -1,0 +1,91 @@
+// The Windows host's main window, a small editor-like window for trying the plug-in by hand: the
+// "File Find" command (menu and toolbar) calls plgShow, the results list fills while a search
+// runs, the open editors answer the plug-in's questions, and closing the window frees the tool
+// window. Entry points: TMainWindow, RunMainWindow. Covered by tests/host/MainWindowDemoTest.cpp.
+#pragma once
+
+#include "HostSession.h"
+#include "HostView.h"
+#include "OpenEditorsPaneWin32.h"
+#include "PluginLibrary.h"
+#include "ResultsListWin32.h"
+#include "SessionBinding.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace quillbox {
+
+// The main window's commands (menu, toolbar and keys), and the first identifier of its open
+// editors' controls (TOpenEditorsPane::TControl from there on).
+enum TMainWindowId : int {
+  kFileFindCommand = 100,
+  kOpenEditorCommand,
+  kCloseEditorCommand,
+  kExitCommand,
+  kEditorsFirstId = 200,
+};
+
+class TMainWindow : public THostView {
+public:
+  // Creates and shows the window at `place` (screen coordinates), without open editors; from
+  // here on the exported host functions serve this window.
+  TMainWindow(const TPluginLibrary& plugin, const RECT& place);
+  ~TMainWindow() override;
+  TMainWindow(const TMainWindow&) = delete;
+  TMainWindow& operator=(const TMainWindow&) = delete;
+
+  HWND Handle() const { return window; }
+  THostSession& Session() { return session; }
+  size_t ResultCount() const { return results.Count(); }
+
+  // Handles the window's messages until it has been closed; the quit code.
+  int RunMessageLoop();
+
+  // What the window shows of a run.
+  bool RecordsHostCalls() const override { return false; }
+  void HostFunctionCalled(std::string_view, std::initializer_list<TTraceField>) override {}
+  void ShowNewResults(std::span<const TSearchResult> newResults) override;
+  void ResultsCleared() override;
+  void ToolWindowAttached(uint32_t toolWindow) override;
+  void WindowShown(const TWindowPlace&) override {}
+  void MessageBoxShown(const std::string& text) override;
+  void ErrorBoxShown(const std::string& text) override;
+  void FindReturned(const TIdleState&) override {}
+
+private:
+  static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+  LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  void CreateControls();
+  void CreateMenuBar();
+  void CreateToolBar();
+  void LayOut();
+  void RunCommand(int id, int notification);
+  // The "File Find" command: shows the tool window.
+  void ShowFileFind();
+  void SendEditorsToSession();
+  void SendPlaceToSession();
+  void ShowStatus(const std::string& text);
+  void ShowResultCount();
+  void Close();
+  void Release();
+
+  const TPluginLibrary& plugin;
+  THostSession session;
+  TCurrentSession current;
+  HWND window = nullptr;
+  HWND toolBar = nullptr;
+  HWND statusBar = nullptr;
+  HWND resultsLabel = nullptr;
+  HFONT font = nullptr;
+  HACCEL accelerators = nullptr;
+  TOpenEditorsPane editors;
+  TResultsList results;
+};
+
+// The main window for a person at the screen: loads the plug-in beside the executable, runs the
+// window until it is closed; the exit status.
+int RunMainWindow();
+
+} // namespace quillbox

@@ -1,0 +1,329 @@
+// The toolkit's Win32 side as the real windows show it: a tool window's frame and outer size,
+// fonts, typed texts read back, the close box, clicks from BM_CLICK, the Enter and Alt+letter
+// keys through the host's own message loop, tab order, resizing, and the boxes seen by the
+// automation's hook. Covers toolkit/Win32WindowPeer.cpp, toolkit/Win32WindowSystem.cpp,
+// toolkit/Win32Dialogs.cpp and toolkit/Win32Automation.cpp.
+#include "tests/toolkit/NewControl.h"
+#include "toolkit/Automation.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/ExtCtrls.h"
+#include "toolkit/Forms.h"
+#include "toolkit/StdCtrls.h"
+#include "toolkit/Win32WindowPeer.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+
+namespace {
+
+HWND WindowOf(const TControl& control) {
+  return static_cast<TWin32WindowPeer*>(control.WindowPeer())->Window();
+}
+
+RECT RectOf(HWND window) {
+  RECT rect{};
+  GetWindowRect(window, &rect);
+  return rect;
+}
+
+// Runs the host's part: a plain message loop that knows nothing of the toolkit.
+void PumpMessages() {
+  MSG message;
+  while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+    TranslateMessage(&message);
+    DispatchMessageA(&message);
+  }
+}
+
+// A small tool window laid out as the search form is: a top strip with an edit, a check box
+// and a bold label, the memo filling the middle, a bottom strip with the default button.
+class Win32WindowsTest : public ::testing::Test {
+protected:
+  void SetUp() override {
+    form->SetName("Form1");
+    form->SetCaption("Tool");
+    form->SetBorderStyle(TFormBorderStyle::bsSizeToolWin);
+    form->SetBorderIcons(TBorderIcons{true, true, false});
+    form->SetFont(TFont{"MS Shell Dlg 2", -11, false});
+    form->SetBounds(40, 30, 353, 226);
+    bottom = Strip("bottom", TAlign::alBottom, 27);
+    client = Strip("client", TAlign::alClient, 0);
+    top = Strip("top", TAlign::alTop, 83);
+    edit = Add<TEdit>("edit", *top, {48, 0, 297, 21});
+    box = Add<TCheckBox>("box", *top, {2, 50, 89, 17});
+    box->SetCaption("Box");
+    memo = Add<TMemo>("memo", *client, {0, 0, 0, 0});
+    memo->SetAlign(TAlign::alClient);
+    button = Add<TButton>("button", *bottom, {2, 2, 75, 25});
+    button->SetCaption("&Find");
+    button->SetDefault(true);
+    warning = Add<TLabel>("warning", *bottom, {80, 8, 0, 0});
+    warning->SetFont(TFont{"MS Shell Dlg 2", -11, true});
+    client->SetTabOrder(0);
+    top->SetTabOrder(1);
+    button->SetOnClick([this](TObject*) { clicks.push_back("button"); });
+    box->SetOnClick([this](TObject*) { clicks.push_back(box->Checked() ? "ticked" : "cleared"); });
+    form->Show();
+    window = WindowOf(*form);
+  }
+
+  TPanel* Strip(const char* name, TAlign align, int height) {
+    auto* panel = Add<TPanel>(name, *form, {0, 0, 353, height});
+    panel->SetBevelOuter(TPanelBevel::bvNone);
+    panel->SetAlign(align);
+    return panel;
+  }
+
+  template <typename T>
+  T* Add(const char* name, TWinControl& parent, TRect place) {
+    return NewControl<T>(*form, parent, name, place);
+  }
+
+  std::unique_ptr<TForm> form = std::make_unique<TForm>(nullptr);
+  TPanel* top = nullptr;
+  TPanel* client = nullptr;
+  TPanel* bottom = nullptr;
+  TEdit* edit = nullptr;
+  TCheckBox* box = nullptr;
+  TMemo* memo = nullptr;
+  TButton* button = nullptr;
+  TLabel* warning = nullptr;
+  HWND window = nullptr;
+  std::vector<std::string> clicks;
+};
+
+TEST_F(Win32WindowsTest, ToolWindowHasItsFrameAtItsOuterSize) {
+  const RECT outer = RectOf(window);
+  EXPECT_EQ(outer.left, 40);
+  EXPECT_EQ(outer.top, 30);
+  EXPECT_EQ(outer.right - outer.left, 353);
+  EXPECT_EQ(outer.bottom - outer.top, 226);
+  EXPECT_EQ(form->Handle(), HandleOfWindow(window));
+
+  const auto style = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
+  const auto exStyle = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_EXSTYLE));
+  EXPECT_EQ(style & (WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX | WS_MAXIMIZEBOX),
+            static_cast<DWORD>(WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX));
+  EXPECT_NE(exStyle & WS_EX_TOOLWINDOW, 0u);
+  EXPECT_TRUE(IsWindowVisible(window));
+
+  // The children are placed in the client area, which the frame makes smaller than the bounds.
+  RECT clientArea{};
+  GetClientRect(window, &clientArea);
+  EXPECT_LT(clientArea.bottom, 226);
+  const RECT buttonRect = RectOf(WindowOf(*button));
+  POINT corner{0, clientArea.bottom};
+  ClientToScreen(window, &corner);
+  EXPECT_EQ(buttonRect.top, corner.y - 27 + 2);
+}
+
+LOGFONTA FontOf(HWND window) {
+  LOGFONTA font{};
+  GetObjectA(reinterpret_cast<HFONT>(SendMessageA(window, WM_GETFONT, 0, 0)), sizeof font, &font);
+  return font;
+}
+
+TEST_F(Win32WindowsTest, ControlsUseTheFormsFontAndTheLabelItsBoldOne) {
+  for (const TControl* control : std::initializer_list<const TControl*>{edit, memo, box, button}) {
+    const LOGFONTA font = FontOf(WindowOf(*control));
+    EXPECT_STREQ(font.lfFaceName, "MS Shell Dlg 2") << control->Name();
+    EXPECT_EQ(font.lfHeight, -11) << control->Name();
+    EXPECT_EQ(font.lfWeight, FW_NORMAL) << control->Name();
+  }
+  EXPECT_EQ(FontOf(WindowOf(*warning)).lfWeight, FW_BOLD);
+
+  // A label takes the size of its text.
+  EXPECT_EQ(warning->Width(), 0);
+  warning->SetCaption("Warning: save files first");
+  const RECT label = RectOf(WindowOf(*warning));
+  EXPECT_GT(warning->Width(), 100);
+  EXPECT_EQ(label.right - label.left, warning->Width());
+  EXPECT_EQ(label.bottom - label.top, warning->Height());
+}
+
+TEST_F(Win32WindowsTest, WhatIsTypedIsWhatTextReads) {
+  HWND memoWindow = WindowOf(*memo);
+  SetFocus(memoWindow);
+  // The character of a key comes from translating it, behind what is already queued.
+  PostMessageA(memoWindow, WM_CHAR, 'a', 1);
+  PostMessageA(memoWindow, WM_KEYDOWN, VK_RETURN, 1);
+  PumpMessages();
+  PostMessageA(memoWindow, WM_CHAR, 'b', 1);
+  PumpMessages();
+  EXPECT_EQ(memo->Text(), "a\r\nb");
+  EXPECT_TRUE(clicks.empty()) << "Enter in the memo is a new line";
+
+  automation::SetControlText(HandleOfWindow(window), "edit", "typed");
+  EXPECT_EQ(edit->Text(), "typed");
+  edit->SetText("from code");
+  EXPECT_EQ(automation::ControlText(HandleOfWindow(window), "edit"), "from code");
+}
+
+TEST_F(Win32WindowsTest, CloseBoxHidesTheWindow) {
+  SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+  EXPECT_TRUE(IsWindow(window));
+  EXPECT_FALSE(IsWindowVisible(window));
+  EXPECT_FALSE(form->Visible());
+  form->Show();
+  EXPECT_TRUE(IsWindowVisible(window));
+}
+
+TEST_F(Win32WindowsTest, ButtonClicksRunTheHandlersAndTheBoxFollowsTheRealBox) {
+  SendMessageA(WindowOf(*button), BM_CLICK, 0, 0);
+  SendMessageA(WindowOf(*box), BM_CLICK, 0, 0);
+  EXPECT_TRUE(box->Checked());
+  box->SetChecked(false);
+  EXPECT_EQ(SendMessageA(WindowOf(*box), BM_GETCHECK, 0, 0), BST_UNCHECKED);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"button", "ticked", "cleared"}));
+
+  // A person cannot tick a box inside a disabled strip.
+  top->SetEnabled(false);
+  automation::SetControlChecked(HandleOfWindow(window), "box", true);
+  EXPECT_FALSE(box->Checked());
+  EXPECT_EQ(clicks.size(), 3u);
+}
+
+TEST_F(Win32WindowsTest, EnterAndAltLetterPressTheDefaultButtonUnlessItIsDisabled) {
+  HWND editWindow = WindowOf(*edit);
+  SetFocus(editWindow);
+  PostMessageA(editWindow, WM_KEYDOWN, VK_RETURN, 1);
+  PumpMessages();
+  PostMessageA(editWindow, WM_SYSCHAR, 'f', 1 << 29);
+  PumpMessages();
+  EXPECT_EQ(clicks, (std::vector<std::string>{"button", "button"}));
+
+  button->SetEnabled(false);
+  PostMessageA(editWindow, WM_KEYDOWN, VK_RETURN, 1);
+  PostMessageA(editWindow, WM_SYSCHAR, 'f', 1 << 29);
+  PumpMessages();
+  EXPECT_EQ(clicks.size(), 2u);
+}
+
+TEST_F(Win32WindowsTest, TabVisitsTheRealWindowsInTabOrder) {
+  std::vector<HWND> expected;
+  for (const TWinControl* control : form->TabOrderList()) {
+    expected.push_back(WindowOf(*control));
+  }
+  ASSERT_EQ(expected, (std::vector<HWND>{WindowOf(*memo), WindowOf(*edit), WindowOf(*box),
+                                         WindowOf(*button)}));
+  std::vector<HWND> visited;
+  HWND current = nullptr;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    current = GetNextDlgTabItem(window, current, FALSE);
+    visited.push_back(current);
+  }
+  EXPECT_EQ(visited, expected);
+
+  // The Tab key leaves the memo for the next control.
+  SetFocus(WindowOf(*memo));
+  PostMessageA(WindowOf(*memo), WM_KEYDOWN, VK_TAB, 1);
+  PumpMessages();
+  EXPECT_EQ(GetFocus(), WindowOf(*edit));
+}
+
+TEST_F(Win32WindowsTest, ResizingMovesTheMemoWithTheWindowAndKeepsTheStrips) {
+  const RECT memoBefore = RectOf(WindowOf(*memo));
+  const RECT topBefore = RectOf(WindowOf(*top));
+  MoveWindow(window, 40, 30, 453, 326, TRUE);
+  EXPECT_EQ(form->Width(), 453);
+  EXPECT_EQ(form->Height(), 326);
+  const RECT memoAfter = RectOf(WindowOf(*memo));
+  EXPECT_EQ(memoAfter.right - memoAfter.left, memoBefore.right - memoBefore.left + 100);
+  EXPECT_EQ(memoAfter.bottom - memoAfter.top, memoBefore.bottom - memoBefore.top + 100);
+  const RECT topAfter = RectOf(WindowOf(*top));
+  EXPECT_EQ(topAfter.bottom - topAfter.top, topBefore.bottom - topBefore.top);
+  EXPECT_EQ(RectOf(WindowOf(*bottom)).bottom - RectOf(WindowOf(*bottom)).top, 27);
+  EXPECT_EQ(RectOf(WindowOf(*edit)).right - RectOf(WindowOf(*edit)).left, 297);
+}
+
+struct TSeenBox {
+  std::string kind;
+  std::string text;
+  std::string caption;
+  HWND owner = nullptr;
+};
+
+BOOL CALLBACK FindBox(HWND candidate, LPARAM data) {
+  char name[16] = {};
+  GetClassNameA(candidate, name, sizeof name);
+  if (std::string(name) != "#32770") {
+    return TRUE;
+  }
+  *reinterpret_cast<HWND*>(data) = candidate;
+  return FALSE;
+}
+
+// What the hook's handler sees of the box that is up.
+TSeenBox SeeBox(const std::string& kind, const std::string& text) {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&box));
+  char caption[64] = {};
+  GetWindowTextA(box, caption, sizeof caption);
+  return TSeenBox{kind, text, caption, GetWindow(box, GW_OWNER)};
+}
+
+TEST_F(Win32WindowsTest, BoxesAreSeenByTheHookWithTextAndKindOwnedByTheToolWindow) {
+  std::vector<TSeenBox> seen;
+  automation::SetMessageBoxHandler(
+      [&](const std::string& text) { seen.push_back(SeeBox("message", text)); });
+  automation::SetErrorBoxHandler(
+      [&](const std::string& text) { seen.push_back(SeeBox("error", text)); });
+  button->SetOnClick([](TObject*) {
+    ShowMessage("did not find any results");
+    throw std::runtime_error("Cannot open file x");
+  });
+  automation::Click(HandleOfWindow(window), "button");
+  automation::SetMessageBoxHandler(nullptr);
+  automation::SetErrorBoxHandler(nullptr);
+
+  ASSERT_EQ(seen.size(), 2u);
+  EXPECT_EQ(seen[0].kind, "message");
+  EXPECT_EQ(seen[0].text, "did not find any results");
+  EXPECT_EQ(seen[1].kind, "error");
+  EXPECT_EQ(seen[1].text, "Cannot open file x");
+  for (const TSeenBox& box : seen) {
+    EXPECT_EQ(box.caption, "toolkit_windows_tests");
+    EXPECT_EQ(box.owner, window);
+  }
+  // Both boxes were answered: none is left.
+  HWND left = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), FindBox, reinterpret_cast<LPARAM>(&left));
+  EXPECT_EQ(left, nullptr);
+}
+
+// The host pumps its messages in the middle of a long event (a search): what a person does
+// meanwhile reaches the form at once.
+TEST_F(Win32WindowsTest, WindowStaysLiveWhileAnEventPumpsMessages) {
+  std::string typedMeanwhile;
+  button->SetOnClick([&](TObject*) {
+    button->SetEnabled(false);
+    PostMessageA(WindowOf(*edit), WM_CHAR, 'x', 1);
+    PostMessageA(WindowOf(*box), BM_CLICK, 0, 0);
+    PostMessageA(WindowOf(*edit), WM_KEYDOWN, VK_RETURN, 1);
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    PumpMessages();
+    typedMeanwhile = edit->Text();
+    button->SetEnabled(true);
+  });
+  automation::Click(HandleOfWindow(window), "button");
+  EXPECT_EQ(typedMeanwhile, "x");
+  EXPECT_EQ(clicks, std::vector<std::string>{"ticked"}) << "Enter found Find disabled";
+  EXPECT_FALSE(form->Visible());
+}
+
+TEST_F(Win32WindowsTest, FormReleasedWhileItsEventPumpsMessagesGoesWhenTheEventReturns) {
+  TForm* released = form.release();
+  bool aliveAfterPump = false;
+  button->SetOnClick([&](TObject*) {
+    released->Hide();
+    released->Release();
+    PumpMessages();
+    aliveAfterPump = IsWindow(window) != FALSE;
+  });
+  automation::Click(HandleOfWindow(window), "button");
+  EXPECT_TRUE(aliveAfterPump);
+  EXPECT_FALSE(IsWindow(window));
+  EXPECT_FALSE(automation::WindowExists(HandleOfWindow(window)));
+}
+
+} // namespace

@@ -1,0 +1,379 @@
+// The Win32 window system: forms found by their window handle, the real MoveWindow, the window
+// procedure of the toolkit's own windows (clicks, the close box, resizing, the default button),
+// and the keyboard hook that gives the forms dialog navigation inside the host's message loop.
+// Entry points: AllocateWindowHandle, MoveWindow, ToolkitWindowProc, DialogKeysHook.
+// Tests: tests/toolkit/Win32WindowsTest.cpp, tests/toolkit/FormsTest.cpp
+#include "toolkit/WindowSystem.h"
+
+#include "toolkit/Automation.h"
+#include "toolkit/ExtCtrls.h"
+#include "toolkit/Forms.h"
+#include "toolkit/Win32WindowPeer.h"
+
+#include <optional>
+#include <stdexcept>
+#include <unordered_map>
+#include <vector>
+
+namespace {
+
+struct TWindowSystemState {
+  std::unordered_map<HWND, TWin32WindowPeer*> peers;
+  std::unordered_map<HWND, TForm*> forms;
+  // The forms whose events are running, innermost last.
+  std::vector<HWND> eventForms;
+  int users = 0;
+  HHOOK keysHook = nullptr;
+};
+
+TWindowSystemState& State() {
+  static TWindowSystemState state;
+  return state;
+}
+
+bool IsFormWindow(HWND window) {
+  const TWin32WindowPeer* peer = PeerOfWindow(window);
+  return peer != nullptr && peer->Kind() == TWindowKind::wkForm;
+}
+
+// The form that holds a window: the window itself or its nearest ancestor that is a form.
+HWND FormAbove(HWND window) {
+  for (HWND w = window; w != nullptr; w = GetAncestor(w, GA_PARENT)) {
+    if (IsFormWindow(w)) {
+      return w;
+    }
+  }
+  return nullptr;
+}
+
+// The event of a control or form runs with its form as the owner of the boxes it shows.
+class TEventFormScope {
+public:
+  explicit TEventFormScope(HWND form) { State().eventForms.push_back(form); }
+  ~TEventFormScope() { State().eventForms.pop_back(); }
+  TEventFormScope(const TEventFormScope&) = delete;
+  TEventFormScope& operator=(const TEventFormScope&) = delete;
+};
+
+// A disabled control, or one inside a disabled parent, takes no clicks: the Enter key's command
+// reaches the form also when its default button is disabled.
+void ClickControl(const TWin32WindowPeer& target) {
+  TControl& control = target.Control();
+  if (!control.EnabledWithParents()) {
+    return;
+  }
+  const TEventFormScope scope(FormAbove(target.Window()));
+  // The control may be gone once the handler returns.
+  HandleEvent([&] { control.Click(); });
+}
+
+struct TIdSearch {
+  int id;
+  HWND found;
+};
+
+BOOL CALLBACK MatchId(HWND child, LPARAM data) {
+  auto* search = reinterpret_cast<TIdSearch*>(data);
+  if (GetDlgCtrlID(child) != search->id) {
+    return TRUE;
+  }
+  search->found = child;
+  return FALSE;
+}
+
+HWND CommandWindowOf(HWND form, int id) {
+  TIdSearch search{id, nullptr};
+  EnumChildWindows(form, MatchId, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Button clicks and label clicks share the notification code 0 (BN_CLICKED, STN_CLICKED). The
+// Enter key's command names the default button by its id, sometimes without its window.
+std::optional<LRESULT> Command(HWND window, WPARAM wParam, LPARAM lParam) {
+  if (HIWORD(wParam) != BN_CLICKED) {
+    return std::nullopt;
+  }
+  HWND sender = reinterpret_cast<HWND>(lParam);
+  if (sender == nullptr) {
+    sender = CommandWindowOf(FormAbove(window), LOWORD(wParam));
+  }
+  const TWin32WindowPeer* target = PeerOfWindow(sender);
+  if (target == nullptr) {
+    return std::nullopt;
+  }
+  const TWindowKind kind = target->Kind();
+  if (kind == TWindowKind::wkButton || kind == TWindowKind::wkCheckBox ||
+      kind == TWindowKind::wkLabel) {
+    ClickControl(*target);
+  }
+  return 0;
+}
+
+bool WantsFocus(HWND form, HWND control) {
+  return control != nullptr && IsWindow(control) && IsChild(form, control) &&
+         IsWindowVisible(control) && IsWindowEnabled(control);
+}
+
+// Gives the focus to a control, selecting an edit's whole text, as dialog navigation does.
+void FocusControl(HWND control) {
+  SetFocus(control);
+  if ((SendMessageA(control, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0) {
+    SendMessageA(control, EM_SETSEL, 0, -1);
+  }
+}
+
+// An activated form gives the focus back to the control that had it, else to its first control
+// in tab order.
+void RestoreFocus(TWin32WindowPeer& form) {
+  HWND target = form.SavedFocus();
+  if (!WantsFocus(form.Window(), target)) {
+    target = GetNextDlgTabItem(form.Window(), nullptr, FALSE);
+  }
+  if (target != nullptr) {
+    SetFocus(target);
+  }
+}
+
+// WM_NEXTDLGCTL: the next or previous control in tab order, or the one named.
+void MoveFocus(HWND form, WPARAM wParam, LPARAM lParam) {
+  HWND target = LOWORD(lParam) != 0
+                    ? reinterpret_cast<HWND>(wParam)
+                    : GetNextDlgTabItem(form, GetFocus(), wParam != 0 ? TRUE : FALSE);
+  if (WantsFocus(form, target)) {
+    FocusControl(target);
+  }
+}
+
+LRESULT DefaultButtonId(const TForm& form) {
+  const TButton* button = form.DefaultButton();
+  if (button == nullptr || button->WindowPeer() == nullptr) {
+    return 0;
+  }
+  const HWND window = static_cast<TWin32WindowPeer*>(button->WindowPeer())->Window();
+  return MAKELRESULT(GetDlgCtrlID(window), DC_HASDEFID);
+}
+
+HBRUSH BrushOf(TColor color) {
+  // The system colours are the only ones the toolkit names.
+  return GetSysColorBrush(static_cast<int>(color & 0xFF));
+}
+
+std::optional<LRESULT> FormMessage(TWin32WindowPeer& peer, UINT message, WPARAM wParam,
+                                   LPARAM lParam) {
+  HWND window = peer.Window();
+  auto& form = static_cast<TForm&>(peer.Control());
+  switch (message) {
+  case WM_CLOSE: {
+    const TEventFormScope scope(window);
+    HandleEvent([&] { form.Close(); });
+    return 0;
+  }
+  case WM_SIZE:
+  case WM_MOVE:
+    HandleEvent([&] { peer.FollowWindow(); });
+    return 0;
+  case DM_GETDEFID:
+    return DefaultButtonId(form);
+  case WM_NEXTDLGCTL:
+    MoveFocus(window, wParam, lParam);
+    return 0;
+  case WM_ACTIVATE:
+    if (LOWORD(wParam) == WA_INACTIVE) {
+      HWND focus = GetFocus();
+      if (IsChild(window, focus)) {
+        peer.SetSavedFocus(focus);
+      }
+    } else if (HIWORD(wParam) == 0) {
+      RestoreFocus(peer);
+    }
+    return 0;
+  case WM_SETFOCUS:
+    RestoreFocus(peer);
+    return 0;
+  case WM_ERASEBKGND: {
+    RECT client{};
+    GetClientRect(window, &client);
+    FillRect(reinterpret_cast<HDC>(wParam), &client, BrushOf(form.Color()));
+    return 1;
+  }
+  default:
+    return std::nullopt;
+  }
+}
+
+std::optional<LRESULT> PanelPaint(TWin32WindowPeer& peer) {
+  const auto* panel = dynamic_cast<const TPanel*>(&peer.Control());
+  if (panel == nullptr || panel->BevelOuter() == TPanelBevel::bvNone) {
+    return std::nullopt;
+  }
+  PAINTSTRUCT paint{};
+  HDC dc = BeginPaint(peer.Window(), &paint);
+  RECT client{};
+  GetClientRect(peer.Window(), &client);
+  DrawEdge(dc, &client,
+           panel->BevelOuter() == TPanelBevel::bvRaised ? BDR_RAISEDINNER : BDR_SUNKENOUTER,
+           BF_RECT);
+  EndPaint(peer.Window(), &paint);
+  return 0;
+}
+
+std::optional<LRESULT> HandleMessage(TWin32WindowPeer& peer, UINT message, WPARAM wParam,
+                                     LPARAM lParam) {
+  if (message == WM_COMMAND) {
+    return Command(peer.Window(), wParam, lParam);
+  }
+  // A click on a form or panel (the controls report theirs with WM_COMMAND).
+  if (message == WM_LBUTTONUP) {
+    ClickControl(peer);
+    return 0;
+  }
+  if (peer.Kind() == TWindowKind::wkForm) {
+    return FormMessage(peer, message, wParam, lParam);
+  }
+  switch (message) {
+  // An edit inside a panel asks its parent for the default button and the next control; the
+  // form answers.
+  case DM_GETDEFID:
+  case WM_NEXTDLGCTL:
+    return SendMessageA(FormAbove(peer.Window()), message, wParam, lParam);
+  case WM_PAINT:
+    return PanelPaint(peer);
+  default:
+    return std::nullopt;
+  }
+}
+
+LRESULT CALLBACK ToolkitWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  TWin32WindowPeer* peer = PeerOfWindow(window);
+  if (peer == nullptr) {
+    return DefWindowProcA(window, message, wParam, lParam);
+  }
+  // The window may be destroyed by the time the message is handled (a form released in the
+  // event): only the result is used afterwards.
+  const std::optional<LRESULT> result = HandleMessage(*peer, message, wParam, lParam);
+  return result ? *result : DefWindowProcA(window, message, wParam, lParam);
+}
+
+// The host's message loop knows nothing of the toolkit's forms: keyboard messages for one of
+// them go through the dialog manager here, which moves the focus with Tab, presses the default
+// button with Enter and a button with its Alt+letter. A message that it took is emptied.
+LRESULT CALLBACK DialogKeysHook(int code, WPARAM wParam, LPARAM lParam) {
+  if (code == HC_ACTION && wParam == PM_REMOVE) {
+    auto* message = reinterpret_cast<MSG*>(lParam);
+    if (message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST) {
+      HWND form = FormAbove(message->hwnd);
+      if (form != nullptr && IsDialogMessageA(form, message)) {
+        message->message = WM_NULL;
+      }
+    }
+  }
+  return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+void RegisterWindowClass(const char* name, HBRUSH background) {
+  WNDCLASSEXA windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.style = CS_DBLCLKS;
+  windowClass.lpfnWndProc = ToolkitWindowProc;
+  windowClass.hInstance = ToolkitModule();
+  windowClass.hCursor = LoadCursorA(nullptr, reinterpret_cast<LPCSTR>(IDC_ARROW));
+  windowClass.hbrBackground = background;
+  windowClass.lpszClassName = name;
+  if (RegisterClassExA(&windowClass) == 0) {
+    throw std::runtime_error(std::string("Cannot register the window class ") + name + " (error " +
+                             std::to_string(GetLastError()) + ")");
+  }
+}
+
+void StartWindowSystem() {
+  // A form paints its own background in its colour.
+  RegisterWindowClass(automation::kFormWindowClass, nullptr);
+  RegisterWindowClass(kPanelWindowClass, GetSysColorBrush(COLOR_BTNFACE));
+  State().keysHook =
+      SetWindowsHookExA(WH_GETMESSAGE, DialogKeysHook, nullptr, GetCurrentThreadId());
+}
+
+void StopWindowSystem() {
+  TWindowSystemState& state = State();
+  if (state.keysHook != nullptr) {
+    UnhookWindowsHookEx(state.keysHook);
+    state.keysHook = nullptr;
+  }
+  UnregisterClassA(kPanelWindowClass, ToolkitModule());
+  UnregisterClassA(automation::kFormWindowClass, ToolkitModule());
+}
+
+} // namespace
+
+TWindowSystemUse::TWindowSystemUse() {
+  if (State().users == 0) {
+    StartWindowSystem();
+  }
+  ++State().users;
+}
+
+TWindowSystemUse::~TWindowSystemUse() {
+  if (--State().users == 0) {
+    StopWindowSystem();
+  }
+}
+
+TWin32WindowPeer* PeerOfWindow(HWND window) {
+  const auto& peers = State().peers;
+  const auto found = peers.find(window);
+  return found == peers.end() ? nullptr : found->second;
+}
+
+void AddPeer(TWin32WindowPeer& peer) {
+  State().peers[peer.Window()] = &peer;
+}
+
+void RemovePeer(TWin32WindowPeer& peer) {
+  State().peers.erase(peer.Window());
+}
+
+HINSTANCE ToolkitModule() {
+  HMODULE module = nullptr;
+  GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS |
+                         GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                     reinterpret_cast<LPCSTR>(&ToolkitModule), &module);
+  return module;
+}
+
+HWND BoxOwner() {
+  const auto& eventForms = State().eventForms;
+  for (auto form = eventForms.rbegin(); form != eventForms.rend(); ++form) {
+    if (IsWindow(*form)) {
+      return *form;
+    }
+  }
+  HWND active = GetActiveWindow();
+  return IsFormWindow(active) ? active : nullptr;
+}
+
+TWindowHandle AllocateWindowHandle(TForm* form) {
+  const auto* peer = static_cast<const TWin32WindowPeer*>(form->WindowPeer());
+  if (peer == nullptr) {
+    throw std::runtime_error("The form '" + form->Name() + "' has no window");
+  }
+  State().forms[peer->Window()] = form;
+  return peer->Handle();
+}
+
+// The window itself goes with the form's peer, after the windows of its controls.
+void ReleaseWindowHandle(TWindowHandle window) {
+  State().forms.erase(WindowOfHandle(window));
+}
+
+TForm* FindForm(TWindowHandle window) {
+  const auto& forms = State().forms;
+  const auto found = forms.find(WindowOfHandle(window));
+  return found == forms.end() ? nullptr : found->second;
+}
+
+bool MoveWindow(TWindowHandle window, int x, int y, int width, int height, bool repaint) {
+  if (FindForm(window) == nullptr) {
+    return false;
+  }
+  return ::MoveWindow(WindowOfHandle(window), x, y, width, height, repaint ? TRUE : FALSE) != FALSE;
+}
