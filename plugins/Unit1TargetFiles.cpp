@@ -10,9 +10,11 @@
 
 namespace {
 
-// The folder part of a mask, with its trailing delimiter; empty for a bare mask.
+// The folder part of a mask, with its trailing delimiter; empty for a bare mask. It ends at the
+// last char that the enumeration takes as a separator, so that on Windows "sub/*.txt" keeps its
+// folder part as "sub\*.txt" does.
 std::string MaskFolderPart(const std::string& mask) {
-  const size_t lastDelimiter = mask.rfind(PathDelimiter);
+  const size_t lastDelimiter = mask.find_last_of(PathDelimiters);
   return lastDelimiter == std::string::npos ? std::string() : mask.substr(0, lastDelimiter + 1);
 }
 

@@ -9,11 +9,14 @@
 #include <string>
 #include <vector>
 
-// The separator between folder names in a path, the one the platform's own paths use.
+// The separator between folder names in a path, the one the platform's own paths use, and every
+// char that the platform takes as one: Windows reads "/" as a separator too.
 #ifdef _WIN32
 constexpr char PathDelimiter = '\\';
+constexpr const char* PathDelimiters = "\\/";
 #else
 constexpr char PathDelimiter = '/';
+constexpr const char* PathDelimiters = "/";
 #endif
 
 class EFOpenError : public std::runtime_error {

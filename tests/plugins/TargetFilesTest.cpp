@@ -98,6 +98,13 @@ INSTANTIATE_TEST_SUITE_P(
         TMaskCase{"NothingMatches", "*.none", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Windows also reads "/" as a separator: the mask's folder part ends at it as well, so the
+// listed name is joined to the folder it was found in.
+TEST_F(TargetFilesTest, MaskFolderPartWrittenWithSlashKeepsItsFolder) {
+  EXPECT_EQ(SearchedFiles(folder.Path(), "sub/*.txt"),
+            (std::vector<std::string>{NativePath(folder.Path() + "/") + "sub/d.txt"}));
+}
+
 TEST_F(TargetFilesTest, FolderWithAndWithoutTrailingDelimiterGivesTheSameFiles) {
   const std::vector<std::string> without = SearchedFiles(folder.Path(), "*.log;noext");
   const std::vector<std::string> with =
