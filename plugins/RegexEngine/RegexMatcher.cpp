@@ -16,8 +16,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
-#include <unistd.h>
 
 using namespace regex_program;
 
@@ -40,6 +38,9 @@ enum TFrameKind : uint8_t {
   // A simple repeat: node is the repeat node, pos the start, count the count being tried and
   // limit the last count to try (min for the greedy forms, the counted maximum for the lazy).
   fkRepeat,
+  // The failure memo's mark (RegexMemo.cpp): a recorded node was reached at pos with the key of
+  // row count. Popping it means that MatchPrim(that node) returned false: the state is recorded.
+  fkMemoMark,
 };
 
 // What a branching step gives when its try failed at once (nullptr would be a missing node).
@@ -49,10 +50,6 @@ const char* const kNoMatch = &kNoMatchMarker;
 constexpr uint8_t kLeaveLeftToTry = 1;
 constexpr uint8_t kIterationLeftToTry = 2;
 constexpr uint8_t kGreedyRepeat = 4;
-
-// The stack never takes more than this share of the machine's memory; past it the search ends
-// with an error instead of the process being killed.
-constexpr size_t kBacktrackMemoryShare = 4;
 
 bool IsAlternative(const char* node) {
   return node != nullptr && OpcodeOf(node) == opAlternative;
@@ -132,28 +129,11 @@ bool PassesFollowTest(const TFollowTest& test, char c) {
 
 } // namespace
 
-size_t TRegexEngine::BacktrackStackLimit() const {
-  const long pages = sysconf(_SC_PHYS_PAGES);
-  const long pageSize = sysconf(_SC_PAGE_SIZE);
-  if (pages <= 0 || pageSize <= 0)
-    return backtrackStack.max_size();
-  const size_t bytes = static_cast<size_t>(pages) * static_cast<size_t>(pageSize);
-  return bytes / kBacktrackMemoryShare / sizeof(TBacktrackFrame);
-}
-
 void TRegexEngine::PushFrame(const TBacktrackFrame& frame) {
-  if (backtrackStack.size() == backtrackStack.capacity()) {
-    const size_t limit = BacktrackStackLimit();
-    const size_t size = backtrackStack.size();
-    if (size >= limit)
-      RaiseError(reExecBacktrackStackExhausted);
-    try {
-      backtrackStack.reserve(std::min(limit, std::max<size_t>(size * 2, 1024)));
-    } catch (const std::bad_alloc&) {
-      RaiseError(reExecBacktrackStackExhausted);
-    }
-  }
-  backtrackStack.push_back(frame);
+  // The stack grows block by block up to its cap (BacktrackStack.h); past it the search ends
+  // with an error instead of the process being killed.
+  if (!backtrackStack.Push(frame))
+    RaiseError(reExecBacktrackStackExhausted);
 }
 
 bool TRegexEngine::MatchLiteral(const char* text) {
@@ -381,7 +361,12 @@ const char* TRegexEngine::StartRepeat(const char* node, const char* next) {
   const char* operand = RepeatOperandOf(node);
   const int32_t min = RepeatMin(node);
   const char* start = scanPos;
-  const int32_t count = RegRepeat(operand, RepeatMax(node));
+  // With the failure memo, a repeat that failed one char further on leaves min (and at most
+  // one more count) to try.
+  const int32_t countsLeft = RepeatCountsLeft(node, start);
+  const int32_t count = RegRepeat(
+      operand, countsLeft < 0 ? RepeatMax(node) : std::min(RepeatMax(node), min + countsLeft));
+  searchSteps += count;
   if (count < min)
     return kNoMatch;
   const bool greedy = IsGreedyRepeat(OpcodeOf(node));
@@ -508,6 +493,10 @@ const char* TRegexEngine::EnterAlternatives(const char* list) {
 
 const char* TRegexEngine::ResumeAfterFailure() {
   const char* program = compiledProgram.get();
+  // The one cost of the memo on an ordinary search: a count of steps (here the failed paths,
+  // in StartRepeat the chars a repeat counted), compared with the budget.
+  if (++searchSteps > memoBudget)
+    ActivateMemo();
   while (!backtrackStack.empty()) {
     TBacktrackFrame& frame = backtrackStack.back();
     switch (frame.kind) {
@@ -566,10 +555,27 @@ const char* TRegexEngine::ResumeAfterFailure() {
       if (const char* resume = ResumeRepeat(frame); resume != kNoMatch)
         return resume;
       break;
+    case fkMemoMark:
+      RecordFailure(frame.count, frame.pos);
+      break;
     }
     backtrackStack.pop_back();
   }
   return kNoMatch;
+}
+
+// At a node that the failure memo records: false when the state is known to fail, otherwise
+// the mark that records it when everything after it has failed.
+bool TRegexEngine::PassMemo(const char* node) {
+  const int32_t row = MemoRowAt(node);
+  if (row < 0)
+    return true;
+  const auto pos = static_cast<int32_t>(scanPos - inputBegin);
+  if (KnownToFail(node, row, pos))
+    return false;
+  // Stands for the call MatchPrim(node): popped when it returns false.
+  PushFrame({fkMemoMark, 0, 0, 0, pos, row, 0});
+  return true;
 }
 
 bool TRegexEngine::MatchPrim(const char* node) {
@@ -578,6 +584,12 @@ bool TRegexEngine::MatchPrim(const char* node) {
     if (node == nullptr) {
       RaiseError(reExecMatchPrimCorruptedPointers);
       return false;
+    }
+    if (failureTable.Active() && !PassMemo(node)) {
+      node = ResumeAfterFailure();
+      if (node == kNoMatch)
+        return false;
+      continue;
     }
     const char* next = NextNodeOf(node);
     const uint8_t op = OpcodeOf(node);

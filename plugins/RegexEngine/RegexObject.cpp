@@ -97,6 +97,7 @@ constexpr TErrorTextEntry kErrorTexts[] = {
     {reExecLoopStackExceeded, "TRegexEngine(exec): Loop Stack Exceeded"},
     {reExecLoopWithoutEntry, "TRegexEngine(exec): Loop Without LoopEntry !"},
     {reExecBacktrackStackExhausted, "TRegexEngine(exec): Backtrack Stack Exhausted"},
+    {reExecInputStringTooLong, "TRegexEngine(exec): Input String Too Long"},
     {reBadPCodeImported, "TRegexEngine(misc): Bad p-code imported"},
 };
 
@@ -113,6 +114,7 @@ TRegexEngine::TRegexEngine() {
   swapCase = RegexEngineDefaults.SwapCase ? RegexEngineDefaults.SwapCase : &DefaultSwapCase;
   lineBreakChars = RegexEngineDefaults.LineBreakChars;
   SetLinePairedSeparator(RegexEngineDefaults.LinePairedSeparator);
+  backtrackStack.SetCapBytes(backtrack_stack::DefaultBacktrackStackCap());
 }
 
 TRegexEngine::~TRegexEngine() = default;
@@ -234,6 +236,7 @@ char TRegexEngine::DefaultSwapCase(void* /*context*/, char c) {
 }
 
 void TRegexEngine::DiscardProgram() {
+  ForgetFailures(true);
   compiledProgram.reset();
   compiledProgramSize = 0;
   lineLiteral = nullptr;
