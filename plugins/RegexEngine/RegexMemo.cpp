@@ -13,7 +13,8 @@
 //   - loopDepth, which is the static nesting depth of the node;
 //   - loopCounter[1..depth], the counts of the enclosing counted loops: the loop end compares a
 //     count with min, with 1 and with max, and adds one per iteration, so a loop without upper
-//     bound is decided by min(count, max(min, 1)) and a bounded one by the count itself;
+//     bound (or with one the subject cannot reach) is decided by min(count, max(min, 1)), and a
+//     bounded one by the count itself (CountCap);
 //   - the group registers, read by back-references (programs with them keep the plain matcher)
 //     and by the empty-iteration test of a loop (BodyMatchedEmpty: did this iteration begin at
 //     scanPos?). The registers of paths that meet at a node differ, but once anything is consumed
@@ -119,7 +120,8 @@ struct TLoopRange {
   int32_t bodyStart = 0;
   int32_t check = 0;
   bool counted = false;
-  int32_t countCap = 0;
+  int32_t min = 0;
+  int32_t max = 0;
   int bodyGroup = 0;         // 0: the body is no capturing group, so no test reads a register
   std::vector<char> reaches; // per node index from bodyStart: reaches check without consuming
   int32_t firstIndex = 0;
@@ -186,10 +188,9 @@ std::vector<TLoopRange> FindLoops(const TProgramGraph& graph) {
     TLoopRange loop;
     loop.check = at;
     if (op == opLoop || op == opLoopLazy) {
-      const int32_t min = ReadInt32(node + kLoopMinOffset);
-      const int32_t max = ReadInt32(node + kLoopMaxOffset);
       loop.counted = true;
-      loop.countCap = max >= kUnboundedMax ? std::max(min, 1) : max;
+      loop.min = ReadInt32(node + kLoopMinOffset);
+      loop.max = ReadInt32(node + kLoopMaxOffset);
       loop.bodyStart = static_cast<int32_t>(LoopBodyOf(node) - graph.program);
     } else if (op == opJumpBack && NextNodeOf(node) != nullptr) {
       const char* target = NextNodeOf(node);
@@ -254,29 +255,47 @@ std::vector<bool> FindMeetingNodes(const TProgramGraph& graph) {
 }
 
 // The key layout of a recorded node from the loops that enclose it (outermost first); false when
-// its key would be too large to record.
+// it has more bits or levels than a key holds.
 bool MakeKeyLayout(const TProgramGraph& graph, const std::vector<const TLoopRange*>& enclosing,
                    int32_t at, TMemoNode& memo) {
-  int64_t keys = 1;
   for (const TLoopRange* loop : enclosing) {
     if (loop->counted) {
       if (memo.countLevels == kMaxLoopDepth)
         return false;
-      memo.countCaps[memo.countLevels++] = loop->countCap;
-      keys *= loop->countCap + 1;
+      memo.loopMins[memo.countLevels] = loop->min;
+      memo.loopMaxes[memo.countLevels++] = loop->max;
     }
     const int32_t i = graph.indexAt[static_cast<size_t>(at)] - loop->firstIndex;
     if (loop->bodyGroup != 0 && at != loop->bodyStart && loop->reaches[static_cast<size_t>(i)]) {
       if (memo.bitCount == kMaxKeyBits)
         return false;
       memo.bitGroups[memo.bitCount++] = static_cast<uint8_t>(loop->bodyGroup);
-      keys *= 2;
     }
-    if (keys > kMaxKeysPerNode)
-      return false;
   }
-  memo.keyCount = static_cast<int32_t>(keys);
   return true;
+}
+
+// The largest count class of a loop on a subject of `length` chars. Every iteration but the last
+// consumes a char, so a count never passes length + 2: a max beyond that never stops the loop,
+// which is then decided, like one without bound, by min(count, max(min, 1)).
+int32_t CountCap(int32_t min, int32_t max, int32_t length) {
+  const int64_t reachable = static_cast<int64_t>(length) + 2;
+  if (max < reachable)
+    return max;
+  return static_cast<int32_t>(std::min<int64_t>(std::max(min, 1), reachable));
+}
+
+// The number of keys of a node on a subject of `length` chars, its count caps set; more than
+// kMaxKeysPerNode gives 0.
+int64_t CountKeys(TMemoNode& memo, int32_t length) {
+  int64_t keys = int64_t{1} << memo.bitCount;
+  for (int l = 0; l < memo.countLevels; ++l) {
+    memo.countCaps[l] = CountCap(memo.loopMins[l], memo.loopMaxes[l], length);
+    keys *= memo.countCaps[l] + 1;
+    if (keys > kMaxKeysPerNode)
+      return 0;
+  }
+  return keys;
 }
 
 } // namespace
@@ -328,8 +347,10 @@ bool TRegexEngine::ActivateMemo() {
   // The nodes with the fewest keys first, as many as the table's bound allows; the others are
   // simply not recorded.
   std::vector<TMemoNode*> order;
-  for (TMemoNode& memo : memoPlan.nodes)
+  for (TMemoNode& memo : memoPlan.nodes) {
+    memo.keyCount = static_cast<int32_t>(CountKeys(memo, inputLength));
     order.push_back(&memo);
+  }
   std::stable_sort(order.begin(), order.end(), [](const TMemoNode* a, const TMemoNode* b) {
     return a->keyCount < b->keyCount;
   });
@@ -338,7 +359,7 @@ bool TRegexEngine::ActivateMemo() {
   int64_t rows = 0;
   for (TMemoNode* memo : order) {
     memo->firstRow = -1;
-    if (rows + memo->keyCount <= maxRows) {
+    if (memo->keyCount > 0 && rows + memo->keyCount <= maxRows) {
       memo->firstRow = static_cast<int32_t>(rows);
       rows += memo->keyCount;
     }

@@ -16,7 +16,7 @@ namespace regex_memo {
 // A state's key holds the iteration-start bits of at most this many enclosing loops.
 constexpr int kMaxKeyBits = 4;
 // A node whose keys would number more than this is not recorded.
-constexpr int64_t kMaxKeysPerNode = 1 << 16;
+constexpr int64_t kMaxKeysPerNode = 1 << 24;
 // The failure table never takes more than this (the search goes on without it otherwise).
 constexpr size_t kMaxTableBytes = size_t{128} << 20;
 // The table is made when a search has taken more than this many steps (failed paths, and chars
@@ -36,6 +36,8 @@ struct TMemoNode {
   uint8_t countLevels = 0;
   uint8_t bitCount = 0;
   bool openRepeat = false; // a simple repeat without upper bound: the neighbour rules apply
+  int32_t loopMins[regex_program::kMaxLoopDepth] = {}; // min and max of each level's loop
+  int32_t loopMaxes[regex_program::kMaxLoopDepth] = {};
   int32_t countCaps[regex_program::kMaxLoopDepth] = {}; // a level's class: min(count, cap)
   uint8_t bitGroups[kMaxKeyBits] = {}; // the body groups whose start the bits compare
 };

@@ -4,82 +4,16 @@
 // memoised matcher agrees with the plain one; error 1016 comes with a small injected cap.
 #include "RegexMemo.h"
 #include "RegexEngine.h"
+#include "support/ExplosiveShapes.h"
 #include "support/MatchTable.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
-
-using TMatches = std::vector<TMatchSpans>;
-
-// A pattern over the subject unit x n + tail, and the matches expected for n.
-struct TShapeCase {
-  std::string flags;
-  std::string pattern;
-  char unit;
-  std::string tail;
-  std::function<TMatches(int n)> expected;
-  std::string lead = ""; // chars before the run
-};
-
-TMatches NoMatch(int) {
-  return {};
-}
-
-// The tail's last char alone, after a separator: the repeat took nothing there.
-TMatches LastChar(int n) {
-  return {{{n + 2, 1}}};
-}
-
-const std::vector<TShapeCase>& ShapeCases() {
-  static const std::vector<TShapeCase> cases = {
-      // Nested repeats over one char
-      {"", "(a+)+b", 'a', "!b", NoMatch},
-      {"i", "(a+)+b", 'a', "", NoMatch},
-      // «(a*)*b» is refused (error 106, CompilerRefusesTheEmptyStar); this is its twin.
-      {"", "(a{0,})*b", 'a', "-b",
-       [](int n) {
-         return TMatches{{{n + 2, 1}, {n + 2, 0}}};
-       }},
-      {"", "(x+x+)+y", 'x', "-y", NoMatch},
-      {"", "(\\w+)+t", 'a', "!t", NoMatch},
-      {"", "(\\w?\\w)+!", 'a', "-!", NoMatch},
-      // Alternatives that overlap
-      {"", "(a|a)*b", 'a', "-b", LastChar},
-      {"", "(a|aa)*c", 'a', "-c", LastChar},
-      {"", "^(\\w+\\s?)*$", 'a', "!", NoMatch},
-      // Counted loops, nested ones too
-      {"", "(\\w+){30}!", 'a', "-!", NoMatch},
-      {"", "(.*a){12}", 'b', "", NoMatch, "aaaaaaaaaaa"},
-      {"", "((a|aa){1,3}){1,4}c", 'a', "-c", NoMatch},
-      {"", "((a+){2,3}){2,4}c", 'a', "-c", NoMatch},
-      // Repeats that follow one another, and the cost across start positions
-      {"", "[^f]*[^f]*[^f]*[^f]*[\\xfd]", 'a', "", NoMatch},
-      {"", "(a|b)*$", 'a', "\r\nb",
-       [](int n) {
-         return TMatches{{{n + 3, 1}, {n + 3, 1}}, {{n + 4, 0}}};
-       }},
-  };
-  return cases;
-}
-
-std::string SubjectOf(const TShapeCase& c, int n) {
-  return c.lead + std::string(static_cast<size_t>(n), c.unit) + c.tail;
-}
-
-// The expected spans are stated for the run alone; a lead shifts every set start.
-TMatches Shifted(TMatches matches, int by) {
-  for (TMatchSpans& match : matches)
-    for (TSpan& span : match)
-      if (span.start > 0)
-        span.start += by;
-  return matches;
-}
 
 TMatches SearchShape(const TShapeCase& c, int n, int64_t threshold, bool* memoUsed = nullptr) {
   TRegexEngine engine;
@@ -100,7 +34,7 @@ TEST_P(ExplosiveShapeTest, ShortSubjectsMatchLikeTheReferenceWithAndWithoutTheMe
   const TShapeCase& c = GetParam();
   for (const int n : {1, 4, 9, 12}) {
     SCOPED_TRACE("n = " + std::to_string(n));
-    const TMatches expected = Shifted(c.expected(n), static_cast<int>(c.lead.size()));
+    const TMatches expected = ExpectedFor(c, n);
     EXPECT_EQ(SearchShape(c, n, INT64_MAX), expected) << "plain";
     EXPECT_EQ(SearchShape(c, n, 0), expected) << "memo from the first failure";
     EXPECT_EQ(SearchShape(c, n, -1), expected) << "default";
@@ -120,10 +54,10 @@ TEST_P(ExplosiveShapeTest, ThirtyAndAHundredThousandCharsFinishWithTheMemo) {
   for (const int n : {30, 100000}) {
     SCOPED_TRACE("n = " + std::to_string(n));
     bool memoUsed = false;
-    EXPECT_EQ(SearchShape(c, n, -1, &memoUsed),
-              Shifted(c.expected(n), static_cast<int>(c.lead.size())));
-    if (n == 100000)
+    EXPECT_EQ(SearchShape(c, n, -1, &memoUsed), ExpectedFor(c, n));
+    if (n == 100000) {
       EXPECT_TRUE(memoUsed) << "the search should have been costly enough for the table";
+    }
   }
 }
 
