@@ -53,6 +53,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <new>
 
 using namespace regex_program;
 using namespace regex_memo;
@@ -340,8 +341,15 @@ void TRegexEngine::BuildMemoPlan() {
 
 bool TRegexEngine::ActivateMemo() {
   memoBudget = INT64_MAX; // one try per search: the plan or the table stays as it is
-  if (!memoPlan.built)
-    BuildMemoPlan();
+  if (!memoPlan.built) {
+    try {
+      BuildMemoPlan();
+    } catch (const std::bad_alloc&) {
+      // Without memory for the plan the search goes on as a plain backtracker.
+      memoPlan = {};
+      memoPlan.built = true;
+    }
+  }
   if (!memoPlan.usable)
     return false;
   // The nodes with the fewest keys first, as many as the table's bound allows; the others are
