@@ -24,25 +24,54 @@ public:
   void SetCapBytes(size_t bytes) { capFrames = bytes / sizeof(TFrame); }
   size_t CapBytes() const { return capFrames * sizeof(TFrame); }
 
-  bool empty() const { return size == 0; }
-  void clear() { size = 0; }
-  TFrame& back() { return blocks[(size - 1) / kBlockFrames][(size - 1) % kBlockFrames]; }
-  void pop_back() { --size; }
+  // Invariant: top lies in the current block, and above its start unless that block is the
+  // first; so the top frame is always top[-1].
+  bool empty() const { return top == begin && blockIndex == 0; }
+  void clear() {
+    blockIndex = 0;
+    EnterBlock();
+  }
+  TFrame& back() { return top[-1]; }
+  void pop_back() {
+    --top;
+    if (top == begin && blockIndex > 0) {
+      --blockIndex;
+      EnterBlock();
+      top = end;
+    }
+  }
 
   // False, with nothing pushed, when the cap is reached or no block can be had. The blocks are
   // kept for later searches, so that no attempt allocates once the stack has grown.
   bool Push(const TFrame& frame) {
-    if (size == blocks.size() * kBlockFrames && !AddBlock())
+    if (top == end && !NextBlock())
       return false;
-    blocks[size / kBlockFrames][size % kBlockFrames] = frame;
-    ++size;
+    *top++ = frame;
     return true;
   }
 
 private:
   std::vector<std::unique_ptr<TFrame[]>> blocks;
-  size_t size = 0;
+  size_t blockIndex = 0;
+  TFrame* begin = nullptr;
+  TFrame* end = nullptr;
+  TFrame* top = nullptr;
   size_t capFrames = 0;
+
+  void EnterBlock() {
+    begin = blockIndex < blocks.size() ? blocks[blockIndex].get() : nullptr;
+    end = begin == nullptr ? nullptr : begin + kBlockFrames;
+    top = begin;
+  }
+
+  bool NextBlock() {
+    const size_t next = begin == nullptr ? 0 : blockIndex + 1;
+    if (next == blocks.size() && !AddBlock())
+      return false;
+    blockIndex = next;
+    EnterBlock();
+    return true;
+  }
 
   bool AddBlock() {
     if ((blocks.size() + 1) * kBlockFrames > capFrames)

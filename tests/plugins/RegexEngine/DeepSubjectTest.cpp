@@ -62,9 +62,19 @@ TEST(DeepPatternTest, TwoHundredThousandOptionalPiecesCompileAndMatch) {
   EXPECT_EQ(engine.MatchText(0).size(), 100000u);
 }
 
+// The sanitizer build (unoptimised) takes minutes per megabyte shape; it runs the same code on
+// the 100,000-char cases of RegexMemoTest instead.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+
 class ExplosiveShapeOnAMegabyte : public testing::TestWithParam<TShapeCase> {};
 
 TEST_P(ExplosiveShapeOnAMegabyte, Finishes) {
+  if (kSanitizedBuild)
+    GTEST_SKIP() << "the plain build runs the megabyte shapes";
   const TShapeCase& c = GetParam();
   constexpr int kMegabyte = 1 << 20;
   TRegexEngine engine;

@@ -127,7 +127,7 @@ TEST(RegexMemo, TableRefusesMoreThanItsBound) {
 
 TEST(BacktrackStack, SmallCapEndsADeepSearchWithError1016) {
   TRegexEngine engine;
-  engine.SetBacktrackStackCap(size_t{1} << 20);
+  engine.SetBacktrackStackCap(size_t{8} << 20);
   engine.SetExpression("(.)*c");
   engine.SetInputString(std::string(1000000, 'a') + "c");
   try {
