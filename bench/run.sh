@@ -35,10 +35,11 @@ mkdir -p "$out"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >"$out/configure.log" 2>&1 ||
   { cat "$out/configure.log" >&2; false; }
 # Building quillbox also builds the plug-in and places libfilefind.so beside it.
-cmake --build "$build" -j "$(nproc)" --target quillbox regex_bench
+cmake --build "$build" -j "$(nproc)" --target quillbox regex_bench shapes_bench
 quillbox=$build/host/quillbox
 regex_bench=$build/bench/regex_bench
-for binary in "$quillbox" "$regex_bench"; do
+shapes_bench=$build/bench/shapes_bench
+for binary in "$quillbox" "$regex_bench" "$shapes_bench"; do
   [ -x "$binary" ] || { echo "bench: the build made no $binary" >&2; false; }
 done
 
@@ -62,3 +63,6 @@ begin "writing bench/RESULTS.md (fails when a measurement failed)"
 python3 bench/report.py --process "$out/process.json" --inprocess "$out/inprocess.json" \
   --counts "$out/counts.json" --patterns bench/patterns.tsv --corpus "$corpus" \
   --out bench/RESULTS.md
+
+begin "explosive shapes (shapes_bench), a section of bench/RESULTS.md"
+python3 bench/shapes_section.py "$shapes_bench" bench/RESULTS.md

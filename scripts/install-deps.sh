@@ -20,6 +20,9 @@ command -v make >/dev/null 2>&1 || need+=(make)
 [ -f /usr/include/gmock/gmock.h ] || need+=(libgmock-dev)
 [ -f /usr/include/benchmark/benchmark.h ] || need+=(libbenchmark-dev)
 [ -f /usr/include/pcre2.h ] || need+=(libpcre2-dev) # the engine tests' PCRE2 oracle
+# clang and its runtime build the fuzzing harness (scripts/run-fuzz.sh).
+command -v clang++ >/dev/null 2>&1 || need+=(clang)
+dpkg -s libclang-rt-14-dev >/dev/null 2>&1 || need+=(libclang-rt-14-dev)
 if $windows; then
   # 32-bit Wine comes from the i386 architecture; its fonts and X libraries are recommended
   # packages, so recommendations stay on.

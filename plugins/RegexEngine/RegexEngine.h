@@ -17,6 +17,8 @@
 // compiler and matcher together against PCRE2 in RegexPcre2Test.
 #pragma once
 
+#include "BacktrackStack.h"
+#include "RegexMemo.h"
 #include "RegexProgram.h"
 
 #include <cstdint>
@@ -110,6 +112,7 @@ enum TRegexErrorCode : int {
   reExecLoopStackExceeded = 1014,
   reExecLoopWithoutEntry = 1015,
   reExecBacktrackStackExhausted = 1016,
+  reExecInputStringTooLong = 1017,
   reBadPCodeImported = 2000,
 };
 
@@ -153,6 +156,9 @@ public:
   std::string Expression() const;
   void SetExpression(const std::string& text);
   std::string InputString() const;
+  // A subject holds at most kMaxInputLength chars (its end position, length + 1, is an int);
+  // a longer one raises error 1017 and leaves no subject.
+  static constexpr int32_t kMaxInputLength = 2147483646;
   void SetInputString(const std::string& text);
 
   uint32_t ModifierFlags() const { return modifierFlags; }
@@ -198,6 +204,18 @@ public:
   // no program yet): a subject without it has no match. Unlike MustContain, it is found for
   // every pattern with one top-level alternative.
   std::string RequiredLiteral() const;
+
+  // The most memory the matcher's backtracking stack may take (BacktrackStack.h has the default);
+  // a search that needs more ends with error 1016.
+  void SetBacktrackStackCap(size_t bytes) { backtrackStack.SetCapBytes(bytes); }
+  size_t BacktrackStackCap() const { return backtrackStack.CapBytes(); }
+  // Whether the failure memo (RegexMemo.cpp) is in use for the current subject.
+  bool FailureMemoActive() const { return failureTable.Active(); }
+  // How many steps (failed paths, and chars counted by repeats) a search may take before it
+  // makes the memo's table: by default
+  // (a negative value) regex_memo::kBudgetPerChar per subject char plus kBudgetBase. 0 makes it
+  // at the first failure; INT64_MAX never (the plain backtracker).
+  void SetFailureMemoThreshold(int64_t failures) { memoThreshold = failures; }
 
 private:
   // One entry of the matcher's backtracking stack: a branching node's pending possibility or
@@ -294,7 +312,14 @@ private:
   } classBuilder;
 
   // The matcher's backtracking stack; kept between searches so that no attempt allocates.
-  std::vector<TBacktrackFrame> backtrackStack;
+  backtrack_stack::TBlockStack<TBacktrackFrame> backtrackStack;
+
+  // --- The failure memo (RegexMemo.cpp) ---
+  regex_memo::TMemoPlan memoPlan;         // per program, built when first needed
+  regex_memo::TFailureTable failureTable; // per subject, made when a search fails too often
+  int64_t searchSteps = 0;    // failed paths and chars counted by repeats in the current search
+  int64_t memoBudget = 0;     // past this many steps the table is made
+  int64_t memoThreshold = -1; // SetFailureMemoThreshold
 
   char SwapCase(char c) const { return swapCase(swapCaseContext, c); }
 
@@ -383,7 +408,20 @@ private:
   bool AtLineEnd() const;
   bool AtSeparator() const;
   bool AtWordBoundary() const;
-  size_t BacktrackStackLimit() const;
+  bool PassMemo(const char* node);
+
+  // RegexMemo.cpp
+  void BuildMemoPlan();
+  bool ActivateMemo();
+  void ForgetFailures(bool programChanged);
+  int32_t MemoRow(const regex_memo::TMemoNode& memo, bool bitsZero) const;
+  const regex_memo::TMemoNode* RecordedNode(const char* node) const;
+  int32_t MemoRowAt(const char* node) const;
+  bool OperandTakes(const char* repeat, const char* at);
+  bool AnyKeyFailed(const regex_memo::TMemoNode& memo, int32_t bitsZeroRow, int32_t pos) const;
+  bool KnownToFail(const char* node, int32_t row, int32_t pos);
+  int32_t RepeatCountsLeft(const char* node, const char* start);
+  void RecordFailure(int32_t row, int32_t pos);
 
   // RegexSearch.cpp
   bool CompileExpression();

@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 using namespace regex_program;
 
@@ -39,6 +38,9 @@ enum TFrameKind : uint8_t {
   // A simple repeat: node is the repeat node, pos the start, count the count being tried and
   // limit the last count to try (min for the greedy forms, the counted maximum for the lazy).
   fkRepeat,
+  // The failure memo's mark (RegexMemo.cpp): a recorded node was reached at pos with the key of
+  // row count. Popping it means that MatchPrim(that node) returned false: the state is recorded.
+  fkMemoMark,
 };
 
 // What a step gives when the node failed here (nullptr would be a missing node).
@@ -81,18 +83,10 @@ bool PassesFollowTest(const TFollowTest& test, char c) {
 } // namespace
 
 void TRegexEngine::PushFrame(const TBacktrackFrame& frame) {
-  if (backtrackStack.size() == backtrackStack.capacity()) {
-    const size_t limit = BacktrackStackLimit();
-    const size_t size = backtrackStack.size();
-    if (size >= limit)
-      RaiseError(reExecBacktrackStackExhausted);
-    try {
-      backtrackStack.reserve(std::min(limit, std::max<size_t>(size * 2, 1024)));
-    } catch (const std::bad_alloc&) {
-      RaiseError(reExecBacktrackStackExhausted);
-    }
-  }
-  backtrackStack.push_back(frame);
+  // The stack grows block by block up to its cap (BacktrackStack.h); past it the search ends
+  // with an error instead of the process being killed.
+  if (!backtrackStack.Push(frame))
+    RaiseError(reExecBacktrackStackExhausted);
 }
 
 bool TRegexEngine::MatchLiteral(const char* text) {
@@ -274,7 +268,12 @@ const char* TRegexEngine::StartRepeat(const char* node, const char* next) {
   const char* operand = repeat.operand;
   const int32_t min = repeat.min;
   const char* start = scanPos;
-  const int32_t count = RegRepeat(operand, repeat.max);
+  // With the failure memo, a repeat that failed one char further on leaves min (and at most
+  // one more count) to try.
+  const int32_t countsLeft = RepeatCountsLeft(node, start);
+  const int32_t count =
+      RegRepeat(operand, countsLeft < 0 ? repeat.max : std::min(repeat.max, min + countsLeft));
+  searchSteps += count;
   if (count < min)
     return kNoMatch;
   const bool greedy = !repeat.lazy;
@@ -401,6 +400,10 @@ const char* TRegexEngine::EnterAlternatives(const char* list) {
 
 const char* TRegexEngine::ResumeAfterFailure() {
   const char* program = compiledProgram.get();
+  // The one cost of the memo on an ordinary search: a count of steps (here the failed paths,
+  // in StartRepeat the chars a repeat counted), compared with the budget.
+  if (++searchSteps > memoBudget)
+    ActivateMemo();
   while (!backtrackStack.empty()) {
     TBacktrackFrame& frame = backtrackStack.back();
     switch (frame.kind) {
@@ -458,6 +461,9 @@ const char* TRegexEngine::ResumeAfterFailure() {
     case fkRepeat:
       if (const char* resume = ResumeRepeat(frame); resume != kNoMatch)
         return resume;
+      break;
+    case fkMemoMark:
+      RecordFailure(frame.count, frame.pos);
       break;
     }
     backtrackStack.pop_back();
@@ -563,12 +569,32 @@ inline const char* TRegexEngine::StepFrom(const char* node, const char* next) {
   }
 }
 
+// At a node that the failure memo records: false when the state is known to fail, otherwise
+// the mark that records it when everything after it has failed.
+bool TRegexEngine::PassMemo(const char* node) {
+  const int32_t row = MemoRowAt(node);
+  if (row < 0)
+    return true;
+  const auto pos = static_cast<int32_t>(scanPos - inputBegin);
+  if (KnownToFail(node, row, pos))
+    return false;
+  // Stands for the call MatchPrim(node): popped when it returns false.
+  PushFrame({fkMemoMark, 0, 0, 0, pos, row, 0});
+  return true;
+}
+
 bool TRegexEngine::MatchPrim(const char* node) {
   backtrackStack.clear();
   for (;;) {
     if (node == nullptr) {
       RaiseError(reExecMatchPrimCorruptedPointers);
       return false;
+    }
+    if (failureTable.Active() && !PassMemo(node)) {
+      node = ResumeAfterFailure();
+      if (node == kNoMatch)
+        return false;
+      continue;
     }
     if (OpcodeOf(node) == opEnd)
       return true;

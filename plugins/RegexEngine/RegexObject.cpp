@@ -91,6 +91,7 @@ constexpr TErrorTextEntry kErrorTexts[] = {
     {reExecLoopStackExceeded, "TRegexEngine(exec): Loop Stack Exceeded"},
     {reExecLoopWithoutEntry, "TRegexEngine(exec): Loop Without LoopEntry !"},
     {reExecBacktrackStackExhausted, "TRegexEngine(exec): Backtrack Stack Exhausted"},
+    {reExecInputStringTooLong, "TRegexEngine(exec): Input String Too Long"},
     {reBadPCodeImported, "TRegexEngine(misc): Bad p-code imported"},
 };
 
@@ -107,6 +108,7 @@ TRegexEngine::TRegexEngine() {
   swapCase = RegexEngineDefaults.SwapCase ? RegexEngineDefaults.SwapCase : &DefaultSwapCase;
   lineBreakChars = RegexEngineDefaults.LineBreakChars;
   SetLinePairedSeparator(RegexEngineDefaults.LinePairedSeparator);
+  backtrackStack.SetCapBytes(backtrack_stack::DefaultBacktrackStackCap());
 }
 
 TRegexEngine::~TRegexEngine() = default;
@@ -218,6 +220,7 @@ void TRegexEngine::SetLinePairedSeparator(const std::string& pair) {
 }
 
 void TRegexEngine::DiscardProgram() {
+  ForgetFailures(true);
   compiledProgram.reset();
   compiledProgramSize = 0;
   lineLiteral = nullptr;

@@ -1,9 +1,7 @@
-// The engine's two platform services on Windows: the default case swap of the active ANSI code
-// page and the backtracking stack's memory limit. Entry points: DefaultSwapCase,
-// BacktrackStackLimit. Tests: tests/plugins/RegexEngine/RegexObjectTest.cpp
+// The engine's platform service on Windows: the default case swap of the active ANSI code page.
+// Entry point: DefaultSwapCase. Tests: tests/plugins/RegexEngine/RegexObjectTest.cpp
 #include "RegexEngine.h"
 
-#include <algorithm>
 #include <windows.h>
 
 namespace {
@@ -21,16 +19,4 @@ char TRegexEngine::DefaultSwapCase(void* /*context*/, char c) {
   if (upper != c)
     return upper;
   return MapOneChar(CharLowerA, c);
-}
-
-// The stack never takes more than a quarter of the machine's memory, nor of the process's
-// address space (2 GB in a 32-bit process); past it the search ends with an error instead of
-// the process failing.
-size_t TRegexEngine::BacktrackStackLimit() const {
-  MEMORYSTATUSEX status{};
-  status.dwLength = sizeof status;
-  if (!GlobalMemoryStatusEx(&status))
-    return backtrackStack.max_size();
-  const DWORDLONG bytes = std::min(status.ullTotalPhys, status.ullTotalVirtual);
-  return static_cast<size_t>(bytes / 4 / sizeof(TBacktrackFrame));
 }

@@ -12,7 +12,17 @@ using namespace regex_program;
 
 void TRegexEngine::SetInputString(const std::string& text) {
   ClearMatchRegisters();
-  const auto length = static_cast<int32_t>(std::strlen(text.c_str()));
+  ForgetFailures(false);
+  const size_t fullLength = std::strlen(text.c_str());
+  if (fullLength > static_cast<size_t>(kMaxInputLength)) {
+    // Positions are ints: a longer subject is refused whole rather than cut short.
+    inputString.reset();
+    inputCapacity = 0;
+    inputLength = 0;
+    RaiseError(reExecInputStringTooLong);
+    return;
+  }
+  const auto length = static_cast<int32_t>(fullLength);
   // The copy's buffer is kept for every later subject that fits in it, not only for one of the
   // same length: a search over many files then allocates (and the system clears) no new memory
   // per file. It is overwritten at once, so it is not cleared here either.
@@ -107,6 +117,14 @@ bool TRegexEngine::ExecPos(int offset) {
   if (mustContain != nullptr && FindMustContain(s0) == nullptr)
     return false;
   loopDepth = 0;
+  // The failure memo is made once this search has failed more often than an ordinary one can;
+  // a table made by an earlier search on this subject stays in use.
+  searchSteps = 0;
+  memoBudget = memoThreshold >= 0
+                   ? memoThreshold
+                   : regex_memo::kBudgetPerChar * (inputLength + 1) + regex_memo::kBudgetBase;
+  if (failureTable.Active())
+    memoBudget = INT64_MAX;
   try {
     return SearchFrom(s0);
   } catch (...) {

@@ -259,6 +259,19 @@ TEST_F(FindEndToEnd, ReportsRegexHitsWithoutOverlapAndAcrossLineBreaks) {
               Shown() + kCleared + Hit("tree/crlf.txt", "beta gamma", 6, 1, 5) + Idle(), 0);
 }
 
+// Lines on which a plain backtracker's time explodes: the search ends, with the right hits.
+TEST_F(FindEndToEnd, FindsNestedRepeatHitsAmongLinesThatExplodeABacktracker) {
+  fs::create_directories(root / "explosive");
+  std::string text;
+  for (int line = 0; line < 60; ++line)
+    text += (line == 7 ? "x AAB y" : line == 40 ? "aab" : std::string(40, 'a') + "!") + "\r\n";
+  e2e::WriteWholeFile(root / "explosive/lines.txt", text);
+  ExpectTrace({"--folder", "explosive", "--regex", "(a+)+b"},
+              Shown() + kCleared + Hit("explosive/lines.txt", "x AAB y", 3, 7, 3) +
+                  Hit("explosive/lines.txt", "aab", 1, 40, 3) + Idle(),
+              0);
+}
+
 TEST_F(FindEndToEnd, ReportsEmptyRegexMatchesUpToTheEndOfTheText) {
   ExpectTrace({"--folder", "tree", "--file-type", "ab.txt;empty.txt", "--regex", "x*"},
               Shown() + kCleared + Hit("tree/ab.txt", "ab", 1, 0, 0) +

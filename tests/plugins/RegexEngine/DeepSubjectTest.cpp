@@ -1,7 +1,9 @@
 // Long subjects and long patterns: the matcher keeps its backtracking on the heap, so matches that
-// span 16 MB and patterns of 200,000 pieces run on the default thread stack.
-// Covers plugins/RegexEngine/RegexMatcher.cpp and RegexFirstChars.cpp.
+// span 16 MB and patterns of 200,000 pieces run on the default thread stack; the shapes that make
+// a backtracker explode finish on 1 MB subjects; a subject too long for positions is refused.
+// Covers plugins/RegexEngine/RegexMatcher.cpp, RegexMemo.cpp, RegexSearch.cpp, RegexFirstChars.cpp.
 #include "RegexEngine.h"
+#include "support/ExplosiveShapes.h"
 
 #include <gtest/gtest.h>
 
@@ -58,6 +60,57 @@ TEST(DeepPatternTest, TwoHundredThousandOptionalPiecesCompileAndMatch) {
   EXPECT_TRUE(engine.FirstCharSetHas(0));
   EXPECT_EQ(engine.MatchStart(0), 1);
   EXPECT_EQ(engine.MatchText(0).size(), 100000u);
+}
+
+// The sanitizer build (unoptimised) takes minutes per megabyte shape; it runs the same code on
+// the 100,000-char cases of RegexMemoTest instead.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitizedBuild = true;
+#else
+constexpr bool kSanitizedBuild = false;
+#endif
+
+class ExplosiveShapeOnAMegabyte : public testing::TestWithParam<TShapeCase> {};
+
+TEST_P(ExplosiveShapeOnAMegabyte, Finishes) {
+  if (kSanitizedBuild)
+    GTEST_SKIP() << "the plain build runs the megabyte shapes";
+  const TShapeCase& c = GetParam();
+  constexpr int kMegabyte = 1 << 20;
+  TRegexEngine engine;
+  ApplyFlags(engine, c.flags);
+  engine.SetExpression(c.pattern);
+  engine.SetInputString(SubjectOf(c, kMegabyte));
+  EXPECT_EQ(EngineMatches(engine), ExpectedFor(c, kMegabyte));
+  EXPECT_TRUE(engine.FailureMemoActive());
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ExplosiveShapeOnAMegabyte, testing::ValuesIn(ShapeCases()));
+
+// Positions are ints, and the end position is the length plus one: a longer subject is refused
+// whole, never cut short.
+TEST(DeepSubjectLength, ASubjectLongerThanPositionsHoldRaises1017) {
+  TRegexEngine engine;
+  engine.SetExpression("b");
+  engine.SetInputString("ab");
+  std::string subject(static_cast<size_t>(TRegexEngine::kMaxInputLength) + 1, 'a');
+  subject.back() = 'b';
+  try {
+    engine.SetInputString(subject);
+    FAIL() << "expected error 1017";
+  } catch (const ERegexEngine& error) {
+    EXPECT_EQ(error.Code, 1017);
+    EXPECT_STREQ(error.what(), "TRegexEngine(exec): Input String Too Long");
+  }
+  subject.clear();
+  subject.shrink_to_fit();
+  EXPECT_EQ(engine.InputString(), "");
+  try {
+    engine.Exec();
+    FAIL() << "expected error 1005: the refused subject left none";
+  } catch (const ERegexEngine& error) {
+    EXPECT_EQ(error.Code, 1005);
+  }
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 // Differential test of the matcher and the search driver (RegexMatcher.cpp, RegexSearch.cpp,
-// RegexFirstChars.cpp): random small patterns and subjects, every match of the engine compared
-// with the reference matcher, which runs the same compiled program and tries every position.
+// RegexFirstChars.cpp, RegexMemo.cpp): random small patterns and subjects, every match of the
+// engine compared with the reference matcher, which runs the same compiled program and tries
+// every position, and with the engine itself with its failure memo on from the first failure.
 #include "RegexEngine.h"
 #include "support/MatchTable.h"
 #include "support/ReferenceMatcher.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <random>
 #include <sstream>
@@ -183,18 +185,28 @@ std::string Describe(const TOracleCase& c) {
          " pattern \"" + ShowText(c.pattern) + "\" subject \"" + ShowText(c.subject) + "\"";
 }
 
+void Configure(TRegexEngine& engine, const TOracleCase& c) {
+  ApplyFlags(engine, c.flags);
+  if (!c.pairedSeparator)
+    engine.SetLinePairedSeparator("");
+  engine.SetExpression(c.pattern);
+}
+
 class TOracleRun {
 public:
   int compiledPatterns = 0;
   int mismatches = 0;
+  int memoSearches = 0; // subjects on which the memoised engine used its table
 
   // Runs one pattern over its subjects; false once too many mismatches were reported.
   bool Check(TOracleCase c, const std::vector<std::string>& subjects) {
     TRegexEngine engine;
-    ApplyFlags(engine, c.flags);
-    if (!c.pairedSeparator)
-      engine.SetLinePairedSeparator("");
-    engine.SetExpression(c.pattern);
+    Configure(engine, c);
+    // The plain backtracker and the memoised one: the same matches, the same registers.
+    engine.SetFailureMemoThreshold(INT64_MAX);
+    TRegexEngine memoised;
+    Configure(memoised, c);
+    memoised.SetFailureMemoThreshold(0);
     if (!CompilesOrFailsTwiceAlike(engine, c))
       return mismatches < kMaxReportedMismatches;
     if (engine.CompiledProgram().empty()) {
@@ -206,8 +218,9 @@ public:
     for (const std::string& subject : subjects) {
       c.subject = subject;
       engine.SetInputString(subject);
+      memoised.SetInputString(subject);
       reference.SetInputString(subject);
-      CompareOutcomes(engine, reference, c);
+      CompareOutcomes(engine, memoised, reference, c);
     }
     return mismatches < kMaxReportedMismatches;
   }
@@ -238,12 +251,18 @@ private:
     return false;
   }
 
-  void CompareOutcomes(TRegexEngine& engine, TReferenceMatcher& reference, const TOracleCase& c) {
+  void CompareOutcomes(TRegexEngine& engine, TRegexEngine& memoised, TReferenceMatcher& reference,
+                       const TOracleCase& c) {
     const TOutcome expected = ReferenceOutcome(reference);
     const TOutcome actual = EngineOutcome(engine);
+    const TOutcome withMemo = EngineOutcome(memoised);
+    memoSearches += memoised.FailureMemoActive();
     if (!(actual == expected))
       Report(c, "engine " + Describe(actual) + "\n  reference " + Describe(expected) + "\n" +
                     DumpRegexProgram(engine.CompiledProgram()));
+    else if (!(withMemo == expected))
+      Report(c, "memoised engine " + Describe(withMemo) + "\n  reference " + Describe(expected) +
+                    "\n" + DumpRegexProgram(engine.CompiledProgram()));
     else if (!FirstCharSetHoldsEveryStart(engine, c.subject, expected))
       Report(c, "the first-character set lacks the char at a match start");
   }
@@ -268,6 +287,7 @@ TEST(RegexOracle, RandomPatternsMatchLikeTheReferenceMatcher) {
   }
   // The generator must keep producing patterns that compile, or the comparison says little.
   EXPECT_GT(run.compiledPatterns, kPatternCount / 3);
+  EXPECT_GT(run.memoSearches, kPatternCount / 3);
 }
 
 } // namespace

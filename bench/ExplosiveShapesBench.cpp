@@ -1,0 +1,144 @@
+// shapes_bench: the time of a find-all over subjects of 10^2 to 10^6 chars on the shapes that make
+// a backtracker's time explode, for TRegexEngine, the PCRE2 interpreter (which stops at its match
+// limit) and PCRE2 JIT. Prints a Markdown table (the "Explosive shapes" section of
+// bench/RESULTS.md). Entry point: main; run by bench/run.sh.
+#include "FindAllEngines.h"
+#include "RegexEngine.h"
+
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct TShape {
+  const char* pattern;
+  const char* lead;
+  char unit;
+  const char* tail;
+};
+
+// The same shapes and subjects as the engine's tests (tests/.../support/ExplosiveShapes.cpp),
+// written for every engine: the case-insensitive row says so inline.
+const TShape kShapes[] = {
+    {"(a+)+b", "", 'a', "!b"},
+    {"(?i)(a+)+b", "", 'a', ""},
+    {"(a{0,})*b", "", 'a', "-b"},
+    {"(x+x+)+y", "", 'x', "-y"},
+    {"(\\w+)+t", "", 'a', "!t"},
+    {"(\\w?\\w)+!", "", 'a', "-!"},
+    {"(a|a)*b", "", 'a', "-b"},
+    {"(a|aa)*c", "", 'a', "-c"},
+    {"^(\\w+\\s?)*$", "", 'a', "!"},
+    {"(\\w+){30}!", "", 'a', "-!"},
+    {"(.*a){12}", "aaaaaaaaaaa", 'b', ""},
+    {"((a|aa){1,3}){1,4}c", "", 'a', "-c"},
+    {"((a+){2,3}){2,4}c", "", 'a', "-c"},
+    {"[^f]*[^f]*[^f]*[^f]*[\\xfd]", "", 'a', ""},
+    {"(a|b)*$", "", 'a', "\r\nb"},
+};
+
+constexpr size_t kLengths[] = {100, 1000, 10000, 100000, 1000000};
+// A length whose run took longer than this is the last one measured for that engine and shape.
+constexpr double kGiveUpSeconds = 30.0;
+
+struct TCell {
+  std::string text;
+  double seconds = 0;
+};
+
+// The engine keeps its failure table for the subject it was given, so every timed run of it is
+// a new object: the first search on a subject is what a user waits for.
+size_t EngineFindAll(const std::string& pattern, const std::string& subject) {
+  TRegexEngine engine;
+  engine.SetExpression(pattern);
+  engine.SetInputString(subject);
+  size_t count = 0;
+  for (bool found = engine.Exec(); found; found = engine.ExecNext())
+    ++count;
+  return count;
+}
+
+std::string FormatCell(double seconds, size_t matches) {
+  char text[64];
+  if (seconds < 0.001)
+    std::snprintf(text, sizeof text, "%.0f µs (%zu)", seconds * 1e6, matches);
+  else if (seconds < 1)
+    std::snprintf(text, sizeof text, "%.1f ms (%zu)", seconds * 1e3, matches);
+  else
+    std::snprintf(text, sizeof text, "%.2f s (%zu)", seconds, matches);
+  return text;
+}
+
+// One find-all, timed; repeated while the total stays short, so fast cells are not noise.
+TCell Measure(TFinderKind kind, const std::string& pattern, const std::string& subject) {
+  try {
+    std::unique_ptr<TFindAll> finder;
+    if (kind != TFinderKind::Engine)
+      finder = MakeFinder(kind, pattern, subject);
+    int runs = 0;
+    double total = 0;
+    size_t matches = 0;
+    do {
+      const auto start = std::chrono::steady_clock::now();
+      matches = finder ? finder->CountMatches() : EngineFindAll(pattern, subject);
+      total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      ++runs;
+    } while (total < 0.2 && runs < 20);
+    const double seconds = total / runs;
+    return {FormatCell(seconds, matches), seconds};
+  } catch (const std::exception& error) {
+    std::string what = error.what();
+    if (what.find("match limit") != std::string::npos)
+      return {"match-limit error", 0};
+    return {"error: " + what, 0};
+  }
+}
+
+std::string EscapeCell(const std::string& text) {
+  std::string escaped;
+  for (const char c : text)
+    escaped += c == '|' ? std::string("\\|") : std::string(1, c);
+  return escaped;
+}
+
+} // namespace
+
+int main() {
+  const TFinderKind kinds[] = {TFinderKind::Engine, TFinderKind::Pcre2Interpreter,
+                               TFinderKind::Pcre2Jit};
+  std::printf("| Shape, subject | Engine |");
+  for (const size_t length : kLengths)
+    std::printf(" n = %zu |", length);
+  std::printf("\n|---|---|");
+  for (size_t i = 0; i < std::size(kLengths); ++i)
+    std::printf("---|");
+  std::printf("\n");
+  for (const TShape& shape : kShapes) {
+    for (const TFinderKind kind : kinds) {
+      std::string subjectText = std::string(shape.lead) + "<" + shape.unit + " x n>" + shape.tail;
+      for (const std::string from : {"\r", "\n"})
+        for (size_t at; (at = subjectText.find(from)) != std::string::npos;)
+          subjectText.replace(at, 1, from == "\r" ? "\\r" : "\\n");
+      std::printf("| «%s» on %s | %s |", EscapeCell(shape.pattern).c_str(),
+                  EscapeCell(subjectText).c_str(), FinderName(kind).c_str());
+      bool gaveUp = false;
+      for (const size_t length : kLengths) {
+        if (gaveUp) {
+          std::printf(" not run |");
+          continue;
+        }
+        const std::string subject = shape.lead + std::string(length, shape.unit) + shape.tail;
+        const TCell cell = Measure(kind, shape.pattern, subject);
+        gaveUp = cell.seconds > kGiveUpSeconds;
+        std::printf(" %s |", cell.text.c_str());
+        std::fflush(stdout);
+      }
+      std::printf("\n");
+    }
+  }
+  return 0;
+}

@@ -1,0 +1,92 @@
+// The matcher's backtracking stack: frames in fixed-size blocks, so that growing it never holds
+// an old and a new buffer at once and its memory never passes its cap. Entry points:
+// TBlockStack::Push, DefaultBacktrackStackCap (BacktrackStackCap.cpp).
+// Tests: tests/plugins/RegexEngine/RegexMatcherTest.cpp (error 1016), DeepSubjectTest.cpp.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <new>
+#include <vector>
+
+namespace backtrack_stack {
+
+// The cap of one engine's stack: kDefaultCapBytes (4 GiB), or half the process's memory limit
+// (the cgroup's memory.max, or RLIMIT_AS) when that is lower.
+constexpr size_t kDefaultCapBytes = size_t{4} << 30;
+size_t DefaultBacktrackStackCap();
+
+template <class TFrame>
+class TBlockStack {
+public:
+  static constexpr size_t kBlockFrames = size_t{1} << 16;
+
+  void SetCapBytes(size_t bytes) { capFrames = bytes / sizeof(TFrame); }
+  size_t CapBytes() const { return capFrames * sizeof(TFrame); }
+
+  // Invariant: top lies in the current block, and above its start unless that block is the
+  // first; so the top frame is always top[-1].
+  bool empty() const { return top == begin && blockIndex == 0; }
+  void clear() {
+    blockIndex = 0;
+    EnterBlock();
+  }
+  TFrame& back() { return top[-1]; }
+  void pop_back() {
+    --top;
+    if (top == begin && blockIndex > 0) {
+      --blockIndex;
+      EnterBlock();
+      top = end;
+    }
+  }
+
+  // False, with nothing pushed, when the cap is reached or no block can be had. The blocks are
+  // kept for later searches, so that no attempt allocates once the stack has grown.
+  bool Push(const TFrame& frame) {
+    if (top == end && !NextBlock())
+      return false;
+    *top++ = frame;
+    return true;
+  }
+
+private:
+  std::vector<std::unique_ptr<TFrame[]>> blocks;
+  size_t blockIndex = 0;
+  TFrame* begin = nullptr;
+  TFrame* end = nullptr;
+  TFrame* top = nullptr;
+  size_t capFrames = 0;
+
+  void EnterBlock() {
+    begin = blockIndex < blocks.size() ? blocks[blockIndex].get() : nullptr;
+    end = begin == nullptr ? nullptr : begin + kBlockFrames;
+    top = begin;
+  }
+
+  bool NextBlock() {
+    const size_t next = begin == nullptr ? 0 : blockIndex + 1;
+    if (next == blocks.size() && !AddBlock())
+      return false;
+    blockIndex = next;
+    EnterBlock();
+    return true;
+  }
+
+  bool AddBlock() {
+    if ((blocks.size() + 1) * kBlockFrames > capFrames)
+      return false;
+    TFrame* block = new (std::nothrow) TFrame[kBlockFrames];
+    if (block == nullptr)
+      return false;
+    try {
+      blocks.emplace_back(block);
+    } catch (const std::bad_alloc&) {
+      delete[] block;
+      return false;
+    }
+    return true;
+  }
+};
+
+} // namespace backtrack_stack

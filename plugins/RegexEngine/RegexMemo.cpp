@@ -1,0 +1,455 @@
+// The matcher's failure memo: once a search has failed far more often than its subject is long,
+// the matcher records, at chosen nodes, the states from which the rest of the program has failed,
+// and cuts every later path that reaches a recorded state. Entry points: BuildMemoPlan,
+// ActivateMemo, MemoRowAt, KnownToFail, RepeatTailFailed (called from RegexMatcher.cpp).
+// Tests: tests/plugins/RegexEngine/RegexMemoTest.cpp, RegexOracleTest.cpp, DeepSubjectTest.cpp.
+//
+// Why a recorded failure is exact. MatchPrim(node) at scanPos asks whether the rest of the
+// program matches from there; the answer is a function of the node, the position and what the
+// rest of the program reads of the matcher's state:
+//   - the subject and the settings, fixed for one subject and program (a new subject or program
+//     drops the table); nothing reads where the attempt began (anchors see the whole subject), so
+//     a failure recorded at one start position holds at every later one, also in ExecNext;
+//   - loopDepth, which is the static nesting depth of the node;
+//   - loopCounter[1..depth], the counts of the enclosing counted loops: the loop end compares a
+//     count with min, with 1 and with max, and adds one per iteration, so a loop without upper
+//     bound (or with one the subject cannot reach) is decided by min(count, max(min, 1)), and a
+//     bounded one by the count itself (CountCap);
+//   - the group registers, read by back-references (programs with them keep the plain matcher)
+//     and by the empty-iteration test of a loop (BodyMatchedEmpty: did this iteration begin at
+//     scanPos?). The registers of paths that meet at a node differ, but once anything is consumed
+//     every later such test is false whatever they hold, so the key keeps one bit per enclosing
+//     loop that the node can reach the test of without consuming: "its iteration began here";
+//   - nothing else: the follow tests of the repeats and the viable-alternative skip read the
+//     subject only, and greedy or lazy order changes the order of tries, not whether all fail.
+// A FAILED future does not depend on the registers beyond those bits: no later node reads them.
+// Cutting a failing path changes nothing else: the frames of a failed path undo all they did.
+//
+// Which nodes are recorded: every node where two static paths meet (two or more edges lead to
+// it: the end of an alternation, a loop's end node, the node an opJumpBack returns to), the node
+// after each simple repeat, and each simple repeat without upper bound. Every cycle of the
+// program passes a loop end or a jump target, so between recorded nodes the program is a forest.
+//
+// The bound. Let P be the program's node count, K the largest key count of a node (the product
+// of the count classes, times 2 ^ bits) and L the subject length. A recorded state (node,
+// position, key) is explored to its failure at most once; there are at most P * K * (L + 1) of
+// them. One exploration runs through unrecorded nodes only up to the next recorded ones, so it
+// visits at most P nodes plus the L + 1 counts of a repeat (whose continuations are recorded),
+// each in O(L) (a repeat's count). Every start position likewise reaches recorded states after
+// O(P * L). So a search costs O(P * K * L * (P + L) + L * P * L): polynomial, and for the shapes
+// that explode it is linear in L thanks to the repeat rules below (RegexMemoTest has them).
+//
+// Repeat rules. For a simple repeat X{min,} without upper bound whose operand X takes the char
+// at q, the counts from q end at {q + min} and at every end from q + 1. So: when the repeat
+// failed at q - 1 and X takes the char at q - 1, it fails at q too (KnownToFail); and when it
+// failed at q + 1, only the count min is left to try at q (RepeatCountsLeft). Both hold for the
+// same loop counts; the ends after the repeat's first char carry no iteration-start bit, but
+// with min 0 the end at q itself carries the bits of q: KnownToFail then needs them all 0, and
+// RepeatCountsLeft leaves min + 1 too when the failure at q + 1 had bits set.
+#include "RegexMemo.h"
+#include "RegexEngine.h"
+#include "RegexProgram.h"
+
+#include <algorithm>
+#include <cstring>
+#include <functional>
+#include <new>
+
+using namespace regex_program;
+using namespace regex_memo;
+
+bool TFailureTable::Make(int64_t rows, int64_t positionCount) {
+  Free();
+  const int64_t bits = rows * positionCount;
+  if (rows <= 0 || positionCount <= 0 || bits / positionCount != rows)
+    return false;
+  const size_t count = static_cast<size_t>((bits + 63) / 64);
+  if (count > kMaxTableBytes / sizeof(uint64_t))
+    return false;
+  words.reset(static_cast<uint64_t*>(std::calloc(count, sizeof(uint64_t))));
+  if (!words)
+    return false;
+  wordCount = count;
+  positions = positionCount;
+  return true;
+}
+
+namespace {
+
+bool IsSimpleRepeatOp(uint8_t op) {
+  return op == opStar || op == opPlus || op == opBraces || op == opStarLazy || op == opPlusLazy ||
+         op == opBracesLazy;
+}
+
+int32_t SimpleRepeatMin(const char* node) {
+  const uint8_t op = OpcodeOf(node);
+  if (op == opStar || op == opStarLazy)
+    return 0;
+  if (op == opPlus || op == opPlusLazy)
+    return 1;
+  return ReadInt32(node + kBracesMinOffset);
+}
+
+bool HasNoUpperBound(const char* node) {
+  const uint8_t op = OpcodeOf(node);
+  return (op != opBraces && op != opBracesLazy) ||
+         ReadInt32(node + kBracesMaxOffset) >= kUnboundedMax;
+}
+
+// Whether every path through the node consumes a char there.
+bool AlwaysConsumes(const char* node) {
+  switch (OpcodeOf(node)) {
+  case opLiteral:
+  case opLiteralNoCase:
+    return OperandOf(node)[0] != '\0'; // the empty literal of a NUL escape consumes nothing
+  case opAnyChar:
+  case opDigit:
+  case opNotDigit:
+  case opAnyOfTiny:
+  case opNoneOfTiny:
+  case opAnyOfSet:
+  case opAnyButSeparator:
+    return true;
+  default:
+    return IsSimpleRepeatOp(OpcodeOf(node)) && SimpleRepeatMin(node) > 0;
+  }
+}
+
+// A loop of the program: a counted loop (body .. loop end node) or a greedy complex "*" or "+"
+// (body .. opJumpBack). check is the node whose empty-iteration test reads bodyGroup's start.
+struct TLoopRange {
+  int32_t bodyStart = 0;
+  int32_t check = 0;
+  bool counted = false;
+  int32_t min = 0;
+  int32_t max = 0;
+  int bodyGroup = 0;         // 0: the body is no capturing group, so no test reads a register
+  std::vector<char> reaches; // per node index from bodyStart: reaches check without consuming
+  int32_t firstIndex = 0;
+};
+
+// The static graph of a program: its nodes in order and the edges control can take.
+class TProgramGraph {
+public:
+  TProgramGraph(const char* program, int32_t size,
+                const std::function<int32_t(const char*)>& nodeSize)
+      : program(program), indexAt(static_cast<size_t>(size), -1) {
+    for (int32_t at = 1; at < size; at += nodeSize(program + at)) {
+      indexAt[static_cast<size_t>(at)] = static_cast<int32_t>(offsets.size());
+      offsets.push_back(at);
+    }
+    listMember.assign(offsets.size(), false);
+    for (const int32_t at : offsets) {
+      const char* node = program + at;
+      if (OpcodeOf(node) != opAlternative || listMember[Index(node)])
+        continue;
+      for (const char* a = NextNodeOf(node); a != nullptr && OpcodeOf(a) == opAlternative;
+           a = NextNodeOf(a))
+        listMember[Index(a)] = true;
+    }
+  }
+
+  const char* program;
+  std::vector<int32_t> offsets;
+  std::vector<int32_t> indexAt;
+  std::vector<bool> listMember; // an alternative of a list other than its first
+
+  int32_t Index(const char* node) const { return indexAt[static_cast<size_t>(node - program)]; }
+
+  // Calls f on every node that control can go to from the node.
+  template <class F>
+  void ForEachSuccessor(const char* node, F f) const {
+    const uint8_t op = OpcodeOf(node);
+    const char* next = NextNodeOf(node);
+    if (op == opEnd)
+      return;
+    if (op == opAlternative) {
+      if (listMember[Index(node)])
+        return;
+      if (next == nullptr || OpcodeOf(next) != opAlternative) {
+        f(OperandOf(node));
+        return;
+      }
+      for (const char* a = node; a != nullptr && OpcodeOf(a) == opAlternative; a = NextNodeOf(a))
+        f(OperandOf(a));
+      return;
+    }
+    if (op == opLoop || op == opLoopLazy)
+      f(LoopBodyOf(node));
+    if (next != nullptr)
+      f(next);
+  }
+};
+
+std::vector<TLoopRange> FindLoops(const TProgramGraph& graph) {
+  std::vector<TLoopRange> loops;
+  for (const int32_t at : graph.offsets) {
+    const char* node = graph.program + at;
+    const uint8_t op = OpcodeOf(node);
+    TLoopRange loop;
+    loop.check = at;
+    if (op == opLoop || op == opLoopLazy) {
+      loop.counted = true;
+      loop.min = ReadInt32(node + kLoopMinOffset);
+      loop.max = ReadInt32(node + kLoopMaxOffset);
+      loop.bodyStart = static_cast<int32_t>(LoopBodyOf(node) - graph.program);
+    } else if (op == opJumpBack && NextNodeOf(node) != nullptr) {
+      const char* target = NextNodeOf(node);
+      // "*" returns to its alternative, whose chain is the body; "+" to the body itself.
+      const char* body = OpcodeOf(target) == opAlternative ? OperandOf(target) : target;
+      loop.bodyStart = static_cast<int32_t>(body - graph.program);
+    } else {
+      continue;
+    }
+    const uint8_t bodyOp = OpcodeOf(graph.program + loop.bodyStart);
+    loop.bodyGroup = IsGroupOpen(bodyOp) ? bodyOp - opOpen : 0;
+    loops.push_back(std::move(loop));
+  }
+  return loops;
+}
+
+// Marks the body nodes of a loop from which its check is reached without consuming a char.
+void FindEmptyPathsToCheck(const TProgramGraph& graph, TLoopRange& loop) {
+  const int32_t first = graph.indexAt[static_cast<size_t>(loop.bodyStart)];
+  const int32_t last = graph.indexAt[static_cast<size_t>(loop.check)];
+  loop.firstIndex = first;
+  loop.reaches.assign(static_cast<size_t>(last - first + 1), 0);
+  loop.reaches.back() = 1;
+  for (bool changed = true; changed;) {
+    changed = false;
+    for (int32_t i = last - 1; i >= first; --i) {
+      char& reaches = loop.reaches[static_cast<size_t>(i - first)];
+      const char* node = graph.program + graph.offsets[static_cast<size_t>(i)];
+      if (reaches || AlwaysConsumes(node))
+        continue;
+      graph.ForEachSuccessor(node, [&](const char* s) {
+        const int32_t j = graph.Index(s);
+        if (j >= first && j <= last && loop.reaches[static_cast<size_t>(j - first)])
+          reaches = 1;
+      });
+      changed = changed || reaches;
+    }
+  }
+}
+
+// Where paths meet again: the nodes with two or more incoming edges, the nodes after a simple
+// repeat, and the simple repeats without upper bound.
+std::vector<bool> FindMeetingNodes(const TProgramGraph& graph) {
+  std::vector<uint8_t> incoming(graph.offsets.size(), 0);
+  std::vector<bool> meeting(graph.offsets.size(), false);
+  for (const int32_t at : graph.offsets) {
+    const char* node = graph.program + at;
+    graph.ForEachSuccessor(node, [&](const char* s) {
+      uint8_t& n = incoming[static_cast<size_t>(graph.Index(s))];
+      n = static_cast<uint8_t>(std::min(n + 1, 2));
+    });
+    if (IsSimpleRepeatOp(OpcodeOf(node))) {
+      if (HasNoUpperBound(node))
+        meeting[static_cast<size_t>(graph.Index(node))] = true;
+      if (const char* next = NextNodeOf(node))
+        meeting[static_cast<size_t>(graph.Index(next))] = true;
+    }
+  }
+  for (size_t i = 0; i < incoming.size(); ++i)
+    meeting[i] = meeting[i] || incoming[i] >= 2;
+  return meeting;
+}
+
+// The key layout of a recorded node from the loops that enclose it (outermost first); false when
+// it has more bits or levels than a key holds.
+bool MakeKeyLayout(const TProgramGraph& graph, const std::vector<const TLoopRange*>& enclosing,
+                   int32_t at, TMemoNode& memo) {
+  for (const TLoopRange* loop : enclosing) {
+    if (loop->counted) {
+      if (memo.countLevels == kMaxLoopDepth)
+        return false;
+      memo.loopMins[memo.countLevels] = loop->min;
+      memo.loopMaxes[memo.countLevels++] = loop->max;
+    }
+    const int32_t i = graph.indexAt[static_cast<size_t>(at)] - loop->firstIndex;
+    if (loop->bodyGroup != 0 && at != loop->bodyStart && loop->reaches[static_cast<size_t>(i)]) {
+      if (memo.bitCount == kMaxKeyBits)
+        return false;
+      memo.bitGroups[memo.bitCount++] = static_cast<uint8_t>(loop->bodyGroup);
+    }
+  }
+  return true;
+}
+
+// The largest count class of a loop on a subject of `length` chars. Every iteration but the last
+// consumes a char, so a count never passes length + 2: a max beyond that never stops the loop,
+// which is then decided, like one without bound, by min(count, max(min, 1)).
+int32_t CountCap(int32_t min, int32_t max, int32_t length) {
+  const int64_t reachable = static_cast<int64_t>(length) + 2;
+  if (max < reachable)
+    return max;
+  return static_cast<int32_t>(std::min<int64_t>(std::max(min, 1), reachable));
+}
+
+// The number of keys of a node on a subject of `length` chars, its count caps set; more than
+// kMaxKeysPerNode gives 0.
+int64_t CountKeys(TMemoNode& memo, int32_t length) {
+  int64_t keys = int64_t{1} << memo.bitCount;
+  for (int l = 0; l < memo.countLevels; ++l) {
+    memo.countCaps[l] = CountCap(memo.loopMins[l], memo.loopMaxes[l], length);
+    keys *= memo.countCaps[l] + 1;
+    if (keys > kMaxKeysPerNode)
+      return 0;
+  }
+  return keys;
+}
+
+} // namespace
+
+void TRegexEngine::BuildMemoPlan() {
+  memoPlan = {};
+  memoPlan.built = true;
+  if (ProgramTraits().hasBackRef)
+    return;
+  const TProgramGraph graph(compiledProgram.get(), compiledProgramSize,
+                            [](const char* node) { return NodeSizeOf(node); });
+  std::vector<TLoopRange> loops = FindLoops(graph);
+  for (TLoopRange& loop : loops)
+    FindEmptyPathsToCheck(graph, loop);
+  // Loops nest like their byte ranges; a sweep in program order keeps the enclosing ones.
+  std::sort(loops.begin(), loops.end(), [](const TLoopRange& a, const TLoopRange& b) {
+    return a.bodyStart != b.bodyStart ? a.bodyStart < b.bodyStart : a.check > b.check;
+  });
+  const std::vector<bool> meeting = FindMeetingNodes(graph);
+  memoPlan.nodeAt.assign(static_cast<size_t>(compiledProgramSize), -1);
+  std::vector<const TLoopRange*> enclosing;
+  size_t nextLoop = 0;
+  for (size_t i = 0; i < graph.offsets.size(); ++i) {
+    const int32_t at = graph.offsets[i];
+    while (!enclosing.empty() && enclosing.back()->check < at)
+      enclosing.pop_back();
+    while (nextLoop < loops.size() && loops[nextLoop].bodyStart <= at)
+      enclosing.push_back(&loops[nextLoop++]);
+    if (!meeting[i])
+      continue;
+    const char* node = graph.program + at;
+    TMemoNode memo;
+    memo.offset = at;
+    memo.openRepeat = IsSimpleRepeatOp(OpcodeOf(node)) && HasNoUpperBound(node);
+    if (!MakeKeyLayout(graph, enclosing, at, memo))
+      continue;
+    memoPlan.nodeAt[static_cast<size_t>(at)] = static_cast<int32_t>(memoPlan.nodes.size());
+    memoPlan.nodes.push_back(memo);
+  }
+  memoPlan.usable = !memoPlan.nodes.empty();
+}
+
+bool TRegexEngine::ActivateMemo() {
+  memoBudget = INT64_MAX; // one try per search: the plan or the table stays as it is
+  if (!memoPlan.built) {
+    try {
+      BuildMemoPlan();
+    } catch (const std::bad_alloc&) {
+      // Without memory for the plan the search goes on as a plain backtracker.
+      memoPlan = {};
+      memoPlan.built = true;
+    }
+  }
+  if (!memoPlan.usable)
+    return false;
+  // The nodes with the fewest keys first, as many as the table's bound allows; the others are
+  // simply not recorded.
+  std::vector<TMemoNode*> order;
+  for (TMemoNode& memo : memoPlan.nodes) {
+    memo.keyCount = static_cast<int32_t>(CountKeys(memo, inputLength));
+    order.push_back(&memo);
+  }
+  std::stable_sort(order.begin(), order.end(), [](const TMemoNode* a, const TMemoNode* b) {
+    return a->keyCount < b->keyCount;
+  });
+  const int64_t positions = static_cast<int64_t>(inputLength) + 1;
+  const int64_t maxRows = static_cast<int64_t>(kMaxTableBytes) * 8 / positions;
+  int64_t rows = 0;
+  for (TMemoNode* memo : order) {
+    memo->firstRow = -1;
+    if (memo->keyCount > 0 && rows + memo->keyCount <= maxRows) {
+      memo->firstRow = static_cast<int32_t>(rows);
+      rows += memo->keyCount;
+    }
+  }
+  return rows > 0 && failureTable.Make(rows, positions);
+}
+
+void TRegexEngine::ForgetFailures(bool programChanged) {
+  failureTable.Free();
+  if (programChanged)
+    memoPlan = {};
+}
+
+int32_t TRegexEngine::MemoRow(const TMemoNode& memo, bool bitsZero) const {
+  int32_t key = 0;
+  for (int l = 0; l < memo.countLevels; ++l)
+    key = key * (memo.countCaps[l] + 1) + std::min(loopCounter[l + 1], memo.countCaps[l]);
+  for (int b = 0; b < memo.bitCount; ++b)
+    key = key * 2 + (!bitsZero && groupStart[memo.bitGroups[b]] == scanPos);
+  return memo.firstRow + key;
+}
+
+const TMemoNode* TRegexEngine::RecordedNode(const char* node) const {
+  const int32_t index = memoPlan.nodeAt[static_cast<size_t>(node - compiledProgram.get())];
+  if (index < 0 || memoPlan.nodes[static_cast<size_t>(index)].firstRow < 0)
+    return nullptr;
+  return &memoPlan.nodes[static_cast<size_t>(index)];
+}
+
+int32_t TRegexEngine::MemoRowAt(const char* node) const {
+  const TMemoNode* memo = RecordedNode(node);
+  return memo == nullptr ? -1 : MemoRow(*memo, false);
+}
+
+bool TRegexEngine::OperandTakes(const char* repeat, const char* at) {
+  if (at >= inputEnd)
+    return false;
+  const char* saved = scanPos;
+  scanPos = at;
+  const bool takes = RegRepeat(RepeatOperandOf(repeat), 1) == 1;
+  scanPos = saved;
+  return takes;
+}
+
+bool TRegexEngine::AnyKeyFailed(const TMemoNode& memo, int32_t bitsZeroRow, int32_t pos) const {
+  // The bits are the key's last digits: the keys with the same counts follow one another.
+  for (int32_t bits = 0; bits < (1 << memo.bitCount); ++bits)
+    if (failureTable.Has(bitsZeroRow + bits, pos))
+      return true;
+  return false;
+}
+
+bool TRegexEngine::KnownToFail(const char* node, int32_t row, int32_t pos) {
+  if (failureTable.Has(row, pos))
+    return true;
+  const TMemoNode* memo = RecordedNode(node);
+  if (!memo->openRepeat || pos == 0 || row != MemoRow(*memo, true))
+    return false;
+  // The repeat failed one char earlier (whatever its bits were: its ends from here on had
+  // none), and its operand takes that char: every end from here was an end from there.
+  if (!AnyKeyFailed(*memo, row, pos - 1) || !OperandTakes(node, inputBegin + pos - 1))
+    return false;
+  failureTable.Set(row, pos);
+  return true;
+}
+
+int32_t TRegexEngine::RepeatCountsLeft(const char* node, const char* start) {
+  if (!failureTable.Active())
+    return -1;
+  const TMemoNode* memo = RecordedNode(node);
+  if (memo == nullptr || !memo->openRepeat || !OperandTakes(node, start))
+    return -1;
+  const int32_t bitsZeroRow = MemoRow(*memo, true);
+  const auto next = static_cast<int32_t>(start - inputBegin) + 1;
+  // Failed one char further on with no bit set: every end but the count min's was tried there.
+  if (failureTable.Has(bitsZeroRow, next))
+    return 0;
+  // Failed there with some bit set: that try's end at the next char had them, so min + 1 is
+  // left too.
+  return AnyKeyFailed(*memo, bitsZeroRow, next) ? 1 : -1;
+}
+
+void TRegexEngine::RecordFailure(int32_t row, int32_t pos) {
+  failureTable.Set(row, pos);
+}

@@ -1,0 +1,88 @@
+// The matcher's failure memo: which nodes of a program record "the rest of the program fails from
+// here", how the key of such a state is formed, and the bit table that holds the records.
+// Built by TRegexEngine::BuildMemoPlan and used through EnterMemoState (RegexMemo.cpp).
+// Tests: tests/plugins/RegexEngine/RegexMemoTest.cpp, RegexOracleTest.cpp, DeepSubjectTest.cpp.
+#pragma once
+
+#include "RegexProgram.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace regex_memo {
+
+// A state's key holds the iteration-start bits of at most this many enclosing loops.
+constexpr int kMaxKeyBits = 4;
+// A node whose keys would number more than this is not recorded.
+constexpr int64_t kMaxKeysPerNode = 1 << 24;
+// The failure table never takes more than this (the search goes on without it otherwise).
+constexpr size_t kMaxTableBytes = size_t{128} << 20;
+// The table is made when a search has taken more than this many steps (failed paths, and chars
+// counted by simple repeats) per subject char plus kBudgetBase: an ordinary search takes a few
+// per char, one that explodes takes more than any multiple of the length.
+constexpr int64_t kBudgetPerChar = 16;
+constexpr int64_t kBudgetBase = 4096;
+
+// One recorded node of the plan. Its key is a mixed-radix number: the class of the count of each
+// enclosing counted loop (outermost first; loop level l + 1 for entry l), then one bit per
+// enclosing loop whose empty-iteration test can still compare that loop's iteration start with
+// the position before anything is consumed.
+struct TMemoNode {
+  int32_t offset = 0;    // the node's offset in the program
+  int32_t keyCount = 1;  // product of the count classes, times 2 ^ bitCount
+  int32_t firstRow = -1; // its first row in the failure table; -1 while it has none
+  uint8_t countLevels = 0;
+  uint8_t bitCount = 0;
+  bool openRepeat = false; // a simple repeat without upper bound: the neighbour rules apply
+  int32_t loopMins[regex_program::kMaxLoopDepth] = {}; // min and max of each level's loop
+  int32_t loopMaxes[regex_program::kMaxLoopDepth] = {};
+  int32_t countCaps[regex_program::kMaxLoopDepth] = {}; // a level's class: min(count, cap)
+  uint8_t bitGroups[kMaxKeyBits] = {}; // the body groups whose start the bits compare
+};
+
+// The plan of one program: the recorded nodes, and for every program offset its entry (or -1).
+struct TMemoPlan {
+  bool built = false;
+  bool usable = false; // false for programs with back-references
+  std::vector<TMemoNode> nodes;
+  std::vector<int32_t> nodeAt; // program offset -> index in nodes, -1 when not recorded
+};
+
+// One bit per (row, subject position): set when the rest of the program failed from that state.
+class TFailureTable {
+public:
+  bool Active() const { return words != nullptr; }
+  size_t Bytes() const { return wordCount * sizeof(uint64_t); }
+  // A zeroed table of rows x positions bits; false when it would exceed kMaxTableBytes or the
+  // memory cannot be had.
+  bool Make(int64_t rows, int64_t positions);
+  void Free() {
+    words.reset();
+    wordCount = 0;
+  }
+  bool Has(int32_t row, int32_t pos) const {
+    const uint64_t bit = Index(row, pos);
+    return (words[bit >> 6] >> (bit & 63)) & 1;
+  }
+  void Set(int32_t row, int32_t pos) {
+    const uint64_t bit = Index(row, pos);
+    words[bit >> 6] |= uint64_t{1} << (bit & 63);
+  }
+
+private:
+  struct TFreeWords {
+    void operator()(uint64_t* p) const { std::free(p); }
+  };
+  std::unique_ptr<uint64_t[], TFreeWords> words;
+  size_t wordCount = 0;
+  int64_t positions = 0;
+
+  uint64_t Index(int32_t row, int32_t pos) const {
+    return static_cast<uint64_t>(row) * static_cast<uint64_t>(positions) +
+           static_cast<uint64_t>(pos);
+  }
+};
+
+} // namespace regex_memo

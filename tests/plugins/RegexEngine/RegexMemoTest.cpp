@@ -1,0 +1,154 @@
+// Tests of the failure memo (RegexMemo.cpp) and the stack's limits (BacktrackStack.h): the shapes
+// that make a plain backtracker explode finish with the results of the reference matcher, on
+// short subjects (where the reference can finish too), on 30 chars and on 100,000 chars; the
+// memoised matcher agrees with the plain one; error 1016 comes with a small injected cap.
+#include "RegexMemo.h"
+#include "RegexEngine.h"
+#include "support/ExplosiveShapes.h"
+#include "support/MatchTable.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+TMatches SearchShape(const TShapeCase& c, int n, int64_t threshold, bool* memoUsed = nullptr) {
+  TRegexEngine engine;
+  ApplyFlags(engine, c.flags);
+  if (threshold >= 0)
+    engine.SetFailureMemoThreshold(threshold);
+  engine.SetExpression(c.pattern);
+  engine.SetInputString(SubjectOf(c, n));
+  TMatches matches = EngineMatches(engine);
+  if (memoUsed != nullptr)
+    *memoUsed = engine.FailureMemoActive();
+  return matches;
+}
+
+class ExplosiveShapeTest : public testing::TestWithParam<TShapeCase> {};
+
+TEST_P(ExplosiveShapeTest, ShortSubjectsMatchLikeTheReferenceWithAndWithoutTheMemo) {
+  const TShapeCase& c = GetParam();
+  for (const int n : {1, 4, 9, 12}) {
+    SCOPED_TRACE("n = " + std::to_string(n));
+    const TMatches expected = ExpectedFor(c, n);
+    EXPECT_EQ(SearchShape(c, n, INT64_MAX), expected) << "plain";
+    EXPECT_EQ(SearchShape(c, n, 0), expected) << "memo from the first failure";
+    EXPECT_EQ(SearchShape(c, n, -1), expected) << "default";
+    TRegexEngine engine;
+    ApplyFlags(engine, c.flags);
+    engine.SetExpression(c.pattern);
+    engine.SetInputString("");
+    engine.Exec();
+    TReferenceMatcher reference(engine);
+    reference.SetInputString(SubjectOf(c, n));
+    EXPECT_EQ(ReferenceMatches(reference), expected) << "reference";
+  }
+}
+
+TEST_P(ExplosiveShapeTest, ThirtyAndAHundredThousandCharsFinishWithTheMemo) {
+  const TShapeCase& c = GetParam();
+  for (const int n : {30, 100000}) {
+    SCOPED_TRACE("n = " + std::to_string(n));
+    bool memoUsed = false;
+    EXPECT_EQ(SearchShape(c, n, -1, &memoUsed), ExpectedFor(c, n));
+    if (n == 100000) {
+      EXPECT_TRUE(memoUsed) << "the search should have been costly enough for the table";
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ExplosiveShapeTest, testing::ValuesIn(ShapeCases()));
+
+TEST(RegexMemo, CompilerRefusesTheEmptyStar) {
+  TRegexEngine engine;
+  engine.SetExpression("(a*)*b");
+  engine.SetInputString("aab");
+  try {
+    engine.Exec();
+    FAIL() << "expected error 106";
+  } catch (const ERegexEngine& error) {
+    EXPECT_EQ(error.Code, 106);
+  }
+}
+
+// An ordinary search never pays for the table.
+TEST(RegexMemo, OrdinarySearchesMakeNoTable) {
+  TRegexEngine engine;
+  engine.SetExpression("\\w+@\\w+\\.com");
+  std::string text;
+  for (int i = 0; i < 2000; ++i)
+    text += "mail bob@example.com or alice@example.org, see you\r\n";
+  engine.SetInputString(text);
+  EXPECT_EQ(EngineMatches(engine, 100000).size(), 2000u);
+  EXPECT_FALSE(engine.FailureMemoActive());
+}
+
+// Back-references read group registers that paths meeting at a node do not share: such programs
+// keep the plain matcher.
+TEST(RegexMemo, BackReferenceProgramsKeepThePlainMatcher) {
+  TRegexEngine engine;
+  engine.SetFailureMemoThreshold(0);
+  engine.SetExpression("(a|aa)*\\1c");
+  engine.SetInputString(std::string(14, 'a') + "-c");
+  EXPECT_FALSE(engine.Exec());
+  EXPECT_FALSE(engine.FailureMemoActive());
+}
+
+// The table holds for one subject and program: a new subject or pattern starts without it, and
+// the recorded failures never leak into the next subject's results.
+TEST(RegexMemo, TableLastsForOneSubjectAndProgram) {
+  TRegexEngine engine;
+  engine.SetExpression("(a|aa)*c");
+  engine.SetInputString(std::string(40, 'a') + "-c");
+  EXPECT_TRUE(engine.Exec());
+  EXPECT_EQ(engine.MatchStart(0), 42);
+  EXPECT_TRUE(engine.FailureMemoActive());
+  engine.SetInputString(std::string(40, 'a') + "c-");
+  EXPECT_FALSE(engine.FailureMemoActive());
+  EXPECT_TRUE(engine.Exec());
+  EXPECT_EQ(engine.MatchStart(0), 1);
+  EXPECT_EQ(engine.MatchText(0).size(), 41u);
+}
+
+TEST(RegexMemo, TableRefusesMoreThanItsBound) {
+  regex_memo::TFailureTable table;
+  EXPECT_FALSE(table.Make(static_cast<int64_t>(regex_memo::kMaxTableBytes) * 8 + 1, 1));
+  EXPECT_FALSE(table.Active());
+  ASSERT_TRUE(table.Make(3, 1000));
+  EXPECT_FALSE(table.Has(2, 999));
+  table.Set(2, 999);
+  EXPECT_TRUE(table.Has(2, 999));
+  EXPECT_FALSE(table.Has(1, 999));
+}
+
+TEST(BacktrackStack, SmallCapEndsADeepSearchWithError1016) {
+  TRegexEngine engine;
+  engine.SetBacktrackStackCap(size_t{8} << 20);
+  engine.SetExpression("(.)*c");
+  engine.SetInputString(std::string(1000000, 'a') + "c");
+  try {
+    engine.Exec();
+    FAIL() << "expected error 1016";
+  } catch (const ERegexEngine& error) {
+    EXPECT_EQ(error.Code, 1016);
+    EXPECT_STREQ(error.what(), "TRegexEngine(exec): Backtrack Stack Exhausted");
+  }
+  EXPECT_EQ(engine.MatchStart(0), -1);
+  // The same search within the default cap.
+  engine.SetBacktrackStackCap(backtrack_stack::DefaultBacktrackStackCap());
+  ASSERT_TRUE(engine.Exec());
+  EXPECT_EQ(engine.MatchText(0).size(), 1000001u);
+}
+
+TEST(BacktrackStack, DefaultCapIsFixedAndWithinTheProcessLimits) {
+  TRegexEngine engine;
+  EXPECT_LE(engine.BacktrackStackCap(), backtrack_stack::DefaultBacktrackStackCap());
+  EXPECT_GT(engine.BacktrackStackCap(), size_t{0});
+  EXPECT_LE(engine.BacktrackStackCap(), backtrack_stack::kDefaultCapBytes);
+}
+
+} // namespace

@@ -1,0 +1,68 @@
+// The table of explosive shapes (ExplosiveShapes.h).
+#include "support/ExplosiveShapes.h"
+
+#include <ostream>
+
+namespace {
+
+TMatches NoMatch(int) {
+  return {};
+}
+
+// The tail's last char alone, after a separator: the repeat took nothing there.
+TMatches LastChar(int n) {
+  return {{{n + 2, 1}}};
+}
+
+} // namespace
+
+const std::vector<TShapeCase>& ShapeCases() {
+  static const std::vector<TShapeCase> cases = {
+      // Nested repeats over one char
+      {"", "(a+)+b", 'a', "!b", NoMatch},
+      {"i", "(a+)+b", 'a', "", NoMatch},
+      // «(a*)*b» is refused (error 106, CompilerRefusesTheEmptyStar); this is its twin.
+      {"", "(a{0,})*b", 'a', "-b",
+       [](int n) {
+         return TMatches{{{n + 2, 1}, {n + 2, 0}}};
+       }},
+      {"", "(x+x+)+y", 'x', "-y", NoMatch},
+      {"", "(\\w+)+t", 'a', "!t", NoMatch},
+      {"", "(\\w?\\w)+!", 'a', "-!", NoMatch},
+      // Alternatives that overlap
+      {"", "(a|a)*b", 'a', "-b", LastChar},
+      {"", "(a|aa)*c", 'a', "-c", LastChar},
+      {"", "^(\\w+\\s?)*$", 'a', "!", NoMatch},
+      // Counted loops, nested ones too
+      {"", "(\\w+){30}!", 'a', "-!", NoMatch},
+      {"", "(.*a){12}", 'b', "", NoMatch, "aaaaaaaaaaa"},
+      {"", "((a|aa){1,3}){1,4}c", 'a', "-c", NoMatch},
+      {"", "((a+){2,3}){2,4}c", 'a', "-c", NoMatch},
+      // Repeats that follow one another, and the cost across start positions
+      {"", "[^f]*[^f]*[^f]*[^f]*[\\xfd]", 'a', "", NoMatch},
+      {"", "(a|b)*$", 'a', "\r\nb",
+       [](int n) {
+         return TMatches{{{n + 3, 1}, {n + 3, 1}}, {{n + 4, 0}}};
+       }},
+  };
+  return cases;
+}
+
+void PrintTo(const TShapeCase& shape, std::ostream* os) {
+  *os << "flags \"" << shape.flags << "\" pattern \"" << ShowText(shape.pattern) << "\" subject \""
+      << ShowText(shape.lead) << "\" + " << shape.unit << " x n + \"" << ShowText(shape.tail)
+      << "\"";
+}
+
+std::string SubjectOf(const TShapeCase& c, int n) {
+  return c.lead + std::string(static_cast<size_t>(n), c.unit) + c.tail;
+}
+
+TMatches ExpectedFor(const TShapeCase& c, int n) {
+  TMatches matches = c.expected(n);
+  for (TMatchSpans& match : matches)
+    for (TSpan& span : match)
+      if (span.start > 0)
+        span.start += static_cast<int>(c.lead.size());
+  return matches;
+}
