@@ -5,52 +5,28 @@
 # among them, and no DLL beyond Windows' own.
 # Usage: exe_tables_test.sh OBJDUMP quillbox.exe FileFind.dll
 set -euo pipefail
+source "$(dirname "$0")/../plugins/pe_tables.sh"
 objdump=$1
 exe=$2
 dll=$3
-failures=0
-
-fail() {
-  echo "FAIL: $*" >&2
-  failures=$((failures + 1))
-}
 
 dump=$("$objdump" -p "$exe")
 
 grep -q $'^\tDLL$' <<<"$dump" && fail "$exe is marked as a DLL"
 grep -q $'^\texecutable$' <<<"$dump" || fail "$exe is not marked as an executable"
 
-# "[   N] name" under the name table.
-exports=$(awk '
-  /^\[Ordinal\/Name Pointer\] Table/ { names = 1; next }
-  names && /^\t\[/ { print $NF; next }
-  names { names = 0 }' <<<"$dump" | sort)
-expected="qbAddSearchResult
-qbAppProcessMessages
-qbClearSearchResults
-qbFilesModified
-qbGetEdCount
-qbGetEdFileName
-qbGetEdFileNameLen
-qbGetMainWinPos
-qbSetParentToMainWin"
-if [ "$exports" != "$expected" ]; then
-  fail "the exports differ from the nine host functions"
-  diff <(echo "$expected") <(echo "$exports") | sed 's/^/  /' >&2 || true
-fi
+exports=$(pe_exports "$dump" | awk '{ print $2 }' | sort)
+expect_lines "exports (the nine host functions)" "$pe_host_functions" "$exports"
 
-# Each import line under "DLL Name: X" is "vma hint name".
-pluginImports=$("$objdump" -p "$dll" | awk '
-  /DLL Name:/ { dll = tolower($3); next }
-  dll == "quillbox.exe" && /^\t[0-9a-f]+\t/ { print $3 }' | sort)
+pluginImports=$(pe_imports "$("$objdump" -p "$dll")" |
+  awk '$1 == "quillbox.exe" { print $2 }' | sort)
 [ -n "$pluginImports" ] || fail "$dll imports nothing from quillbox.exe"
 missing=$(comm -23 <(echo "$pluginImports") <(echo "$exports") | tr "\n" " ")
 [ -z "$missing" ] || fail "$dll imports what $exe does not export: $missing"
 
-dlls=$(awk '/DLL Name:/ { print tolower($3) }' <<<"$dump" | sort -u)
-others=$(grep -v -x -E 'kernel32\.dll|user32\.dll|gdi32\.dll|comctl32\.dll|comdlg32\.dll|msvcrt\.dll' \
-  <<<"$dlls" || true)
-[ -z "$others" ] || fail "$exe needs DLLs beyond Windows' own: $others"
+for imported in $(pe_imports "$dump" | awk '{ print $1 }' | sort -u); do
+  pe_is_windows_dll "$imported" || fail "$exe needs $imported, which is not Windows' own"
+done
 
 if [ "$failures" -gt 0 ]; then
   exit 1
