@@ -17,8 +17,9 @@ fuzzer=$build/regex_fuzzer
 
 mkdir -p "$build/corpus" "$build/findings"
 sources=(fuzz/RegexFuzzer.cpp)
+# The engine's sources of this platform: the Windows side (*Win32.cpp) is for the mingw builds.
 for source in plugins/RegexEngine/*.cpp; do
-  sources+=("$source")
+  [[ $source == *Win32.cpp ]] || sources+=("$source")
 done
 echo "run-fuzz: building $fuzzer"
 clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
