@@ -28,6 +28,10 @@ public:
   // first; so the top frame is always top[-1].
   bool empty() const { return top == begin && blockIndex == 0; }
   void clear() {
+    if (blockIndex == 0) {
+      top = begin;
+      return;
+    }
     blockIndex = 0;
     EnterBlock();
   }

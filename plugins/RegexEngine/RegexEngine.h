@@ -369,6 +369,8 @@ private:
 
   // RegexMatcher.cpp
   bool MatchPrim(const char* node);
+  template <bool kMemo>
+  bool RunMatcher(const char* node);
   int32_t RegRepeat(const char* operand, int32_t max);
   void PushFrame(const TBacktrackFrame& frame);
   const char* ResumeAfterFailure();
