@@ -26,9 +26,14 @@ public:
   size_t CapBytes() const { return capFrames * sizeof(TFrame); }
 
   // Invariant: top lies in the current block, and above its start unless that block is the
-  // first; so the top frame is always top[-1].
-  bool empty() const { return top == begin && blockIndex == 0; }
+  // first; so the top frame is always top[-1], and the stack is empty when top is the first
+  // block's start.
+  bool empty() const { return top == floor; }
   void clear() {
+    if (blockIndex == 0) {
+      top = begin;
+      return;
+    }
     blockIndex = 0;
     EnterBlock();
   }
@@ -57,6 +62,7 @@ private:
   TFrame* begin = nullptr;
   TFrame* end = nullptr;
   TFrame* top = nullptr;
+  TFrame* floor = nullptr; // the first block's start
   size_t capFrames = 0;
 
   void EnterBlock() {
@@ -86,6 +92,7 @@ private:
       delete[] block;
       return false;
     }
+    floor = blocks.front().get();
     return true;
   }
 };

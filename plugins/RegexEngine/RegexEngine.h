@@ -390,6 +390,8 @@ private:
   const char* EnterLoop(const char* next);
   const char* SetGroupRegister(uint8_t op, const char* next);
   const char* AbandonMatch();
+  template <bool kMemo>
+  bool RunMatcher(const char* node);
   int32_t RegRepeat(const char* operand, int32_t max);
   int32_t BackRefRepeat(int group, bool noCase, int32_t max);
   void PushFrame(const TBacktrackFrame& frame);

@@ -270,7 +270,7 @@ const char* TRegexEngine::StartRepeat(const char* node, const char* next) {
   const char* start = scanPos;
   // With the failure memo, a repeat that failed one char further on leaves min (and at most
   // one more count) to try.
-  const int32_t countsLeft = RepeatCountsLeft(node, start);
+  const int32_t countsLeft = failureTable.Active() ? RepeatCountsLeft(node, start) : -1;
   const int32_t count =
       RegRepeat(operand, countsLeft < 0 ? repeat.max : std::min(repeat.max, min + countsLeft));
   searchSteps += count;
@@ -585,16 +585,25 @@ bool TRegexEngine::PassMemo(const char* node) {
 
 bool TRegexEngine::MatchPrim(const char* node) {
   backtrackStack.clear();
+  return failureTable.Active() ? RunMatcher<true>(node) : RunMatcher<false>(node);
+}
+
+// The main loop, in two builds: kMemo passes every node through the failure memo; the plain one
+// switches to it when a failure has made the table (ResumeAfterFailure), on the same stack.
+template <bool kMemo>
+bool TRegexEngine::RunMatcher(const char* node) {
   for (;;) {
     if (node == nullptr) {
       RaiseError(reExecMatchPrimCorruptedPointers);
       return false;
     }
-    if (failureTable.Active() && !PassMemo(node)) {
-      node = ResumeAfterFailure();
-      if (node == kNoMatch)
-        return false;
-      continue;
+    if constexpr (kMemo) {
+      if (!PassMemo(node)) {
+        node = ResumeAfterFailure();
+        if (node == kNoMatch)
+          return false;
+        continue;
+      }
     }
     if (OpcodeOf(node) == opEnd)
       return true;
@@ -603,6 +612,10 @@ bool TRegexEngine::MatchPrim(const char* node) {
       node = ResumeAfterFailure();
       if (node == kNoMatch)
         return false;
+      if constexpr (!kMemo) {
+        if (failureTable.Active())
+          return RunMatcher<true>(node);
+      }
     }
   }
 }

@@ -30,14 +30,17 @@
 // after each simple repeat, and each simple repeat without upper bound. Every cycle of the
 // program passes a loop end or a jump target, so between recorded nodes the program is a forest.
 //
-// The bound. Let P be the program's node count, K the largest key count of a node (the product
-// of the count classes, times 2 ^ bits) and L the subject length. A recorded state (node,
-// position, key) is explored to its failure at most once; there are at most P * K * (L + 1) of
-// them. One exploration runs through unrecorded nodes only up to the next recorded ones, so it
-// visits at most P nodes plus the L + 1 counts of a repeat (whose continuations are recorded),
-// each in O(L) (a repeat's count). Every start position likewise reaches recorded states after
-// O(P * L). So a search costs O(P * K * L * (P + L) + L * P * L): polynomial, and for the shapes
-// that explode it is linear in L thanks to the repeat rules below (RegexMemoTest has them).
+// The bound. Let P be the program's node count, K the largest key count of a recorded node (the
+// product of its count classes, times 2 ^ bits) and L the subject length. A recorded state
+// (node, position, key) is explored to its failure at most once: a later arrival is cut at the
+// cost of one bit test (an arrival while the state is still being explored needs a path back to
+// it that consumed nothing, which the empty-iteration tests end). There are at most
+// P * K * (L + 1) such states. One exploration runs through unrecorded nodes only, up to the
+// next recorded ones: those nodes form a forest (paths meet and cycles close only at recorded
+// nodes) of at most P nodes, and its only fan-out is a simple repeat, which counts O(L) chars
+// and tries O(L) counts whose continuations are recorded. So an exploration costs O(P * L), and
+// a search, start positions included, O(P^2 * K * L^2): polynomial. The repeat rules below make
+// the shapes that explode linear in L (RegexMemoTest has them; bench/RESULTS.md their times).
 //
 // Repeat rules. For a simple repeat X{min,} without upper bound whose operand X takes the char
 // at q, the counts from q end at {q + min} and at every end from q + 1. So: when the repeat
@@ -435,8 +438,6 @@ bool TRegexEngine::KnownToFail(const char* node, int32_t row, int32_t pos) {
 }
 
 int32_t TRegexEngine::RepeatCountsLeft(const char* node, const char* start) {
-  if (!failureTable.Active())
-    return -1;
   const TMemoNode* memo = RecordedNode(node);
   if (memo == nullptr || !memo->openRepeat || !OperandTakes(node, start))
     return -1;

@@ -112,6 +112,20 @@ TEST(RegexMemo, TableLastsForOneSubjectAndProgram) {
   EXPECT_TRUE(engine.Exec());
   EXPECT_EQ(engine.MatchStart(0), 1);
   EXPECT_EQ(engine.MatchText(0).size(), 41u);
+  // A table made by one search serves the ExecNext after it on the same subject.
+  const std::string twice = std::string(20, 'a') + "-c " + std::string(20, 'a') + "-c";
+  const TMatches expected{{{22, 1}}, {{45, 1}}};
+  engine.SetInputString(twice);
+  EXPECT_TRUE(engine.Exec());
+  EXPECT_TRUE(engine.FailureMemoActive());
+  EXPECT_TRUE(engine.ExecNext());
+  EXPECT_EQ(engine.MatchStart(0), 45);
+  EXPECT_EQ(EngineMatches(engine), expected);
+  TRegexEngine plain;
+  plain.SetFailureMemoThreshold(INT64_MAX);
+  plain.SetExpression("(a|aa)*c");
+  plain.SetInputString(twice);
+  EXPECT_EQ(EngineMatches(plain), expected);
 }
 
 TEST(RegexMemo, TableRefusesMoreThanItsBound) {
