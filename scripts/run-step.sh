@@ -76,9 +76,21 @@ note_skipped_tests() {
   local build=$1
   local log="$build/Testing/Temporary/LastTest.log"
   [ -f "$log" ] || return 0
+  # Tests skipped for the same reason are one line: the first of them and how many more.
   awk '
     /^\[ RUN      \] / { test = $4 }
-    / Skipped$/ && test != "" { getline reason; printf "        skipped: %s (%s)\n", test, reason }
+    / Skipped$/ && test != "" {
+      getline reason
+      if (!(reason in count)) { order[++reasons] = reason; first[reason] = test }
+      count[reason]++
+    }
+    END {
+      for (i = 1; i <= reasons; i++) {
+        r = order[i]
+        more = count[r] > 1 ? sprintf(" and %d more", count[r] - 1) : ""
+        printf "        skipped: %s%s (%s)\n", first[r], more, r
+      }
+    }
   ' "$log"
 }
 
