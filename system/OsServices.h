@@ -54,8 +54,16 @@ public:
   size_t SizeHint() const { return sizeHint; }
   // Reads up to `capacity` bytes into `into`; 0 at the end of the file.
   size_t Read(char* into, size_t capacity);
+  // True when bytes can be read again by their place in the file (a file on a disk, not a pipe
+  // or a device).
+  bool CanReadAt() const { return canReadAt; }
+  // Reads up to `capacity` bytes from place `offset` of the file, without moving the place that
+  // Read goes on from; fewer (0 at the end of the file) when the file ends before. Only when
+  // CanReadAt.
+  size_t ReadAt(size_t offset, char* into, size_t capacity);
 
 private:
   int handle;
   size_t sizeHint = 0;
+  bool canReadAt = false;
 };
