@@ -5,28 +5,25 @@
 
 #include "LiteralScan.h"
 
+// The portable loops share the kernels' byte comparisons, with no extra instructions enabled.
+#define FAST_SCAN_TARGET
+#include "plugins/FastScanKernels.h"
+
 #include <algorithm>
 #include <cstring>
 
 namespace fast_scan {
 
-// In FastScanSse2.cpp and FastScanAvx2.cpp: nullptr where the build is for no x86 processor.
+#if defined(__x86_64__) || defined(__i386__)
+// In FastScanSse2.cpp and FastScanAvx2.cpp, which hold nothing for other processors.
 const TScanKernels* Sse2Kernels();
 const TScanKernels* Avx2Kernels();
+#endif
 
 namespace {
 
-unsigned char FoldedByte(unsigned char c, bool fold) {
-  return fold && c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
-}
-
-bool MatchesAt(const char* at, const TPhraseNeedle& needle) {
-  for (size_t i = 0; i < needle.length; ++i)
-    if (FoldedByte(static_cast<unsigned char>(at[i]), needle.fold) !=
-        static_cast<unsigned char>(needle.bytes[i]))
-      return false;
-  return true;
-}
+using kernels::FoldedByte;
+using kernels::MatchesAt;
 
 size_t PortableCountLineBreaks(const char* text, size_t size, bool afterCr) {
   size_t breaks = 0;
@@ -76,24 +73,6 @@ size_t PortableFindPhrase(const char* text, size_t size, size_t from, const TPhr
 const TScanKernels kPortableKernels = {"portable", &PortableCountLineBreaks, &PortableFindLineBreak,
                                        &PortableFindLastLineBreak, &PortableFindPhrase};
 
-bool ProcessorHas(TScanLevel level) {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_cpu_init();
-  switch (level) {
-  case TScanLevel::Portable:
-    return true;
-  case TScanLevel::Sse2:
-    return __builtin_cpu_supports("sse2");
-  case TScanLevel::Avx2:
-    // Also false where the system does not save the AVX registers.
-    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt");
-  }
-  return false;
-#else
-  return level == TScanLevel::Portable;
-#endif
-}
-
 const TScanKernels* ChooseKernels() {
   for (const TScanLevel level : {TScanLevel::Avx2, TScanLevel::Sse2})
     if (const TScanKernels* kernels = KernelsFor(level))
@@ -127,18 +106,24 @@ size_t RarestPlace(const std::string& bytes, bool fold, size_t except) {
 
 } // namespace
 
+// A processor other than x86 has the portable loops only.
 const TScanKernels* KernelsFor(TScanLevel level) {
-  if (!ProcessorHas(level))
-    return nullptr;
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_cpu_init();
   switch (level) {
   case TScanLevel::Portable:
     return &kPortableKernels;
   case TScanLevel::Sse2:
-    return Sse2Kernels();
+    return __builtin_cpu_supports("sse2") ? Sse2Kernels() : nullptr;
   case TScanLevel::Avx2:
-    return Avx2Kernels();
+    // Also false where the system does not save the AVX registers.
+    return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("popcnt") ? Avx2Kernels()
+                                                                              : nullptr;
   }
   return nullptr;
+#else
+  return level == TScanLevel::Portable ? &kPortableKernels : nullptr;
+#endif
 }
 
 const TScanKernels& Kernels() {

@@ -41,17 +41,4 @@ const TScanKernels* Avx2Kernels() {
 
 } // namespace fast_scan
 
-#else
-
-#include "plugins/FastScan.h"
-
-namespace fast_scan {
-
-// Not an x86 processor: there is no AVX2.
-const TScanKernels* Avx2Kernels() {
-  return nullptr;
-}
-
-} // namespace fast_scan
-
 #endif

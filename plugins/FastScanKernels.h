@@ -5,7 +5,8 @@
 // an unnamed namespace too, and calls only intrinsics and plain code: an inline function with
 // external linkage compiled with wider instructions could be merged with, and run in place of, the
 // baseline copy.
-// Used by FastScanSse2.cpp and FastScanAvx2.cpp. Tests: tests/plugins/FastScanTest.cpp
+// Used by FastScanSse2.cpp and FastScanAvx2.cpp, and by FastScan.cpp for the byte comparisons.
+// Tests: tests/plugins/FastScanTest.cpp
 #pragma once
 
 #include "plugins/FastScan.h"
@@ -57,6 +58,14 @@ FAST_SCAN_TARGET size_t CountLineBreaks(const char* text, size_t size, bool afte
     const uint64_t lfs = EqualMask64<V>(text + at, lf);
     breaks += V::PopCount64(crs) + V::PopCount64(lfs & ~((crs << 1) | carry));
     carry = crs >> 63;
+  }
+  // What is left, a vector at a time, then byte by byte: ranges between hits are often short.
+  for (; at + V::kWidth <= size; at += V::kWidth) {
+    const typename V::Vector block = V::Load(text + at);
+    const uint64_t crs = V::EqualMask(block, cr);
+    const uint64_t lfs = V::EqualMask(block, lf);
+    breaks += V::PopCount64(crs) + V::PopCount64(lfs & ~((crs << 1) | carry));
+    carry = (crs >> (V::kWidth - 1)) & 1;
   }
   for (; at < size; ++at) {
     const bool isCr = text[at] == '\r';

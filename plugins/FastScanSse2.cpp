@@ -44,17 +44,4 @@ const TScanKernels* Sse2Kernels() {
 
 } // namespace fast_scan
 
-#else
-
-#include "plugins/FastScan.h"
-
-namespace fast_scan {
-
-// Not an x86 processor: there is no SSE2.
-const TScanKernels* Sse2Kernels() {
-  return nullptr;
-}
-
-} // namespace fast_scan
-
 #endif

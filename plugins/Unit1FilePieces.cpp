@@ -100,6 +100,13 @@ void TFileLines::Count(const char* bytes, size_t size) {
 }
 
 void TFileLines::CountTo(size_t at) {
+  // Up to the current line's end, once found, there is no break to count: only its bytes would
+  // be scanned again, for each hit on the line or after it.
+  if (endOfLine == lineStart && countedTo < lineEnd) {
+    const size_t skipTo = std::min(at, lineEnd);
+    afterCr = afterCr && skipTo == countedTo;
+    countedTo = skipTo;
+  }
   // The part that earlier pieces held is read again; a file that has shrunk since gives no more
   // breaks.
   const size_t passedEnd = std::min(at, pieces.Start());

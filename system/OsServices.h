@@ -1,5 +1,6 @@
 // The operating-system services that the plug-in uses, behind one narrow interface: wildcard
-// enumeration of a folder, the file-exists test and shared reading of a whole file.
+// enumeration of a folder, the file-exists test and shared reading of a file, in order and by
+// place.
 // PosixOsServices.cpp implements it; a Win32 implementation can follow.
 // Entry points: FindMatchingEntries, TSharedFileReader. Tests: tests/system/OsServicesTest.cpp
 #pragma once
