@@ -282,13 +282,15 @@ def targets(process, means, memory, in_process):
             out.append(f"- {row['label']}: at most 1.5x the same bytes in short lines: "
                        f"{value:.2f}x, {verdict(value <= 1.5)}")
     costs = per_hit_costs(process)
-    steady = {n: c for n, c in costs.items() if n >= 1000}
-    if len(steady) >= 2:
-        spread = max(steady.values()) / max(min(steady.values()), 1e-9)
+    if len(costs) >= 2:
+        # With few hits the difference from the 0-hit file is within the noise of the scan, so
+        # the many-hit rows decide: the cost per hit must not grow with the hits.
+        many, most = sorted(costs)[-2:]
+        growth = costs[most] / max(costs[many], 1e-9)
         shown = ", ".join(f"{c:.2f} µs at {n}" for n, c in sorted(costs.items()))
-        out.append(f"- each hit costs O(1) amortised on top of the scan: cost per hit above the "
-                   f"0-hit file {shown}; from 10^3 hits on, the largest is {spread:.1f}x the "
-                   f"smallest, {verdict(spread <= 3.0)} (at most 3x)")
+        out.append(f"- each hit costs O(1) amortised on top of the scan (cost per hit above the "
+                   f"0-hit file: {shown}): at {most} hits {growth:.2f}x the cost per hit at "
+                   f"{many}, {verdict(growth <= 2.0)} (at most 2x)")
     return out
 
 

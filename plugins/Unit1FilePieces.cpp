@@ -126,14 +126,13 @@ void TFileLines::CountTo(size_t at) {
 
 void TFileLines::MoveTo(size_t at) {
   CountTo(at);
-  askedInPiece = true;
+  asked = true;
 }
 
 void TFileLines::LeavePiece() {
-  if (askedInPiece) {
+  if (asked) {
     CountTo(pieces.NextStart());
   }
-  askedInPiece = false;
 }
 
 // The first break at or after the last place asked for (no break lies between the line's start

@@ -60,9 +60,11 @@ private:
 };
 
 // The line that holds a place of the current piece, for places that only move forward and are
-// no line break (the places of hits of a phrase without breaks). The breaks before a place are
-// counted when it is asked for: those of pieces already passed are read again from the file, so
-// a file without hits has none counted. The end and the text of a line are found on the first
+// no line break (the places of hits of a phrase without breaks). No break is counted before the
+// first place is asked for, so a file without hits has none counted; the first place reads the
+// pieces already passed again to count theirs. From then on each piece's breaks are counted as
+// it is left, while its bytes are in the processor's cache: reading them again for a later hit
+// would cost more than counting them now. The end and the text of a line are found on the first
 // request for that line.
 class TFileLines {
 public:
@@ -78,9 +80,8 @@ public:
   // The current line's whole text: a view of the piece, or of a copy read from the file when the
   // line reaches outside the piece. Valid until the next call.
   std::string_view LineText();
-  // Called before the pieces read on. When a place of this piece was asked for, the breaks up to
-  // the next piece are counted now, while the bytes are in the processor's cache: the next piece
-  // is likely to hold a hit too. Otherwise they are left for a hit to read again, if one comes.
+  // Called before the pieces read on: once a place was asked for, counts the breaks up to where
+  // the next piece begins.
   void LeavePiece();
 
 private:
@@ -97,7 +98,7 @@ private:
   size_t breaks = 0;
   size_t lineStart = 0;
   bool afterCr = false;
-  bool askedInPiece = false;
+  bool asked = false;
   // The end of the line that starts at endOfLine, once found; the text of the line that starts
   // at copyOfLine, once read from the file.
   size_t endOfLine = fast_scan::kNone;
