@@ -11,7 +11,7 @@ cd "$root"
 runs=${BENCH_RUNS:-5}
 build=build-bench
 corpus=bench/corpus
-extra=bench/corpus-extra
+shaped=bench/corpus-extra
 out=bench/out
 big_file=amalgamation.c
 step="start"
@@ -38,7 +38,10 @@ mkdir -p "$out"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >"$out/configure.log" 2>&1 ||
   { cat "$out/configure.log" >&2; false; }
 # Building quillbox also builds the plug-in and places libfilefind.so beside it.
-cmake --build "$build" -j "$(nproc)" --target quillbox regex_bench
+# At most 6 jobs: the machine is shared.
+jobs=$(nproc)
+[ "$jobs" -le 6 ] || jobs=6
+cmake --build "$build" -j "$jobs" --target quillbox regex_bench
 quillbox=$build/host/quillbox
 regex_bench=$build/bench/regex_bench
 for binary in "$quillbox" "$regex_bench"; do
@@ -48,8 +51,8 @@ done
 begin "making the corpus ($corpus)"
 python3 bench/make_corpus.py --out "$corpus" --stamp "$out/corpus.stamp"
 
-begin "making the shaped files ($extra: one-line files, files of 0 to 10^6 hits)"
-python3 bench/make_extra_corpus.py --out "$extra" --stamp "$out/extra.stamp"
+begin "making the shaped files ($shaped: one-line files, files of 0 to 10^6 hits)"
+python3 bench/make_extra_corpus.py --out "$shaped" --stamp "$out/extra.stamp"
 
 binary_folder=${BENCH_BINARY_FOLDER:-}
 if [ -z "$binary_folder" ]; then
@@ -63,7 +66,7 @@ fi
 [ "$binary_folder" != none ] || binary_folder=
 
 begin "warming the page cache"
-cat "$corpus"/* "$extra"/* >/dev/null
+cat "$corpus"/* "$shaped"/* >/dev/null
 if [ -n "$binary_folder" ]; then
   find -L "$binary_folder" -maxdepth 1 -type f -exec cat {} + >/dev/null 2>&1 || true
 fi
@@ -76,7 +79,7 @@ begin "in-process rows (regex_bench)"
 
 begin "whole-process rows and peak memory ($runs runs each)"
 python3 bench/run_rows.py --quillbox "$quillbox" --corpus "$corpus" --big-file "$big_file" \
-  --extra "$extra" ${binary_folder:+--binary-folder "$binary_folder"} \
+  --extra "$shaped" ${binary_folder:+--binary-folder "$binary_folder"} \
   --patterns bench/patterns.tsv --runs "$runs" --out "$out/process.json"
 
 begin "writing bench/RESULTS.md (fails when a measurement failed)"
