@@ -352,7 +352,8 @@ def build_report(args):
         f"Produced by `bench/run.sh` on {source_version()}.{load_text}",
         "",
         "Whole-process rows: wall time, median of "
-        f"{runs} runs after a warm-up run, output read from a pipe; ratio = quillbox / peer, "
+        f"{runs} runs after a warm-up run, the commands of a row taking turns, output read from "
+        "a pipe; ratio = quillbox / peer, "
         "below 1 is faster. Hits: quillbox's hit lines / `rg --count-matches`. "
         "`quillbox find` runs with `--case-sensitive` except on the -i rows (the form's default, "
         "where a regex gets the i modifier); the corpus rows use `rg -j1 -n --no-ignore` and "

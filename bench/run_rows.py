@@ -80,20 +80,37 @@ def run_once(argv, time_limit, keep_output):
     return elapsed, usage.ru_maxrss, b"".join(chunks), lines
 
 
-def time_command(argv, args):
-    """A warm-up run whose output is kept, then `args.runs` timed runs. A command whose warm-up
-    run takes longer than args.slow_run seconds is reported with that one time, so that the
-    whole benchmark stays bounded; one that fails or exceeds args.time_limit gets an error."""
-    try:
-        first, _, output, lines = run_once(argv, args.time_limit, keep_output=True)
-        if first > args.slow_run:
-            return {"argv": argv, "median": first, "runs": [first], "output": output,
-                    "lines": lines, "note": "warm-up run only (slow)"}
-        times = [run_once(argv, args.time_limit, keep_output=False)[0] for _ in range(args.runs)]
-    except (TimeoutError, CommandFailed) as e:
-        return {"argv": argv, "error": str(e), "output": b"", "lines": 0}
-    return {"argv": argv, "median": statistics.median(times), "runs": times, "output": output,
-            "lines": lines}
+def time_commands(argvs, args):
+    """A warm-up run of each command, whose output is kept, then `args.runs` rounds in which
+    each command runs once in turn, so that a change of the machine's load falls on all of them
+    alike. A command whose warm-up run takes longer than args.slow_run seconds is reported with
+    that one time, so that the whole benchmark stays bounded; one that fails or exceeds
+    args.time_limit gets an error."""
+    results = []
+    for argv in argvs:
+        try:
+            first, _, output, lines = run_once(argv, args.time_limit, keep_output=True)
+            result = {"argv": argv, "runs": [first], "output": output, "lines": lines}
+            if first > args.slow_run:
+                result["note"] = "warm-up run only (slow)"
+            else:
+                result["runs"] = []
+        except (TimeoutError, CommandFailed) as e:
+            result = {"argv": argv, "error": str(e), "output": b"", "lines": 0}
+        results.append(result)
+    for _ in range(args.runs):
+        for result in results:
+            if "error" in result or "note" in result:
+                continue
+            try:
+                result["runs"].append(run_once(result["argv"], args.time_limit,
+                                               keep_output=False)[0])
+            except (TimeoutError, CommandFailed) as e:
+                result["error"] = str(e)
+    for result in results:
+        if "error" not in result:
+            result["median"] = statistics.median(result["runs"])
+    return results
 
 
 def quillbox_file_counts(output):
@@ -126,8 +143,8 @@ def measure_row(row, args):
     result = {key: row[key] for key in ("group", "name", "pattern", "label")}
     result["tools"] = []
     qb_counts = None
-    for tool, argv in row["commands"]:
-        measured = time_command(argv, args)
+    timed = time_commands([argv for _, argv in row["commands"]], args)
+    for (tool, _), measured in zip(row["commands"], timed):
         output = measured.pop("output")
         if tool == "quillbox" and "error" not in measured:
             qb_counts = quillbox_file_counts(output)

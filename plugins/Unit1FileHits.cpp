@@ -8,7 +8,6 @@
 
 #include "RegexEngine.h"
 
-#include <cstring>
 #include <string>
 
 namespace {
@@ -93,6 +92,8 @@ bool ForEachPlainHitFast(TSynEditStringList& lines, const std::string& fileName,
     }
     return anyHit;
   }
+  // The file is opened also for the empty phrase, which has no hits, so that one that cannot be
+  // opened raises its error on either path.
   TFilePieces pieces(fileName, pieceSize, phrase.empty() ? 0 : phrase.size() - 1);
   if (phrase.empty())
     return false;
