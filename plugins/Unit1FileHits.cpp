@@ -114,15 +114,14 @@ bool ForEachPlainHitFast(TSynEditStringList& lines, const std::string& fileName,
   }
   return anyHit;
 }
-// Every match holds the literal that the engine requires, so a text without it has no hit and
+// Every match holds the literal that the engine requires, so a subject without it has no hit and
 // need not be handed to the engine. (The engine knows the literal once it has compiled, at the
-// first file's search.) The engine's subject ends at a first NUL, so a literal found only after
-// one merely costs a search.
-bool LacksRequiredLiteral(const TRegexEngine& engine, const TSynEditStringList& lines) {
+// first file's search.)
+bool LacksRequiredLiteral(const TRegexEngine& engine, std::string_view subject) {
   const std::string literal = engine.RequiredLiteral();
   if (literal.empty())
     return false;
-  return fast_scan::TPhraseFinder(literal, false).Find(lines.Text(), 0) == fast_scan::kNone;
+  return fast_scan::TPhraseFinder(literal, false).Find(subject, 0) == fast_scan::kNone;
 }
 
 } // namespace
@@ -140,13 +139,18 @@ bool ForEachRegexHit(TRegexEngine& engine, TSynEditStringList& lines, const std:
                      TSearchPath path, const THitHandler& onHit) {
   lines.LoadFromFile(fileName);
   const bool fast = path == TSearchPath::Fast;
-  if (fast && LacksRequiredLiteral(engine, lines))
-    return false;
   engine.SetExtraPrefilters(fast);
-  if (fast)
-    engine.SetInputString(lines.Text());
-  else
+  if (fast) {
+    // The engine's subject ends at its first NUL, so no match lies after one: the literal is
+    // looked for, and the text handed on, only up to it (a binary file has one near its start).
+    const std::string& text = lines.Text();
+    const size_t firstNul = text.find('\0');
+    if (LacksRequiredLiteral(engine, std::string_view(text).substr(0, firstNul)))
+      return false;
+    engine.SetInputString(firstNul == std::string::npos ? text : text.substr(0, firstNul));
+  } else {
     engine.SetInputString(JoinLines(lines));
+  }
   bool anyHit = false;
   for (bool found = engine.Exec(); found; found = engine.ExecNext()) {
     const int index = engine.MatchStart(0) - 1;
