@@ -149,6 +149,20 @@ def generator_stamp():
         return hashlib.sha256(source.read()).hexdigest()
 
 
+def up_to_date(out_dir, stamp_path, stamp):
+    """Whether out_dir holds what the generator of this stamp made."""
+    if not (os.path.isfile(stamp_path) and os.path.isdir(out_dir)):
+        return False
+    with open(stamp_path) as f:
+        return f.read().strip() == stamp
+
+
+def write_stamp(stamp_path, stamp):
+    os.makedirs(os.path.dirname(os.path.abspath(stamp_path)), exist_ok=True)
+    with open(stamp_path, "w") as f:
+        f.write(stamp + "\n")
+
+
 def generate(out_dir):
     rng = random.Random(SEED)
     pool = make_pool(rng)
@@ -173,15 +187,11 @@ def main():
     parser.add_argument("--stamp", required=True, help="file that records the generated version")
     args = parser.parse_args()
     stamp = generator_stamp()
-    if os.path.isfile(args.stamp) and os.path.isdir(args.out):
-        with open(args.stamp) as f:
-            if f.read().strip() == stamp:
-                print(f"corpus: up to date in {args.out}")
-                return 0
+    if up_to_date(args.out, args.stamp, stamp):
+        print(f"corpus: up to date in {args.out}")
+        return 0
     total = generate(args.out)
-    os.makedirs(os.path.dirname(os.path.abspath(args.stamp)), exist_ok=True)
-    with open(args.stamp, "w") as f:
-        f.write(stamp + "\n")
+    write_stamp(args.stamp, stamp)
     print(f"corpus: wrote {SMALL_FILES + 1} files, {total / 1e6:.1f} MB, to {args.out}")
     return 0
 

@@ -74,33 +74,64 @@ def only_cr_line_ends(path):
     return b"\r" in data and b"\n" not in data
 
 
+def tool_of(row, name):
+    return next((t for t in row["tools"] if t["tool"] == name), {})
+
+
 def hits_text(row, corpus):
-    ours, peer = row["quillbox"].get("hits"), row["rg"].get("hits")
+    ours, peer = tool_of(row, "quillbox").get("hits"), row.get("peer_hits")
+    if peer is None:
+        return f"{ours if ours is not None else '-'}"
     if ours is None:
         return f"- / {peer}"
     if row.get("per_file_equal"):
         return f"{ours} / {peer}, same per file"
     differing = row.get("files_differing", [])
+    if row["group"] == "binary-regex":
+        return (f"{ours} / {peer}: the engine's subject ends at a file's first NUL (an ELF file "
+                f"has one in its first 8 bytes), so a regex finds nothing after it")
     # rg splits lines at LF only, so in a file whose breaks are all CR its "^" sees one line.
-    if differing and all(only_cr_line_ends(os.path.join(corpus, n)) for n in differing):
+    if differing and all(os.path.isfile(os.path.join(corpus, n)) and
+                         only_cr_line_ends(os.path.join(corpus, n)) for n in differing):
         return (f"{ours} / {peer}, same except in the {len(differing)} CR-only files "
                 f"(rg sees no line breaks there)")
     shown = ", ".join(differing[:6]) + (" ..." if len(differing) > 6 else "")
     return f"{ours} / {peer}, DIFFER in {len(differing)} files: {shown}"
 
 
-def process_rows(process, corpus):
-    lines, regex_ratios = [], []
-    for row in process["rows"]:
-        qb, rg, grep = row["quillbox"], row["rg"], row["grep"]
-        to_rg = ratio(median_of(qb), median_of(rg))
-        to_grep = ratio(median_of(qb), median_of(grep))
-        if row["group"] == "regex":
-            regex_ratios.append(to_rg)
+def row_ratios(row, peers):
+    ours = median_of(tool_of(row, "quillbox"))
+    return [ratio(ours, median_of(tool_of(row, p))) for p in peers]
+
+
+def table_rows(rows, peers, corpus, extra=None):
+    """One line per row: quillbox, then each peer with quillbox's ratio to it."""
+    lines = []
+    for row in rows:
+        cells = [seconds(tool_of(row, "quillbox"))]
+        for peer, value in zip(peers, row_ratios(row, peers)):
+            cells += [seconds(tool_of(row, peer)), ratio_text(value)]
+        cells += ["", ""] * (3 - len(peers))
         label = row["label"].replace("|", "\\|")
-        lines.append(f"| {label} | {seconds(qb)} | {seconds(rg)} | {ratio_text(to_rg)} | "
-                     f"{seconds(grep)} | {ratio_text(to_grep)} | | | {hits_text(row, corpus)} |")
-    return lines, regex_ratios
+        hits = extra(row) if extra else hits_text(row, corpus)
+        lines.append(f"| {label} | " + " | ".join(cells) + f" | {hits} |")
+    return lines
+
+
+def group_rows(process, *groups):
+    return [r for r in process["rows"] if r["group"] in groups]
+
+
+def per_hit_costs(process):
+    """(t(N) - t(0)) / N for each hits-per-file row, in microseconds."""
+    rows = group_rows(process, "hits-curve")
+    base = next((median_of(tool_of(r, "quillbox")) for r in rows if r["name"] == "0"), None)
+    costs = {}
+    for r in rows:
+        count, t = int(r["name"]), median_of(tool_of(r, "quillbox"))
+        if count and base is not None and t is not None:
+            costs[count] = (t - base) / count * 1e6
+    return costs
 
 
 def benchmark_medians(entries):
@@ -145,13 +176,14 @@ def count_text(counts, pattern):
 
 
 def inprocess_rows(benchmarks, counts, patterns):
-    lines, per_finder = [], {f: [] for f in FINDERS}
+    lines, per_finder, to_pcre2 = [], {f: [] for f in FINDERS}, []
     for name, pattern in patterns:
         values = {f: throughput(benchmarks, f, name) for f in FINDERS}
         for f in FINDERS:
             per_finder[f].append(values[f])
         # Throughput ratios: engine / peer, so above 1 means the engine is faster.
         ratios = [ratio(values["engine"], values[f]) for f in FINDERS[1:]]
+        to_pcre2.append(ratios[0] if ratios[0] is not None else 0.0)
         label = f"{name} {pattern}".replace("|", "\\|")
         plain = throughput(benchmarks, "engine-no-prefilters", name)
         if plain is not None:
@@ -169,59 +201,96 @@ def inprocess_rows(benchmarks, counts, patterns):
                      f"{ratio_text(ratio(means['engine'], means['pcre2-jit']))} | "
                      f"{mbps_text(means['std-regex'])} | "
                      f"{ratio_text(ratio(means['engine'], means['std-regex']))} | |")
-    return lines, means
+    return lines, means, {"min_to_pcre2": min(to_pcre2, default=0.0)}
 
 
 def memory_rows(process):
-    lines, ratios = [], {}
+    lines = []
     for m in process["memory"]:
         size = m["file_bytes"]
         if "max_rss_kib" not in m:
             lines.append(f"| peak memory: {m['label']} | error | | | | | | | {m['error']} |")
             continue
         rss = m["max_rss_kib"] * 1024
-        ratios[m["label"]] = rss / size
         lines.append(f"| peak memory: {m['label']} | {rss / 1e6:.1f} MB | file {size / 1e6:.1f} MB"
                      f" | {rss / size:.2f}x | | | | | |")
-    return lines, ratios
+    return lines
 
 
 def verdict(ok):
     return "met" if ok else "NOT met"
 
 
-def targets(process, regex_ratios, means, memory_ratios):
+def worst_ratio(rows, peer):
+    values = [v for r in rows for v in row_ratios(r, [peer]) if v is not None]
+    return (max(values) if values else None), len(values) == len(rows)
+
+
+def regex_set_target(process, group, peer_text):
+    rows = group_rows(process, group)
+    values = [v for r in rows for v in row_ratios(r, ["rg"])]
+    if not rows or None in values:
+        return f"- {group}: a measurement failed"
+    g, worst = geomean(values), max(values)
+    return (f"- regex set, {peer_text}: geometric mean at most 1.5x and no row above 2.5x: "
+            f"geometric mean {g:.2f}x, worst row {worst:.2f}x, "
+            f"{verdict(g <= 1.5 and worst <= 2.5)}")
+
+
+def targets(process, means, memory, in_process):
     out = []
-
-    def plain(group, peer):
-        rows = [r for r in process["rows"] if r["group"] == group]
-        to_rg = [ratio(median_of(r["quillbox"]), median_of(r["rg"])) for r in rows]
-        to_grep = [ratio(median_of(r["quillbox"]), median_of(r["grep"])) for r in rows]
-        worst = max((v for v in to_rg if v is not None), default=None)
-        worst_grep = max((v for v in to_grep if v is not None), default=None)
-        if worst is None:
-            out.append(f"- {group}: no quillbox time (error)")
-            return
-        out.append(f"- {group}: quillbox at most 1.0x `{peer}`: worst row {worst:.2f}x, "
-                   f"{verdict(worst <= 1.0)}; against `grep -rn`: worst {worst_grep:.2f}x")
-
-    plain("plain", "rg -j1 -nF")
-    plain("plain-i", "rg -j1 -niF")
-    if means.get("engine") and means.get("pcre2") and means.get("std-regex"):
-        to_pcre = means["engine"] / means["pcre2"]
-        to_std = means["engine"] / means["std-regex"]
-        out.append(f"- engine geometric-mean throughput at least 1.0x the PCRE2 interpreter: "
-                   f"{to_pcre:.2f}x, {verdict(to_pcre >= 1.0)}; at least 20x std::regex: "
-                   f"{to_std:.1f}x, {verdict(to_std >= 20.0)}")
-    valid = [v for v in regex_ratios if v is not None]
-    if valid and len(valid) == len(regex_ratios):
-        g, worst = geomean(valid), max(valid)
-        out.append(f"- `quillbox find --regex` at most 2.0x `rg -j1 -n` on the set: geometric mean "
-                   f"{g:.2f}x, worst pattern {worst:.2f}x, {verdict(worst <= 2.0)}")
-    for label, value in memory_ratios.items():
-        if label.startswith("quillbox"):
-            out.append(f"- peak memory of {label} on the 50 MB file at most 3x its size: "
-                       f"{value:.2f}x, {verdict(value <= 3.0)}")
+    plain = group_rows(process, "plain", "plain-i")
+    worst, complete = worst_ratio(plain, "rg")
+    if worst is not None and complete:
+        out.append(f"- plain, at most 1.0x `rg -j1 -nF` (`-niF` with folding) on every plain row "
+                   f"of the corpus: worst row {worst:.2f}x, {verdict(worst <= 1.0)}")
+    binary = group_rows(process, "binary")
+    if binary:
+        worst, complete = worst_ratio(binary, "rg -L")
+        plain_rg, _ = worst_ratio(binary, "rg")
+        if worst is not None and complete:
+            out.append(f"- plain on the folder of binaries, at most 1.0x `rg -j1 -a -nF "
+                       f"--max-depth 1` on the same files (-L): worst row {worst:.2f}x, "
+                       f"{verdict(worst <= 1.0)} (against rg on the regular files only, which "
+                       f"are fewer bytes: worst {plain_rg:.2f}x)")
+    out.append(regex_set_target(process, "regex", "`--case-sensitive` against `rg -j1 -n`"))
+    out.append(regex_set_target(process, "regex-i", "default mode (i) against `rg -j1 -n -i`"))
+    for row in group_rows(process, "binary-regex"):
+        value = row_ratios(row, ["rg -L"])[0]
+        if value is not None:
+            out.append(f"- regex on the folder of binaries at most 2.0x `rg -j1 -a -n -L "
+                       f"--max-depth 1`: {value:.2f}x, {verdict(value <= 2.0)}")
+    if in_process and means.get("engine") and means.get("pcre2-jit"):
+        to_jit = means["engine"] / means["pcre2-jit"]
+        out.append(f"- engine geometric-mean throughput at least 2x PCRE2 JIT: {to_jit:.2f}x, "
+                   f"{verdict(to_jit >= 2.0)}; no row below the PCRE2 interpreter: "
+                   f"{verdict(in_process['min_to_pcre2'] >= 1.0)} (lowest "
+                   f"{in_process['min_to_pcre2']:.2f}x)")
+    for m in memory:
+        if "max_rss_kib" not in m or not m["label"].startswith("quillbox"):
+            continue
+        rss = m["max_rss_kib"] * 1024
+        if "regex" in m["label"]:
+            out.append(f"- peak memory of {m['label']} at most 1.5x the file: "
+                       f"{rss / m['file_bytes']:.2f}x, {verdict(rss <= 1.5 * m['file_bytes'])}")
+        else:
+            out.append(f"- peak memory of {m['label']} stays small (4.2 MB before, at most 6 MB):"
+                       f" {rss / 1e6:.1f} MB, {verdict(rss <= 6e6)}")
+    for row in group_rows(process, "long-lines"):
+        value = row_ratios(row, ["quillbox short lines"])[0]
+        if value is not None:
+            out.append(f"- {row['label']}: at most 1.5x the same bytes in short lines: "
+                       f"{value:.2f}x, {verdict(value <= 1.5)}")
+    costs = per_hit_costs(process)
+    if len(costs) >= 2:
+        # With few hits the difference from the 0-hit file is within the noise of the scan, so
+        # the many-hit rows decide: the cost per hit must not grow with the hits.
+        many, most = sorted(costs)[-2:]
+        growth = costs[most] / max(costs[many], 1e-9)
+        shown = ", ".join(f"{c:.2f} µs at {n}" for n, c in sorted(costs.items()))
+        out.append(f"- each hit costs O(1) amortised on top of the scan (cost per hit above the "
+                   f"0-hit file: {shown}): at {most} hits {growth:.2f}x the cost per hit at "
+                   f"{many}, {verdict(growth <= 2.0)} (at most 2x)")
     return out
 
 
@@ -235,6 +304,22 @@ def corpus_summary(corpus):
     names = os.listdir(corpus)
     size = sum(os.path.getsize(os.path.join(corpus, n)) for n in names)
     return len(names), size
+
+
+def regex_geomean_line(process, group):
+    values = [v for r in group_rows(process, group) for v in row_ratios(r, ["rg"])]
+    if values and None not in values:
+        return [f"| **geometric mean of the ratios above** | | | {ratio_text(geomean(values))} "
+                f"| | | | | |"]
+    return []
+
+
+def hits_curve_text(costs):
+    def text(row):
+        count = int(row["name"])
+        extra = f", {costs[count]:.2f} µs per hit above 0 hits" if count in costs else ""
+        return hits_text(row, "") + extra
+    return text
 
 
 def build_report(args):
@@ -253,6 +338,7 @@ def build_report(args):
     load_text = (f" The machine's 1-minute load average was {load[0]:.1f} before the whole-process "
                  f"rows and {load[1]:.1f} after them (other work shares the machine)."
                  if load else "")
+    folder = process.get("binary_folder")
 
     lines = [
         "# Benchmark results",
@@ -261,14 +347,18 @@ def build_report(args):
         f"({cpu_model()}), {platform.system()} {platform.release()}; "
         f"{first_line(['rg', '--version'])}, {first_line(['grep', '--version'])}, "
         f"PCRE2 {first_line(['pcre2-config', '--version'])}, {first_line(['g++', '--version'])}.",
-        f"Corpus: {files} files, {size / 1e6:.1f} MB (one of 50 MB), made by make_corpus.py. "
+        f"Corpus: {files} files, {size / 1e6:.1f} MB (one of 50 MB), made by make_corpus.py; "
+        f"shaped files made by make_extra_corpus.py. "
         f"Produced by `bench/run.sh` on {source_version()}.{load_text}",
         "",
         "Whole-process rows: wall time, median of "
-        f"{runs} runs after a warm-up run, output read from a pipe; ratio = quillbox / peer, "
+        f"{runs} runs after a warm-up run, the commands of a row taking turns, output read from "
+        "a pipe; ratio = quillbox / peer, "
         "below 1 is faster. Hits: quillbox's hit lines / `rg --count-matches`. "
-        "`quillbox find` runs with `--case-sensitive` except on the -i rows; the regex rows use "
-        "`rg -j1 -n --no-ignore` and `grep -rnP`. "
+        "`quillbox find` runs with `--case-sensitive` except on the -i rows (the form's default, "
+        "where a regex gets the i modifier); the corpus rows use `rg -j1 -n --no-ignore` and "
+        "`grep -rn` (`-P` for regexes). rg searches a single file through a memory map, a folder "
+        "with reads, as quillbox always does. "
         "In-process rows: find-all (Exec, then ExecNext until false) over the first "
         f"{counts.get('buffer_bytes', 0) / 2**20:.1f} MiB of the 50 MB file; ratio = engine / "
         "peer throughput, above 1 is faster; std::regex runs on the first "
@@ -278,29 +368,40 @@ def build_report(args):
         "| Measurement | Ours | Peer 1 | Ours vs 1 | Peer 2 | Ours vs 2 | Peer 3 | Ours vs 3 | "
         "Hits / matches |",
         "|---|---|---|---|---|---|---|---|---|",
-        "| **Whole process (wall time)** | **quillbox find** | **rg -j1 -n** | | **grep -rn** | | "
+        "| **Corpus (wall time)** | **quillbox find** | **rg -j1 -n** | | **grep -rn** | | "
         "| | **quillbox / rg** |",
     ]
-    rows, regex_ratios = process_rows(process, args.corpus)
-    lines += rows
-    valid = [v for v in regex_ratios if v is not None]
-    if valid:
-        lines.append(f"| **regex set, geometric mean of ratios** | | | "
-                     f"{ratio_text(geomean(valid))} | | | | | |")
-    means = {}
+    lines += table_rows(group_rows(process, "plain", "plain-i"), ["rg", "grep"], args.corpus)
+    lines += table_rows(group_rows(process, "regex"), ["rg", "grep"], args.corpus)
+    lines += regex_geomean_line(process, "regex")
+    lines += table_rows(group_rows(process, "regex-i"), ["rg", "grep"], args.corpus)
+    lines += regex_geomean_line(process, "regex-i")
+    if folder:
+        lines.append(f"| **Folder of binaries: `{folder}`, one level** | **quillbox find** | "
+                     "**rg -j1 -a -n --max-depth 1 -L** (the same files) | | **the same without "
+                     "-L** (regular files only) | | | | **quillbox / rg -L** |")
+        lines += table_rows(group_rows(process, "binary", "binary-regex"), ["rg -L", "rg"],
+                            folder)
+    lines.append("| **One line against short lines** | **quillbox, one line** | **quillbox, the "
+                 "same bytes in short lines** | | **rg -j1 -n, one line** | | | | **hits** |")
+    lines += table_rows(group_rows(process, "long-lines"), ["quillbox short lines", "rg"], "")
+    lines.append("| **Hits per file (48 MB of short lines)** | **quillbox find** | **rg -j1 -nF** "
+                 "| | | | | | **quillbox / rg, cost per hit** |")
+    lines += table_rows(group_rows(process, "hits-curve"), ["rg"], "",
+                        hits_curve_text(per_hit_costs(process)))
+    means, in_process = {}, {}
     if benchmarks:
         lines.append("| **In process (find-all throughput)** | **TRegexEngine** | "
                      "**PCRE2 interpreter** | | **PCRE2 JIT** | | **std::regex (slice)** | | "
                      "**engine matches** |")
-        rows, means = inprocess_rows(benchmarks, counts, patterns)
+        rows, means, in_process = inprocess_rows(benchmarks, counts, patterns)
         lines += rows
     else:
         lines.append("| **In process** | not run (regex_bench missing) | | | | | | | |")
     lines.append("| **Peak memory (max RSS)** | | | **vs file size** | | | | | |")
-    rows, memory_ratios = memory_rows(process)
-    lines += rows
+    lines += memory_rows(process)
     lines += ["", "Targets:", ""]
-    lines += targets(process, regex_ratios, means, memory_ratios)
+    lines += targets(process, means, process["memory"], in_process)
     return "\n".join(lines) + "\n"
 
 

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # The whole benchmark in one command: installs the peers, builds in Release (build-bench/), makes
-# the corpus, warms the page cache, runs the in-process and whole-process rows and writes the
-# table to bench/RESULTS.md. Options (environment): BENCH_RUNS (default 5), BENCH_SKIP_INSTALL=1.
+# the corpus and the shaped files, warms the page cache, runs the in-process and whole-process
+# rows and writes the table to bench/RESULTS.md. Options (environment): BENCH_RUNS (default 5),
+# BENCH_SKIP_INSTALL=1, BENCH_BINARY_FOLDER (a folder of binaries; default the system's
+# shared-library folder, "none" to leave those rows out).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -9,6 +11,7 @@ cd "$root"
 runs=${BENCH_RUNS:-5}
 build=build-bench
 corpus=bench/corpus
+shaped=bench/corpus-extra
 out=bench/out
 big_file=amalgamation.c
 step="start"
@@ -35,7 +38,10 @@ mkdir -p "$out"
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release >"$out/configure.log" 2>&1 ||
   { cat "$out/configure.log" >&2; false; }
 # Building quillbox also builds the plug-in and places libfilefind.so beside it.
-cmake --build "$build" -j "$(nproc)" --target quillbox regex_bench shapes_bench
+# At most 6 jobs: the machine is shared.
+jobs=$(nproc)
+[ "$jobs" -le 6 ] || jobs=6
+cmake --build "$build" -j "$jobs" --target quillbox regex_bench shapes_bench
 quillbox=$build/host/quillbox
 regex_bench=$build/bench/regex_bench
 shapes_bench=$build/bench/shapes_bench
@@ -46,8 +52,25 @@ done
 begin "making the corpus ($corpus)"
 python3 bench/make_corpus.py --out "$corpus" --stamp "$out/corpus.stamp"
 
+begin "making the shaped files ($shaped: one-line files, files of 0 to 10^6 hits)"
+python3 bench/make_extra_corpus.py --out "$shaped" --stamp "$out/extra.stamp"
+
+binary_folder=${BENCH_BINARY_FOLDER:-}
+if [ -z "$binary_folder" ]; then
+  for candidate in /usr/lib/x86_64-linux-gnu /usr/lib64 /usr/lib; do
+    if [ -d "$candidate" ]; then
+      binary_folder=$candidate
+      break
+    fi
+  done
+fi
+[ "$binary_folder" != none ] || binary_folder=
+
 begin "warming the page cache"
-cat "$corpus"/* >/dev/null
+cat "$corpus"/* "$shaped"/* >/dev/null
+if [ -n "$binary_folder" ]; then
+  find -L "$binary_folder" -maxdepth 1 -type f -exec cat {} + >/dev/null 2>&1 || true
+fi
 
 begin "in-process rows (regex_bench)"
 "$regex_bench" --patterns=bench/patterns.tsv --buffer="$corpus/$big_file" --buffer-mib=20 \
@@ -57,6 +80,7 @@ begin "in-process rows (regex_bench)"
 
 begin "whole-process rows and peak memory ($runs runs each)"
 python3 bench/run_rows.py --quillbox "$quillbox" --corpus "$corpus" --big-file "$big_file" \
+  --extra "$shaped" ${binary_folder:+--binary-folder "$binary_folder"} \
   --patterns bench/patterns.tsv --runs "$runs" --out "$out/process.json"
 
 begin "writing bench/RESULTS.md (fails when a measurement failed)"

@@ -1,7 +1,9 @@
 #!/usr/bin/env python3
-# Whole-process rows of the benchmark: times `quillbox find`, `rg -j1` and `grep -r` on the corpus
-# (median of N runs, output drained from a pipe), counts their hits, and measures the peak memory
-# of `quillbox find` on the 50 MB file. Entry point: main(); writes JSON for report.py.
+# Whole-process rows of the benchmark: times `quillbox find` against `rg -j1` and `grep -r` on the
+# corpus (plain, and the regex set in both case modes), on a real folder of binaries, on one-line
+# files against short lines, and on files of 0 to 10^6 hits (median of N runs, output drained from
+# a pipe); counts their hits and measures peak memory. Entry point: main(); writes JSON for
+# report.py.
 import argparse
 import json
 import os
@@ -12,10 +14,14 @@ import sys
 import tempfile
 import time
 
+import make_extra_corpus
+
 RARE_PHRASE = "SIGQUIT_WATCHDOG"
 RARE_FOLDED_PHRASE = "watchdog_timeout"
 COMMON_PHRASE = "length"
 MEMORY_REGEX = "[A-Z][a-z]+Error\\d*"
+BINARY_PHRASE = "GLIBC_2.34"
+BINARY_REGEX = "GLIBC_2\\.3[0-9]"
 GNU_TIME = "/usr/bin/time"
 
 
@@ -74,20 +80,37 @@ def run_once(argv, time_limit, keep_output):
     return elapsed, usage.ru_maxrss, b"".join(chunks), lines
 
 
-def time_command(argv, args):
-    """A warm-up run whose output is kept, then `args.runs` timed runs. A command whose warm-up
-    run takes longer than args.slow_run seconds is reported with that one time, so that the
-    whole benchmark stays bounded; one that fails or exceeds args.time_limit gets an error."""
-    try:
-        first, _, output, lines = run_once(argv, args.time_limit, keep_output=True)
-        if first > args.slow_run:
-            return {"argv": argv, "median": first, "runs": [first], "output": output,
-                    "lines": lines, "note": "warm-up run only (slow)"}
-        times = [run_once(argv, args.time_limit, keep_output=False)[0] for _ in range(args.runs)]
-    except (TimeoutError, CommandFailed) as e:
-        return {"argv": argv, "error": str(e), "output": b"", "lines": 0}
-    return {"argv": argv, "median": statistics.median(times), "runs": times, "output": output,
-            "lines": lines}
+def time_commands(argvs, args):
+    """A warm-up run of each command, whose output is kept, then `args.runs` rounds in which
+    each command runs once in turn, so that a change of the machine's load falls on all of them
+    alike. A command whose warm-up run takes longer than args.slow_run seconds is reported with
+    that one time, so that the whole benchmark stays bounded; one that fails or exceeds
+    args.time_limit gets an error."""
+    results = []
+    for argv in argvs:
+        try:
+            first, _, output, lines = run_once(argv, args.time_limit, keep_output=True)
+            result = {"argv": argv, "runs": [first], "output": output, "lines": lines}
+            if first > args.slow_run:
+                result["note"] = "warm-up run only (slow)"
+            else:
+                result["runs"] = []
+        except (TimeoutError, CommandFailed) as e:
+            result = {"argv": argv, "error": str(e), "output": b"", "lines": 0}
+        results.append(result)
+    for _ in range(args.runs):
+        for result in results:
+            if "error" in result or "note" in result:
+                continue
+            try:
+                result["runs"].append(run_once(result["argv"], args.time_limit,
+                                               keep_output=False)[0])
+            except (TimeoutError, CommandFailed) as e:
+                result["error"] = str(e)
+    for result in results:
+        if "error" not in result:
+            result["median"] = statistics.median(result["runs"])
+    return results
 
 
 def quillbox_file_counts(output):
@@ -100,73 +123,149 @@ def quillbox_file_counts(output):
     return counts
 
 
-def rg_file_counts(rg_flags, pattern, corpus):
-    """Matches per file name from `rg --count-matches`, untimed."""
-    argv = ["rg", "-j1", "--no-ignore", "--count-matches", *rg_flags, "--", pattern, corpus]
+def rg_file_counts(argv):
+    """Matches per file name from `rg --count-matches` (argv), untimed. With one file, rg prints
+    the count alone."""
     _, _, output, _ = run_once(argv, 600, keep_output=True)
     counts = {}
     for line in output.splitlines():
-        name, count = line.rsplit(b":", 1)
-        counts[name.decode().rsplit("/", 1)[-1]] = int(count)
+        if b":" in line:
+            name, count = line.rsplit(b":", 1)
+            counts[name.decode().rsplit("/", 1)[-1]] = int(count)
+        else:
+            counts[os.path.basename(argv[-1])] = int(line)
     return counts
 
 
 def measure_row(row, args):
-    corpus = args.corpus
-    qb = [args.quillbox, "find", "--folder", corpus, *row["quillbox_flags"], "--", row["pattern"]]
-    rg = ["rg", "-j1", "-n", "--no-ignore", *row["rg_flags"], "--", row["pattern"], corpus]
-    grep = ["grep", "-rn", *row["grep_flags"], "--", row["pattern"], corpus]
+    """Times each command of the row; compares quillbox's hits per file with `rg
+    --count-matches` where the row names a count command."""
     result = {key: row[key] for key in ("group", "name", "pattern", "label")}
-    for tool, argv in (("quillbox", qb), ("rg", rg), ("grep", grep)):
-        measured = time_command(argv, args)
+    result["tools"] = []
+    qb_counts = None
+    timed = time_commands([argv for _, argv in row["commands"]], args)
+    for (tool, _), measured in zip(row["commands"], timed):
         output = measured.pop("output")
         if tool == "quillbox" and "error" not in measured:
-            measured["file_counts"] = quillbox_file_counts(output)
-        result[tool] = measured
+            qb_counts = quillbox_file_counts(output)
+            measured["hits"] = sum(qb_counts.values())
+        measured["tool"] = tool
+        result["tools"].append(measured)
         shown = f"{measured['median']:.3f} s" if "median" in measured else measured["error"]
-        print(f"  {row['label']:<44} {tool:<8} {shown}", flush=True)
+        print(f"  {row['label']:<52} {tool:<14} {shown}", flush=True)
         if "error" in measured:
             print(f"run_rows: {tool} failed on {row['label']}: {measured['error']}",
                   file=sys.stderr)
-    rg_counts = rg_file_counts(row["rg_flags"], row["pattern"], corpus)
-    result["rg"]["hits"] = sum(rg_counts.values())
-    qb_counts = result["quillbox"].pop("file_counts", None)
-    if qb_counts is not None:
-        result["quillbox"]["hits"] = sum(qb_counts.values())
-        result["per_file_equal"] = qb_counts == rg_counts
-        result["files_differing"] = sorted(
-            name for name in set(qb_counts) | set(rg_counts)
-            if qb_counts.get(name, 0) != rg_counts.get(name, 0))
+    if row.get("count") is not None:
+        rg_counts = rg_file_counts(row["count"])
+        result["peer_hits"] = sum(rg_counts.values())
+        if qb_counts is not None:
+            result["per_file_equal"] = qb_counts == rg_counts
+            result["files_differing"] = sorted(
+                name for name in set(qb_counts) | set(rg_counts)
+                if qb_counts.get(name, 0) != rg_counts.get(name, 0))
     return result
 
 
-def plain_rows():
+def folder_row(args, group, name, pattern, label, qb_flags, rg_flags, grep_flags):
+    corpus = args.corpus
+    return {
+        "group": group, "name": name, "pattern": pattern, "label": label,
+        "commands": [
+            ("quillbox", [args.quillbox, "find", "--folder", corpus, *qb_flags, "--", pattern]),
+            ("rg", ["rg", "-j1", "-n", "--no-ignore", *rg_flags, "--", pattern, corpus]),
+            ("grep", ["grep", "-rn", *grep_flags, "--", pattern, corpus]),
+        ],
+        "count": ["rg", "-j1", "--no-ignore", "--count-matches", *rg_flags, "--", pattern, corpus],
+    }
+
+
+def plain_rows(args):
     rows = []
     for name, phrase, folded in (("rare", RARE_PHRASE, False), ("common", COMMON_PHRASE, False),
                                  ("rare", RARE_FOLDED_PHRASE, True),
                                  ("common", COMMON_PHRASE, True)):
+        rows.append(folder_row(
+            args, "plain-i" if folded else "plain", name, phrase,
+            f"plain{' -i' if folded else ''} {name} \"{phrase}\"",
+            [] if folded else ["--case-sensitive"], ["-iF"] if folded else ["-F"],
+            ["-iF"] if folded else ["-F"]))
+    return rows
+
+
+def regex_rows(args, patterns, folded):
+    """The set with --case-sensitive, or in the form's default mode (the i modifier)."""
+    return [folder_row(
+        args, "regex-i" if folded else "regex", name, pattern,
+        f"regex{' -i' if folded else ''} {name} {pattern}",
+        ["--regex"] if folded else ["--regex", "--case-sensitive"], ["-i"] if folded else [],
+        ["-iP"] if folded else ["-P"]) for name, pattern in patterns]
+
+
+def binary_rows(args):
+    """The real folder of binaries, one level deep. quillbox's folder run takes every entry that
+    is a file, links to files included, so the first peer follows links (-L) to search the same
+    files; the second searches the regular files only, as rg does by default."""
+    folder = args.binary_folder
+    rows = []
+    for name, pattern, qb_flags, rg_flags in (
+            ("plain", BINARY_PHRASE, ["--case-sensitive"], ["-F"]),
+            ("plain -i", BINARY_PHRASE.lower(), [], ["-iF"]),
+            ("regex", BINARY_REGEX, ["--regex", "--case-sensitive"], [])):
+        rg = ["rg", "-j1", "-a", "-n", "--no-ignore", "--max-depth", "1", *rg_flags]
         rows.append({
-            "group": "plain-i" if folded else "plain",
-            "name": name,
-            "pattern": phrase,
-            "label": f"plain{' -i' if folded else ''} {name} \"{phrase}\"",
-            "quillbox_flags": [] if folded else ["--case-sensitive"],
-            "rg_flags": ["-iF"] if folded else ["-F"],
-            "grep_flags": ["-iF"] if folded else ["-F"],
+            "group": "binary-regex" if name == "regex" else "binary", "name": name,
+            "pattern": pattern, "label": f"{name} {pattern}",
+            "commands": [
+                ("quillbox", [args.quillbox, "find", "--folder", folder, *qb_flags, "--", pattern]),
+                ("rg -L", [*rg, "-L", "--", pattern, folder]),
+                ("rg", [*rg, "--", pattern, folder]),
+            ],
+            "count": ["rg", "-j1", "-a", "-L", "--no-ignore", "--max-depth", "1",
+                      "--count-matches", *rg_flags, "--", pattern, folder],
         })
     return rows
 
 
-def regex_rows(patterns):
-    return [{
-        "group": "regex",
-        "name": name,
-        "pattern": pattern,
-        "label": f"regex {name} {pattern}",
-        "quillbox_flags": ["--regex", "--case-sensitive"],
-        "rg_flags": [],
-        "grep_flags": ["-P"],
-    } for name, pattern in patterns]
+def long_line_rows(args):
+    """One line against the same bytes in short lines, plain and regex, without hits (a hit
+    would report the whole line); rg on the one-line file for reference."""
+    rows = []
+    for size in ("1mb", "400mb"):
+        for mode, pattern, flags in (("plain", make_extra_corpus.ABSENT_PHRASE, []),
+                                     ("regex", make_extra_corpus.ABSENT_REGEX, ["--regex"])):
+            def qb(kind):
+                return [args.quillbox, "find", "--folder", args.extra, "--file-type",
+                        f"lines-{kind}-{size}.txt", "--case-sensitive", *flags, "--", pattern]
+            rg = ["rg", "-j1", "-n", "--no-ignore", *(["-F"] if mode == "plain" else []), "--",
+                  pattern, os.path.join(args.extra, f"lines-single-{size}.txt")]
+            rows.append({
+                "group": "long-lines", "name": f"{mode} {size}", "pattern": pattern,
+                "label": f"one line of {size.upper().replace('MB', ' MB')}, {mode} {pattern}",
+                "commands": [("quillbox", qb("single")), ("quillbox short lines", qb("short")),
+                             ("rg", rg)],
+                "count": None,
+            })
+    return rows
+
+
+def hit_curve_rows(args):
+    rows = []
+    phrase = make_extra_corpus.HIT_PHRASE
+    for count in make_extra_corpus.HIT_COUNTS:
+        name = f"hits-{count}.txt"
+        path = os.path.join(args.extra, name)
+        rows.append({
+            "group": "hits-curve", "name": str(count), "pattern": phrase,
+            "label": f"{count} hits in a file of 48 MB",
+            "commands": [
+                ("quillbox", [args.quillbox, "find", "--folder", args.extra, "--file-type", name,
+                              "--case-sensitive", "--", phrase]),
+                ("rg", ["rg", "-j1", "-n", "--no-ignore", "-F", "--", phrase, path]),
+            ],
+            "count": ["rg", "-j1", "--no-ignore", "--count-matches", "-F", "--", phrase, path],
+        })
+    return rows
 
 
 def max_rss_kib(argv, time_limit):
@@ -178,20 +277,26 @@ def max_rss_kib(argv, time_limit):
 
 
 def peak_memory(args):
-    """Max RSS on the big file alone (highest of 3 runs), for a plain and a regex search."""
+    """Max RSS (highest of 3 runs) for a plain and a regex search of the 50 MB file, and for a
+    plain search of the one-line 400 MB file."""
     big = os.path.join(args.corpus, args.big_file)
-    size = os.path.getsize(big)
+    one_line = "lines-single-400mb.txt"
     cases = [
-        ("quillbox find, plain", [args.quillbox, "find", "--folder", args.corpus, "--file-type",
-                                  args.big_file, "--case-sensitive", "--", COMMON_PHRASE]),
-        ("quillbox find --regex", [args.quillbox, "find", "--folder", args.corpus, "--file-type",
-                                   args.big_file, "--regex", "--case-sensitive", "--",
-                                   MEMORY_REGEX]),
-        ("rg -j1 -nF (for comparison)", ["rg", "-j1", "-n", "--no-ignore", "-F", "--",
-                                         COMMON_PHRASE, big]),
+        ("quillbox find, plain", big,
+         [args.quillbox, "find", "--folder", args.corpus, "--file-type", args.big_file,
+          "--case-sensitive", "--", COMMON_PHRASE]),
+        ("quillbox find --regex", big,
+         [args.quillbox, "find", "--folder", args.corpus, "--file-type", args.big_file,
+          "--regex", "--case-sensitive", "--", MEMORY_REGEX]),
+        ("rg -j1 -nF (for comparison)", big,
+         ["rg", "-j1", "-n", "--no-ignore", "-F", "--", COMMON_PHRASE, big]),
+        ("quillbox find, plain, one line of 400 MB", os.path.join(args.extra, one_line),
+         [args.quillbox, "find", "--folder", args.extra, "--file-type", one_line,
+          "--case-sensitive", "--", make_extra_corpus.ABSENT_PHRASE]),
     ]
     results = []
-    for label, argv in cases:
+    for label, path, argv in cases:
+        size = os.path.getsize(path)
         try:
             rss = max(max_rss_kib(argv, args.time_limit) for _ in range(3))
             results.append({"label": label, "argv": argv, "max_rss_kib": rss, "file_bytes": size})
@@ -207,6 +312,8 @@ def main():
     parser.add_argument("--corpus", required=True)
     parser.add_argument("--big-file", required=True)
     parser.add_argument("--patterns", required=True)
+    parser.add_argument("--extra", required=True, help="folder of make_extra_corpus.py's files")
+    parser.add_argument("--binary-folder", help="a real folder of binaries (rows skipped without)")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--time-limit", type=float, default=60.0,
                         help="seconds one run may take; a slower command is not repeated")
@@ -216,7 +323,12 @@ def main():
     args = parser.parse_args()
     if args.runs < 5:
         print("run_rows: note: fewer than 5 runs per row", file=sys.stderr)
-    rows = plain_rows() + regex_rows(read_patterns(args.patterns))
+    patterns = read_patterns(args.patterns)
+    rows = plain_rows(args) + regex_rows(args, patterns, folded=False) + \
+        regex_rows(args, patterns, folded=True)
+    if args.binary_folder:
+        rows += binary_rows(args)
+    rows += long_line_rows(args) + hit_curve_rows(args)
     load_before = os.getloadavg()[0]
     try:
         measured = [measure_row(row, args) for row in rows]
@@ -226,6 +338,7 @@ def main():
         return 1
     with open(args.out, "w") as f:
         json.dump({"runs": args.runs, "rows": measured, "memory": memory,
+                   "binary_folder": args.binary_folder,
                    "load_average": [load_before, os.getloadavg()[0]]}, f, indent=1)
     return 0
 

@@ -2,13 +2,12 @@
 // Entry points: ForEachPlainHit, ForEachRegexHit. Tests: tests/plugins/FileHitsTest.cpp.
 #include "plugins/Unit1FileHits.h"
 
+#include "plugins/FastScan.h"
 #include "plugins/QuillboxFindUtils.h"
 #include "plugins/Unit1FilePieces.h"
 
-#include "LiteralScan.h"
 #include "RegexEngine.h"
 
-#include <cstring>
 #include <string>
 
 namespace {
@@ -24,81 +23,6 @@ std::string LowerAsciiLetters(std::string_view text) {
     c = LowerAsciiLetter(c);
   return lowered;
 }
-
-// Finds the occurrences of a phrase in one text from left to right, each search starting at or
-// after the last. With case folding the phrase is lowered and the text is compared through
-// LowerAsciiLetter, so the text is never copied: candidates are the places of either case of
-// the phrase's rarest byte, each found by memchr and kept until the search passes it.
-class TPhraseScanner {
-public:
-  TPhraseScanner(std::string_view text, std::string_view phrase, bool foldCase)
-      : text(text), phrase(foldCase ? LowerAsciiLetters(phrase) : std::string(phrase)),
-        foldCase(foldCase),
-        rarest(literal_scan::RarestByteIndex(this->phrase.data(), this->phrase.size())) {
-    const char rare = this->phrase[rarest];
-    rareChars[0] = rare;
-    rareCharCount = 1;
-    if (foldCase && rare >= 'a' && rare <= 'z') {
-      rareChars[1] = static_cast<char>(rare - 'a' + 'A');
-      rareCharCount = 2;
-    }
-  }
-
-  // The index of the first occurrence that begins at or after `from`, or npos.
-  size_t Find(size_t from) {
-    if (from + phrase.size() > text.size())
-      return std::string_view::npos;
-    const size_t lastStart = text.size() - phrase.size();
-    for (size_t candidate = from; candidate <= lastStart;) {
-      const size_t rareAt = NextRareChar(candidate + rarest, lastStart + rarest);
-      if (rareAt == std::string_view::npos)
-        return std::string_view::npos;
-      const size_t start = rareAt - rarest;
-      if (MatchesAt(start))
-        return start;
-      candidate = start + 1;
-    }
-    return std::string_view::npos;
-  }
-
-private:
-  // The first place at or after `from` (and at most `last`) of one of the rare chars.
-  size_t NextRareChar(size_t from, size_t last) {
-    size_t best = std::string_view::npos;
-    for (int i = 0; i < rareCharCount; ++i) {
-      // Searches only ever move forward, so a place found earlier stays good until passed, and
-      // "none" stays none.
-      if (!searched[i] || (next[i] != std::string_view::npos && next[i] < from)) {
-        searched[i] = true;
-        const void* hit = std::memchr(text.data() + from, rareChars[i], last - from + 1);
-        next[i] = hit == nullptr ? std::string_view::npos
-                                 : static_cast<size_t>(static_cast<const char*>(hit) - text.data());
-      }
-      if (next[i] <= last && next[i] < best)
-        best = next[i];
-    }
-    return best;
-  }
-
-  bool MatchesAt(size_t start) const {
-    if (!foldCase)
-      return std::memcmp(text.data() + start, phrase.data(), phrase.size()) == 0;
-    for (size_t i = 0; i < phrase.size(); ++i)
-      if (LowerAsciiLetter(text[start + i]) != phrase[i])
-        return false;
-    return true;
-  }
-
-  std::string_view text;
-  std::string phrase;
-  bool foldCase;
-  size_t rarest;
-  char rareChars[2] = {};
-  int rareCharCount = 0;
-  // The next place of each rare char found so far, npos once there is none.
-  size_t next[2] = {std::string_view::npos, std::string_view::npos};
-  bool searched[2] = {false, false};
-};
 
 bool HasLineBreak(std::string_view text) {
   return text.find_first_of("\r\n") != text.npos;
@@ -149,8 +73,8 @@ bool ForEachPlainHitStraightforward(TSynEditStringList& lines, const std::string
 }
 
 // A hit of a phrase without line breaks lies inside one line, where the file's bytes and the
-// joined text hold the same chars at the same columns: the file is read in pieces of whole
-// lines, searched as it stands, and nothing is joined or indexed. A phrase with a line break is
+// joined text hold the same chars at the same columns: the file is read in pieces and searched
+// as it stands, and a hit's line is found from the file's places. A phrase with a line break is
 // searched in the joined text.
 bool ForEachPlainHitFast(TSynEditStringList& lines, const std::string& fileName,
                          std::string_view phrase, bool caseSensitive, const THitHandler& onHit,
@@ -159,41 +83,45 @@ bool ForEachPlainHitFast(TSynEditStringList& lines, const std::string& fileName,
   bool anyHit = false;
   if (HasLineBreak(phrase)) {
     lines.LoadFromFile(fileName);
-    TPhraseScanner scanner(lines.Text(), phrase, !caseSensitive);
+    const fast_scan::TPhraseFinder finder(phrase, !caseSensitive);
+    const std::string& text = lines.Text();
     // Each search starts one char after the last hit, so overlapping occurrences are all found.
-    for (size_t at = scanner.Find(0); at != std::string_view::npos; at = scanner.Find(at + 1)) {
+    for (size_t at = finder.Find(text, 0); at != fast_scan::kNone; at = finder.Find(text, at + 1)) {
       onHit(HitInLines(lines, lines.CharIndexToRowCol(static_cast<int>(at)), length));
       anyHit = true;
     }
     return anyHit;
   }
-  ReadInPieces(fileName, pieceSize, [&](std::string_view piece, int firstLine) {
-    if (phrase.empty())
-      return;
-    TPhraseScanner scanner(piece, phrase, !caseSensitive);
-    TLineCursor cursor(piece, firstLine);
-    for (size_t at = scanner.Find(0); at != std::string_view::npos; at = scanner.Find(at + 1)) {
-      cursor.MoveTo(at);
-      const size_t start = cursor.Start();
-      onHit({TBufferCoord{static_cast<int>(at - start) + 1, cursor.Line() + 1}, length,
-             piece.substr(start, cursor.End() - start)});
+  // The file is opened also for the empty phrase, which has no hits, so that one that cannot be
+  // opened raises its error on either path.
+  TFilePieces pieces(fileName, pieceSize, phrase.empty() ? 0 : phrase.size() - 1);
+  if (phrase.empty())
+    return false;
+  const fast_scan::TPhraseFinder finder(phrase, !caseSensitive);
+  TFileLines fileLines(pieces);
+  while (pieces.Next()) {
+    const std::string_view piece = pieces.Piece();
+    for (size_t at = finder.Find(piece, 0); at != fast_scan::kNone;
+         at = finder.Find(piece, at + 1)) {
+      const size_t place = pieces.Start() + at;
+      fileLines.MoveTo(place);
+      const TBufferCoord coord{static_cast<int>(place - fileLines.LineStart()) + 1,
+                               static_cast<int>(fileLines.Line()) + 1};
+      onHit({coord, length, fileLines.LineText()});
       anyHit = true;
     }
-  });
+    fileLines.LeavePiece();
+  }
   return anyHit;
 }
-// Every match holds the literal that the engine requires, so a text without it has no hit and
+// Every match holds the literal that the engine requires, so a subject without it has no hit and
 // need not be handed to the engine. (The engine knows the literal once it has compiled, at the
-// first file's search.) The engine's subject ends at a first NUL, so a literal found only after
-// one merely costs a search.
-bool LacksRequiredLiteral(const TRegexEngine& engine, const TSynEditStringList& lines) {
+// first file's search.)
+bool LacksRequiredLiteral(const TRegexEngine& engine, std::string_view subject) {
   const std::string literal = engine.RequiredLiteral();
   if (literal.empty())
     return false;
-  const std::string& text = lines.Text();
-  return literal_scan::FindLiteral(
-             text.data(), text.data() + text.size(), literal.data(), literal.size(),
-             literal_scan::RarestByteIndex(literal.data(), literal.size())) == nullptr;
+  return fast_scan::TPhraseFinder(literal, false).Find(subject, 0) == fast_scan::kNone;
 }
 
 } // namespace
@@ -211,13 +139,18 @@ bool ForEachRegexHit(TRegexEngine& engine, TSynEditStringList& lines, const std:
                      TSearchPath path, const THitHandler& onHit) {
   lines.LoadFromFile(fileName);
   const bool fast = path == TSearchPath::Fast;
-  if (fast && LacksRequiredLiteral(engine, lines))
-    return false;
   engine.SetExtraPrefilters(fast);
-  if (fast)
-    engine.SetInputString(lines.Text());
-  else
+  if (fast) {
+    // The engine's subject ends at its first NUL, so no match lies after one: the literal is
+    // looked for, and the text handed on, only up to it (a binary file has one near its start).
+    const std::string& text = lines.Text();
+    const size_t firstNul = text.find('\0');
+    if (LacksRequiredLiteral(engine, std::string_view(text).substr(0, firstNul)))
+      return false;
+    engine.SetInputString(firstNul == std::string::npos ? text : text.substr(0, firstNul));
+  } else {
     engine.SetInputString(JoinLines(lines));
+  }
   bool anyHit = false;
   for (bool found = engine.Exec(); found; found = engine.ExecNext()) {
     const int index = engine.MatchStart(0) - 1;

@@ -15,8 +15,9 @@
 class TRegexEngine;
 
 // Fast: search the file's bytes where a hit cannot tell them from the joined text (for a plain
-// phrase without line breaks, read in pieces of whole lines), find a literal by its rarest byte,
-// fold A to Z without copying, let the engine use its prefilters.
+// phrase without line breaks, read in pieces, with the breaks counted only up to a hit), find a
+// literal by a pair of its rarest bytes with vectorised compares, fold A to Z without copying,
+// let the engine use its prefilters.
 // Straightforward: the joined text, lowered copies, PosFrom from one char after each hit, the
 // engine without extra prefilters, and each position found by walking the lines from the first.
 enum class TSearchPath { Fast, Straightforward };
@@ -33,7 +34,7 @@ using THitHandler = std::function<void(const TFileHit& hit)>;
 
 // Every occurrence of the phrase in the file, overlapping ones included, in ascending order.
 // When the case does not matter, A to Z match a to z and nothing else folds. The file is loaded
-// into `lines` (or, for a phrase without line breaks on the fast path, read in pieces of about
+// into `lines` (or, for a phrase without line breaks on the fast path, read in pieces of
 // pieceSize bytes instead). True when there was a hit.
 bool ForEachPlainHit(TSynEditStringList& lines, const std::string& fileName,
                      std::string_view phrase, bool caseSensitive, TSearchPath path,

@@ -1,15 +1,11 @@
-// The file in pieces of whole lines for the plain search, and the word-wise count of the line
-// breaks in a piece. Entry points: ReadInPieces, CountLineBreaks.
-// Tests: tests/plugins/FilePiecesTest.cpp
+// The file in pieces for the plain search, and the line of a hit's place: breaks counted on
+// request with the vectorised count, pieces already passed read again by place.
+// Entry points: TFilePieces, TFileLines. Tests: tests/plugins/FilePiecesTest.cpp
 #include "plugins/Unit1FilePieces.h"
 
-#include "system/OsServices.h"
-
 #include <algorithm>
-#include <cstdint>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <stdexcept>
 
 namespace {
@@ -17,112 +13,177 @@ namespace {
 // Every index of the file, with the two break chars after its last line, must fit an int.
 constexpr size_t MaxTextLength = static_cast<size_t>(std::numeric_limits<int>::max()) - 2;
 
-// Where the whole lines of the first `held` bytes end: just after the last break, except that a
-// CR in the very last byte may be the first half of a CR LF still to come.
-size_t WholeLinesEnd(const char* data, size_t held) {
-  const auto* lf = static_cast<const char*>(memrchr(data, '\n', held));
-  const size_t searchCr = held > 0 && data[held - 1] == '\r' ? held - 1 : held;
-  const auto* cr = static_cast<const char*>(memrchr(data, '\r', searchCr));
-  const char* last = std::max(
-      lf, cr, [](const char* a, const char* b) { return a == nullptr || (b != nullptr && a < b); });
-  return last == nullptr ? 0 : static_cast<size_t>(last - data) + 1;
-}
-
-// How often the byte c occurs in the text, 8 bytes at a time. For a word w, x = w ^ (c in every
-// byte) has a zero byte exactly where c stands; ((x & 0x7F..) + 0x7F..) | x sets the high bit of
-// every non-zero byte and of no zero byte, with no carry between bytes. The found bytes' bits
-// are added up per byte (at most 255 words at a time, so no byte overflows), then summed in
-// 16-bit lanes.
-size_t CountByte(std::string_view text, char c) {
-  constexpr uint64_t ones = 0x0101010101010101ULL;
-  constexpr uint64_t lows = 0x7F7F7F7F7F7F7F7FULL;
-  const uint64_t pattern = ones * static_cast<unsigned char>(c);
-  size_t count = 0;
-  size_t at = 0;
-  while (text.size() - at >= 8) {
-    uint64_t perByte = 0;
-    for (int words = 0; words < 255 && text.size() - at >= 8; ++words, at += 8) {
-      uint64_t word;
-      std::memcpy(&word, text.data() + at, sizeof word);
-      const uint64_t x = word ^ pattern;
-      perByte += (~(((x & lows) + lows) | x) >> 7) & ones;
-    }
-    // Pairs of bytes into 16-bit lanes (each at most 510), then the four lanes summed.
-    constexpr uint64_t evenBytes = 0x00FF00FF00FF00FFULL;
-    const uint64_t lanes = (perByte & evenBytes) + ((perByte >> 8) & evenBytes);
-    count += static_cast<size_t>((lanes * 0x0001000100010001ULL) >> 48);
-  }
-  for (; at < text.size(); ++at) {
-    count += text[at] == c ? 1 : 0;
-  }
-  return count;
-}
-
-// The bytes read and not yet handed on. Its storage is never cleared: only the first `held`
-// bytes mean anything, the start of a line not yet whole, then what was read after it.
-class TPieceBuffer {
-public:
-  char* Data() { return storage.get(); }
-  // Makes room for `more` bytes after the `held` ones.
-  void Reserve(size_t held, size_t more) {
-    if (capacity >= held + more) {
-      return;
-    }
-    // Doubling keeps the copies of a line that spans many reads linear in its length.
-    const size_t grownCapacity = std::max(held + more, 2 * capacity);
-    auto grown = std::make_unique_for_overwrite<char[]>(grownCapacity);
-    if (held > 0) {
-      std::memcpy(grown.get(), storage.get(), held);
-    }
-    storage = std::move(grown);
-    capacity = grownCapacity;
-  }
-  size_t Capacity() const { return capacity; }
-
-private:
-  std::unique_ptr<char[]> storage;
-  size_t capacity = 0;
-};
+// Bytes read again from the file at a time, for counting or for a line's text.
+constexpr size_t ScratchSize = kFilePieceSize;
 
 } // namespace
 
-size_t CountLineBreaks(std::string_view text) {
-  // Most texts have no CR at all, which memchr tells much faster than a count.
-  const size_t lf = CountByte(text, '\n');
-  if (std::memchr(text.data(), '\r', text.size()) == nullptr) {
-    return lf;
+TFilePieces::TFilePieces(const std::string& fileName, size_t pieceSize, size_t overlap)
+    : fileName(fileName), file(fileName), pieceSize(std::max<size_t>(pieceSize, 1)),
+      overlap(overlap) {}
+
+void TFilePieces::CheckLength() {
+  if (End() > MaxTextLength) {
+    throw std::length_error("File too large to search: " + fileName);
   }
-  const size_t cr = CountByte(text, '\r');
-  size_t crLf = 0;
-  for (size_t i = 0; i + 1 < text.size(); ++i) {
-    crLf += text[i] == '\r' && text[i + 1] == '\n' ? 1 : 0;
-  }
-  return lf + cr - crLf;
 }
 
-void ReadInPieces(const std::string& fileName, size_t pieceSize, const TPieceHandler& onPiece) {
-  TSharedFileReader file(fileName);
-  TPieceBuffer buffer;
-  size_t held = 0;
-  size_t total = 0;
-  int firstLine = 0;
-  for (bool atEnd = false; !atEnd;) {
-    buffer.Reserve(held, pieceSize);
-    const size_t got = file.Read(buffer.Data() + held, buffer.Capacity() - held);
-    atEnd = got == 0;
-    held += got;
-    total += got;
-    if (total > MaxTextLength) {
-      throw std::length_error("File too large to search: " + fileName);
-    }
-    const size_t whole = atEnd ? held : WholeLinesEnd(buffer.Data(), held);
-    if (whole == 0) {
-      continue; // no line is whole yet: the next read adds to it
-    }
-    const std::string_view piece(buffer.Data(), whole);
-    onPiece(piece, firstLine);
-    firstLine += static_cast<int>(CountLineBreaks(piece));
-    std::memmove(buffer.Data(), buffer.Data() + whole, held - whole);
-    held -= whole;
+bool TFilePieces::Next() {
+  if (atEnd) {
+    return false;
   }
+  if (!file.CanReadAt()) {
+    ReadWhole();
+    return held > 0;
+  }
+  if (buffer == nullptr) {
+    capacity = overlap + pieceSize;
+    buffer = std::make_unique_for_overwrite<char[]>(capacity);
+  }
+  const size_t kept = std::min(overlap, held);
+  std::memmove(buffer.get(), buffer.get() + held - kept, kept);
+  start += held - kept;
+  held = kept;
+  const size_t got = file.Read(buffer.get() + held, pieceSize);
+  if (got == 0) {
+    atEnd = true;
+    return false;
+  }
+  held += got;
+  CheckLength();
+  return true;
+}
+
+// A stream gives its bytes once, so all of them are kept: its one piece holds every line whole.
+void TFilePieces::ReadWhole() {
+  atEnd = true;
+  for (;;) {
+    if (held == capacity) {
+      const size_t grown = std::max(capacity * 2, pieceSize);
+      auto larger = std::make_unique_for_overwrite<char[]>(grown);
+      if (held > 0) {
+        std::memcpy(larger.get(), buffer.get(), held);
+      }
+      buffer = std::move(larger);
+      capacity = grown;
+    }
+    const size_t got = file.Read(buffer.get() + held, capacity - held);
+    if (got == 0) {
+      return;
+    }
+    held += got;
+    CheckLength();
+  }
+}
+
+TFileLines::TFileLines(TFilePieces& pieces, const fast_scan::TScanKernels& kernels)
+    : pieces(pieces), kernels(kernels) {}
+
+char* TFileLines::Scratch() {
+  if (scratch == nullptr) {
+    scratch = std::make_unique_for_overwrite<char[]>(ScratchSize);
+  }
+  return scratch.get();
+}
+
+// Counts the breaks of the next `size` bytes after countedTo, which these are.
+// The last break char is looked for only where there is one (counted, or the LF of a CR LF
+// whose CR ended the bytes before), from the end back: a long line costs no more than its count.
+void TFileLines::Count(const char* bytes, size_t size) {
+  const size_t found = kernels.countLineBreaks(bytes, size, afterCr);
+  breaks += found;
+  if (found > 0 || (afterCr && bytes[0] == '\n')) {
+    lineStart = countedTo + kernels.findLastLineBreak(bytes, size) + 1;
+  }
+  afterCr = bytes[size - 1] == '\r';
+  countedTo += size;
+}
+
+void TFileLines::CountTo(size_t at) {
+  // Up to the current line's end, once found, there is no break to count: only its bytes would
+  // be scanned again, for each hit on the line or after it.
+  if (endOfLine == lineStart && countedTo < lineEnd) {
+    const size_t skipTo = std::min(at, lineEnd);
+    afterCr = afterCr && skipTo == countedTo;
+    countedTo = skipTo;
+  }
+  // The part that earlier pieces held is read again; a file that has shrunk since gives no more
+  // breaks.
+  const size_t passedEnd = std::min(at, pieces.Start());
+  while (countedTo < passedEnd) {
+    const size_t got =
+        pieces.ReadAt(countedTo, Scratch(), std::min(ScratchSize, passedEnd - countedTo));
+    if (got == 0) {
+      countedTo = passedEnd;
+      break;
+    }
+    Count(Scratch(), got);
+  }
+  if (countedTo < at) {
+    Count(pieces.Piece().data() + (countedTo - pieces.Start()), at - countedTo);
+  }
+}
+
+void TFileLines::MoveTo(size_t at) {
+  CountTo(at);
+  asked = true;
+}
+
+void TFileLines::LeavePiece() {
+  if (asked) {
+    CountTo(pieces.NextStart());
+  }
+}
+
+// The first break at or after the last place asked for (no break lies between the line's start
+// and it), in the piece or, read ahead, after it; the file's end when there is none.
+size_t TFileLines::LineEnd() {
+  if (endOfLine == lineStart) {
+    return lineEnd;
+  }
+  const std::string_view piece = pieces.Piece();
+  size_t from = countedTo;
+  size_t end = fast_scan::kNone;
+  if (from < pieces.End()) {
+    const size_t offset = from - pieces.Start();
+    const size_t found = kernels.findLineBreak(piece.data() + offset, piece.size() - offset);
+    if (found < piece.size() - offset) {
+      end = from + found;
+    }
+    from = pieces.End();
+  }
+  if (end == fast_scan::kNone && pieces.AtEnd()) {
+    end = pieces.End();
+  }
+  while (end == fast_scan::kNone) {
+    const size_t got = pieces.ReadAt(from, Scratch(), ScratchSize);
+    const size_t found = kernels.findLineBreak(Scratch(), got);
+    end = found < got || got == 0 ? from + found : fast_scan::kNone;
+    from += got;
+  }
+  endOfLine = lineStart;
+  lineEnd = end;
+  return end;
+}
+
+std::string_view TFileLines::LineText() {
+  const size_t end = LineEnd();
+  if (lineStart >= pieces.Start() && end <= pieces.End()) {
+    return pieces.Piece().substr(lineStart - pieces.Start(), end - lineStart);
+  }
+  if (copyOfLine != lineStart) {
+    lineCopy.resize(end - lineStart);
+    size_t copied = 0;
+    while (copied < lineCopy.size()) {
+      const size_t got =
+          pieces.ReadAt(lineStart + copied, lineCopy.data() + copied, lineCopy.size() - copied);
+      if (got == 0) {
+        break; // the file has shrunk since: its text ends here
+      }
+      copied += got;
+    }
+    lineCopy.resize(copied);
+    copyOfLine = lineStart;
+  }
+  return lineCopy;
 }

@@ -1,14 +1,17 @@
 // What the plain search of a phrase without line breaks reads instead of the text buffer: the
-// file in pieces of whole lines, the number of line breaks in a piece, and a cursor that finds
-// the line of a place in a piece. Entry points: ReadInPieces, CountLineBreaks, TLineCursor.
-// Tests: tests/plugins/FilePiecesTest.cpp, and tests/plugins/FileHitsTest.cpp through the search.
+// file in pieces of a fixed size, and the line of a place, whose breaks are counted only as far
+// as a hit asks, with its whole text read again from the file when the piece does not hold it.
+// Entry points: TFilePieces, TFileLines. Tests: tests/plugins/FilePiecesTest.cpp, and
+// tests/plugins/FileHitsTest.cpp through the search.
 #pragma once
 
+#include "plugins/FastScan.h"
 #include "synedit/SynEdit.h"
-#include "toolkit/LineBreaks.h"
+#include "system/OsServices.h"
 
+#include <algorithm>
 #include <cstddef>
-#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,37 +19,91 @@
 // processor's cache between its read and its search.
 constexpr size_t kFilePieceSize = TSynEditStringList::kPieceSize;
 
-// Reads the file piece by piece: each piece holds whole lines only (the last line of the file
-// may lack its break), given with the index of its first line. Pieces are about pieceSize bytes,
-// longer where one line is. Raises EFOpenError when the file cannot be opened.
-using TPieceHandler = std::function<void(std::string_view piece, int firstLine)>;
-void ReadInPieces(const std::string& fileName, size_t pieceSize, const TPieceHandler& onPiece);
-
-// The number of line breaks in the text (a CR LF is one).
-size_t CountLineBreaks(std::string_view text);
-
-// The line that holds a place of a piece of whole lines, for places that only move forward: the
-// breaks are scanned once, and only up to the last place asked for.
-class TLineCursor {
+// The file, read piece by piece. Each piece begins with the last `overlap` bytes of the one
+// before (fewer at the file's start), so that a phrase of overlap + 1 bytes is found also where
+// a read ends inside it; the rest is up to pieceSize new bytes. A file that cannot be read again
+// by place (a pipe, a device) is read whole into one piece. Raises EFOpenError when the file
+// cannot be opened, std::length_error when it is too large for a text's int positions.
+class TFilePieces {
 public:
-  TLineCursor(std::string_view piece, int firstLine) : piece(piece), line(firstLine) {}
+  TFilePieces(const std::string& fileName, size_t pieceSize, size_t overlap);
 
-  // Moves to the line that holds the char at `at`.
-  void MoveTo(size_t at) {
-    for (size_t lineBreak = breaks.Next(start); lineBreak < at; lineBreak = breaks.Next(start)) {
-      start = PastLineBreak(piece, lineBreak);
-      ++line;
-    }
-  }
-  // The line's index, from 0, and where it starts in the piece.
-  int Line() const { return line; }
+  // Reads the next piece; false when the file holds no more bytes.
+  bool Next();
+  std::string_view Piece() const { return {buffer.get(), held}; }
+  // The place in the file of the piece's first byte, and of the byte just after its last.
   size_t Start() const { return start; }
-  // The end of the current line: its break, or the end of the piece.
-  size_t End() { return breaks.Next(start); }
+  size_t End() const { return start + held; }
+  // Where the next piece will begin: places before it are never in a later piece.
+  size_t NextStart() const { return End() - std::min(overlap, held); }
+  // True once the file is known to hold nothing after the piece.
+  bool AtEnd() const { return atEnd; }
+  // Reads up to `capacity` bytes of the file from place `offset` again, or ahead of the piece;
+  // fewer at the end of the file. Only for a file read in more than one piece.
+  size_t ReadAt(size_t offset, char* into, size_t capacity) {
+    return file.ReadAt(offset, into, capacity);
+  }
 
 private:
-  std::string_view piece;
-  TLineBreakScanner breaks{piece};
-  int line;
+  void ReadWhole();
+  void CheckLength();
+
+  std::string fileName;
+  TSharedFileReader file;
+  size_t pieceSize;
+  size_t overlap;
+  std::unique_ptr<char[]> buffer;
+  size_t capacity = 0;
+  size_t held = 0;
   size_t start = 0;
+  bool atEnd = false;
+};
+
+// The line that holds a place of the current piece, for places that only move forward and are
+// no line break (the places of hits of a phrase without breaks). No break is counted before the
+// first place is asked for, so a file without hits has none counted; the first place reads the
+// pieces already passed again to count theirs. From then on each piece's breaks are counted as
+// it is left, while its bytes are in the processor's cache: reading them again for a later hit
+// would cost more than counting them now. The end and the text of a line are found on the first
+// request for that line.
+class TFileLines {
+public:
+  explicit TFileLines(TFilePieces& pieces,
+                      const fast_scan::TScanKernels& kernels = fast_scan::Kernels());
+
+  // Moves to the line of the byte at file place `at`, a place of the current piece at or after
+  // the last one asked for.
+  void MoveTo(size_t at);
+  // The current line's index, from 0, and the place in the file where it starts.
+  size_t Line() const { return breaks; }
+  size_t LineStart() const { return lineStart; }
+  // The current line's whole text: a view of the piece, or of a copy read from the file when the
+  // line reaches outside the piece. Valid until the next call.
+  std::string_view LineText();
+  // Called before the pieces read on: once a place was asked for, counts the breaks up to where
+  // the next piece begins.
+  void LeavePiece();
+
+private:
+  void CountTo(size_t at);
+  void Count(const char* bytes, size_t size);
+  size_t LineEnd();
+  char* Scratch();
+
+  TFilePieces& pieces;
+  const fast_scan::TScanKernels& kernels;
+  // Invariant: `breaks` line breaks lie before file place countedTo, the last of them just
+  // before lineStart (0 without one); afterCr says whether the byte before countedTo is a CR.
+  size_t countedTo = 0;
+  size_t breaks = 0;
+  size_t lineStart = 0;
+  bool afterCr = false;
+  bool asked = false;
+  // The end of the line that starts at endOfLine, once found; the text of the line that starts
+  // at copyOfLine, once read from the file.
+  size_t endOfLine = fast_scan::kNone;
+  size_t lineEnd = 0;
+  size_t copyOfLine = fast_scan::kNone;
+  std::string lineCopy;
+  std::unique_ptr<char[]> scratch;
 };

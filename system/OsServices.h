@@ -1,6 +1,7 @@
 // The operating-system services that the plug-in uses, behind one narrow interface: wildcard
-// enumeration of a folder, the file-exists test and shared reading of a whole file.
-// PosixOsServices.cpp and Win32OsServices.cpp implement it, one of them chosen by the build.
+// enumeration of a folder, the file-exists test and shared reading of a file, in order and by
+// place. PosixOsServices.cpp and Win32OsServices.cpp implement it, one of them chosen by the
+// build.
 // Entry points: FindMatchingEntries, TSharedFileReader. Tests: tests/system/OsServicesTest.cpp
 #pragma once
 
@@ -59,8 +60,16 @@ public:
   size_t SizeHint() const { return sizeHint; }
   // Reads up to `capacity` bytes into `into`; 0 at the end of the file.
   size_t Read(char* into, size_t capacity);
+  // True when bytes can be read again by their place in the file (a file on a disk, not a pipe
+  // or a device).
+  bool CanReadAt() const { return canReadAt; }
+  // Reads up to `capacity` bytes from place `offset` of the file, without moving the place that
+  // Read goes on from; fewer (0 at the end of the file) when the file ends before. Only when
+  // CanReadAt.
+  size_t ReadAt(size_t offset, char* into, size_t capacity);
 
 private:
   intptr_t handle; // a file descriptor on POSIX, a HANDLE on Windows
   size_t sizeHint = 0;
+  bool canReadAt = false;
 };

@@ -1,5 +1,5 @@
 // The operating-system services on POSIX: readdir with Windows's wildcard rules, stat, and
-// plain reads of a file. Entry points: FindMatchingEntries, TSharedFileReader.
+// plain and positioned reads of a file. Entry points: FindMatchingEntries, TSharedFileReader.
 // Tests: tests/system/OsServicesTest.cpp
 #include "system/OsServices.h"
 
@@ -79,6 +79,7 @@ TSharedFileReader::TSharedFileReader(const std::string& fileName)
   }
   if (S_ISREG(info.st_mode)) {
     fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK);
+    canReadAt = true;
   }
   sizeHint = static_cast<size_t>(info.st_size > 0 ? info.st_size : 0);
 }
@@ -90,6 +91,19 @@ TSharedFileReader::~TSharedFileReader() {
 size_t TSharedFileReader::Read(char* into, size_t capacity) {
   for (;;) {
     const ssize_t got = read(handle, into, capacity);
+    if (got >= 0) {
+      return static_cast<size_t>(got);
+    }
+    if (errno != EINTR) {
+      throw EReadError();
+    }
+  }
+}
+
+// pread reads at a place without moving the file's own position, so Read goes on undisturbed.
+size_t TSharedFileReader::ReadAt(size_t offset, char* into, size_t capacity) {
+  for (;;) {
+    const ssize_t got = pread(handle, into, capacity, static_cast<off_t>(offset));
     if (got >= 0) {
       return static_cast<size_t>(got);
     }

@@ -5,6 +5,7 @@
 #include "system/OsServices.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <windows.h>
 
 namespace {
@@ -58,6 +59,8 @@ TSharedFileReader::TSharedFileReader(const std::string& fileName)
     throw EFOpenError(fileName);
   }
   sizeHint = static_cast<size_t>(std::max<LONGLONG>(size.QuadPart, 0));
+  // Only files on a disk are opened, and each of them can be read by place.
+  canReadAt = true;
 }
 
 TSharedFileReader::~TSharedFileReader() {
@@ -72,4 +75,25 @@ size_t TSharedFileReader::Read(char* into, size_t capacity) {
     throw EReadError();
   }
   return got;
+}
+
+// A read at a place moves the file pointer of a synchronous handle, so the pointer that Read goes
+// on from is put back afterwards.
+size_t TSharedFileReader::ReadAt(size_t offset, char* into, size_t capacity) {
+  LARGE_INTEGER readFrom{};
+  if (!SetFilePointerEx(AsHandle(handle), LARGE_INTEGER{}, &readFrom, FILE_CURRENT)) {
+    throw EReadError();
+  }
+  const DWORD request = static_cast<DWORD>(std::min<size_t>(capacity, 1u << 30));
+  const auto place = static_cast<uint64_t>(offset);
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(place);
+  at.OffsetHigh = static_cast<DWORD>(place >> 32);
+  DWORD got = 0;
+  const bool read = ReadFile(AsHandle(handle), into, request, &got, &at) != 0;
+  const bool endOfFile = !read && GetLastError() == ERROR_HANDLE_EOF;
+  if (!SetFilePointerEx(AsHandle(handle), readFrom, nullptr, FILE_BEGIN) || (!read && !endOfFile)) {
+    throw EReadError();
+  }
+  return endOfFile ? 0 : got;
 }

@@ -1,7 +1,8 @@
 // The fast paths of the per-file search give exactly the hits of the straightforward search:
-// random files with every kind of line break and NULs, phrases with and without line breaks in
-// both case modes, and random patterns. Covers plugins/Unit1FileHits.cpp and, through it, the
-// piece-wise reading (plugins/Unit1FilePieces.cpp) and the engine's prefilters.
+// random files with every kind of line break and NULs, CR-only files, binary bytes and long
+// lines, phrases with and without line breaks in both case modes, and random patterns. Covers
+// plugins/Unit1FileHits.cpp and, through it, the piece-wise reading (plugins/Unit1FilePieces.cpp)
+// and the engine's prefilters.
 #include "plugins/Unit1FileHits.h"
 
 #include "RegexEngine.h"
@@ -73,6 +74,35 @@ protected:
     return text;
   }
 
+  // A file of one of the kinds the search meets: short lines with every kind of break and NULs,
+  // CR-only lines, binary bytes, or long lines (longer than the small pieces, so that lines
+  // reach across them).
+  std::string RandomFile() {
+    switch (random() % 4) {
+    case 0:
+      return RandomText(random() % 120);
+    case 1: {
+      std::string text = RandomText(random() % 120);
+      for (char& c : text)
+        c = c == '\n' ? '\r' : c;
+      return text;
+    }
+    case 2: {
+      std::string text(random() % 300, '\0');
+      for (char& c : text)
+        c = static_cast<char>(random() % 256);
+      return text;
+    }
+    default: {
+      std::string text = RandomText(random() % 1500);
+      for (size_t i = 0; i < text.size(); ++i)
+        if ((text[i] == '\r' || text[i] == '\n') && random() % 16 != 0)
+          text[i] = 'a';
+      return text;
+    }
+    }
+  }
+
   // A phrase taken from the file (so that it has hits), sometimes with its letters' case
   // changed, or a random one.
   std::string RandomPhrase(const std::string& bytes) {
@@ -107,10 +137,10 @@ protected:
 
 TEST_F(FileHitsTest, PlainFastPathGivesTheStraightforwardHits) {
   for (int round = 0; round < 400; ++round) {
-    const std::string bytes = RandomText(random() % 120);
+    const std::string bytes = RandomFile();
     const std::string phrase = RandomPhrase(bytes);
     for (const bool caseSensitive : {true, false})
-      for (const size_t pieceSize : {size_t{1}, size_t{7}, kFilePieceSize})
+      for (const size_t pieceSize : {size_t{1}, size_t{7}, size_t{64}, kFilePieceSize})
         ASSERT_EQ(PlainHits(bytes, phrase, caseSensitive, Fast, pieceSize),
                   PlainHits(bytes, phrase, caseSensitive, Straightforward))
             << "file " << testing::PrintToString(bytes) << " phrase "
@@ -121,7 +151,7 @@ TEST_F(FileHitsTest, PlainFastPathGivesTheStraightforwardHits) {
 
 TEST_F(FileHitsTest, RegexFastPathGivesTheStraightforwardHits) {
   for (int round = 0; round < 400; ++round) {
-    const std::string bytes = RandomText(random() % 120);
+    const std::string bytes = RandomFile();
     const std::string pattern = RandomPattern();
     for (const bool caseSensitive : {true, false}) {
       try {

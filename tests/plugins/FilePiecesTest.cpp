@@ -1,5 +1,6 @@
-// The plain search's own reading: pieces of whole lines with the index of their first line, the
-// word-wise count of line breaks, and the line cursor. Covers plugins/Unit1FilePieces.cpp.
+// The plain search's own reading: pieces that overlap by a phrase's length less one, and the
+// line of a place, counted on request, with the whole line's text also where it reaches outside
+// the piece (read again from the file). Covers plugins/Unit1FilePieces.cpp.
 #include "plugins/Unit1FilePieces.h"
 
 #include "TempFolder.h"
@@ -7,53 +8,111 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
+#include <thread>
 #include <utility>
 #include <vector>
 
 namespace {
 
-TEST(LineBreakCount, CountsEveryKindOfBreakInLongTexts) {
-  // Long enough for the word-wise count's batches and their sums; a CR LF is one break.
-  EXPECT_EQ(CountLineBreaks(std::string(100000, '\n')), 100000u);
-  EXPECT_EQ(CountLineBreaks(std::string(5000, 'x') + "\r\n\r\r\nx\n"), 4u);
-  std::string mixed;
-  for (int i = 0; i < 3000; ++i)
-    mixed += "ab\r\ncd\ref\n";
-  EXPECT_EQ(CountLineBreaks(mixed), 9000u);
-  EXPECT_EQ(CountLineBreaks(""), 0u);
+std::vector<std::pair<std::string, size_t>> PiecesOf(const std::string& fileName, size_t size,
+                                                     size_t overlap) {
+  TFilePieces pieces(fileName, size, overlap);
+  std::vector<std::pair<std::string, size_t>> all;
+  while (pieces.Next())
+    all.emplace_back(pieces.Piece(), pieces.Start());
+  return all;
 }
 
-TEST(FilePieces, HoldWholeLinesWithTheIndexOfTheirFirstLine) {
-  // Reads of 3 bytes, then of what room is left: a CR at the end of a read may be half a CR LF,
-  // so its line waits for the next read; a line longer than a read grows the piece.
+TEST(FilePieces, EachPieceBeginsWithTheOverlapOfTheOneBefore) {
   TTempFolder folder;
-  const std::string fileName = folder.Write("file", "ab\r\ncd\ref\r\r\nlong line\n");
-  std::vector<std::pair<std::string, int>> pieces;
-  ReadInPieces(fileName, 3, [&](std::string_view piece, int firstLine) {
-    pieces.emplace_back(piece, firstLine);
-  });
-  const std::vector<std::pair<std::string, int>> expected = {
-      {"ab\r\n", 0}, {"cd\r", 1}, {"ef\r\r\n", 2}, {"long line\n", 4}};
-  EXPECT_EQ(pieces, expected);
+  const std::string fileName = folder.Write("file", "abcdefghij");
+  const std::vector<std::pair<std::string, size_t>> overlapping = {
+      {"abcd", 0}, {"cdefgh", 2}, {"ghij", 6}};
+  EXPECT_EQ(PiecesOf(fileName, 4, 2), overlapping);
+  const std::vector<std::pair<std::string, size_t>> apart = {
+      {"abc", 0}, {"def", 3}, {"ghi", 6}, {"j", 9}};
+  EXPECT_EQ(PiecesOf(fileName, 3, 0), apart);
+  EXPECT_TRUE(PiecesOf(folder.Write("empty", ""), 3, 2).empty());
 }
 
-TEST(LineCursor, FollowsPlacesAcrossEveryKindOfBreak) {
-  // The places are those of hits of a phrase without breaks: chars of a line, or an empty line.
-  const std::string piece = "ab\r\ncd\ref\n\ngh";
-  TLineCursor cursor(piece, 7);
-  const struct {
-    size_t at;
-    int line;
-    size_t start;
-    size_t end;
-  } cases[] = {{0, 7, 0, 2}, {1, 7, 0, 2},     {4, 8, 4, 6},
-               {7, 9, 7, 9}, {10, 10, 10, 10}, {12, 11, 11, 13}};
-  for (const auto& c : cases) {
-    cursor.MoveTo(c.at);
-    EXPECT_EQ(cursor.Line(), c.line) << c.at;
-    EXPECT_EQ(cursor.Start(), c.start) << c.at;
-    EXPECT_EQ(cursor.End(), c.end) << c.at;
+TEST(FilePieces, AStreamIsReadWholeIntoOnePiece) {
+  // A pipe cannot be read again by place, so its lines must all stay in the piece.
+  TTempFolder folder;
+  const std::string pipe = folder / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  const std::string bytes = std::string(1000, 'x') + "\nlast";
+  // The reading end opens without waiting; the writer then writes everything (less than the
+  // pipe holds) and closes before the first read.
+  TFilePieces pieces(pipe, 7, 2);
+  std::thread writer([&] {
+    FILE* out = fopen(pipe.c_str(), "w");
+    fwrite(bytes.data(), 1, bytes.size(), out);
+    fclose(out);
+  });
+  writer.join();
+  ASSERT_TRUE(pieces.Next());
+  EXPECT_EQ(pieces.Piece(), bytes);
+  EXPECT_FALSE(pieces.Next());
+}
+
+struct TLinePlace {
+  size_t at;
+  size_t line;
+  size_t lineStart;
+  std::string text;
+  bool operator==(const TLinePlace&) const = default;
+};
+
+void PrintTo(const TLinePlace& place, std::ostream* out) {
+  *out << "(" << place.at << "," << place.line << "," << place.lineStart << ","
+       << testing::PrintToString(place.text) << ")";
+}
+
+// The line of each place, asked for in the piece that first holds it, as the search does.
+std::vector<TLinePlace> LinesAt(const std::string& fileName, size_t pieceSize,
+                                const std::vector<size_t>& places) {
+  TFilePieces pieces(fileName, pieceSize, 0);
+  TFileLines lines(pieces);
+  std::vector<TLinePlace> found;
+  size_t next = 0;
+  while (pieces.Next()) {
+    for (; next < places.size() && places[next] < pieces.End(); ++next) {
+      lines.MoveTo(places[next]);
+      found.push_back(
+          {places[next], lines.Line(), lines.LineStart(), std::string(lines.LineText())});
+    }
+    lines.LeavePiece();
   }
+  return found;
+}
+
+TEST(FileLines, FollowPlacesAcrossEveryKindOfBreakAndPiece) {
+  TTempFolder folder;
+  // Breaks of each kind, a CR LF that pieces of 4 bytes cut in two, and a line longer than a
+  // piece that a piece neither begins nor ends.
+  const std::string fileName = folder.Write("file", "ab\r\ncd\ref\n\nlong line here\r\nz");
+  const std::vector<TLinePlace> expected = {{0, 0, 0, "ab"},
+                                            {5, 1, 4, "cd"},
+                                            {8, 2, 7, "ef"},
+                                            {14, 4, 11, "long line here"},
+                                            {24, 4, 11, "long line here"},
+                                            {27, 5, 27, "z"}};
+  for (const size_t pieceSize : {size_t{1}, size_t{3}, size_t{4}, size_t{100}})
+    EXPECT_EQ(LinesAt(fileName, pieceSize, {0, 5, 8, 14, 24, 27}), expected) << pieceSize;
+}
+
+TEST(FileLines, AHugeLineIsNotHeldUnlessAPlaceOnItIsAskedFor) {
+  TTempFolder folder;
+  const std::string line(3'000'000, 'x');
+  const std::string fileName = folder.Write("file", "first\n" + line + "\r\nlast");
+  // Places on the huge line in its middle piece and near its end, then on the last line.
+  const std::vector<TLinePlace> expected = {
+      {1'500'000, 1, 6, line}, {3'000'005, 1, 6, line}, {3'000'008, 2, 3'000'008, "last"}};
+  EXPECT_EQ(LinesAt(fileName, 4096, {1'500'000, 3'000'005, 3'000'008}), expected);
+  // Without a place on it, the last line is still found after a line that no piece held whole.
+  EXPECT_EQ(LinesAt(fileName, 4096, {3'000'009}),
+            (std::vector<TLinePlace>{{3'000'009, 2, 3'000'008, "last"}}));
 }
 
 } // namespace

@@ -22,6 +22,13 @@ protected:
   TTempFolder folder;
 };
 
+// A pipe gives its bytes once only, so it cannot be read again by place.
+TEST_F(OsServicesPosixTest, APipeCannotBeReadByPlace) {
+  const std::string pipe = folder / "pipe";
+  ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+  EXPECT_FALSE(TSharedFileReader(pipe).CanReadAt());
+}
+
 TEST_F(OsServicesPosixTest, LinksCountAsWhatTheyPointTo) {
   EXPECT_EQ(Entries(folder / "*.TXT"), (TEntries{{"a.txt", false},
                                                  {"dangling.txt", false},

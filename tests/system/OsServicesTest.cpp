@@ -64,6 +64,19 @@ TEST_F(OsServicesTest, ReadsTheExactBytes) {
   EXPECT_EQ(TSharedFileReader(folder.Write("sized", "12345")).SizeHint(), 5u);
 }
 
+TEST_F(OsServicesTest, ReadsAtAPlaceWithoutMovingTheSequentialReads) {
+  TSharedFileReader file(folder.Write("places", "0123456789"));
+  ASSERT_TRUE(file.CanReadAt());
+  char piece[4];
+  ASSERT_EQ(file.Read(piece, 3), 3u);
+  EXPECT_EQ(std::string(piece, 3), "012");
+  EXPECT_EQ(file.ReadAt(7, piece, 4), 3u); // the file ends after 3 of the 4 bytes
+  EXPECT_EQ(std::string(piece, 3), "789");
+  EXPECT_EQ(file.ReadAt(10, piece, 4), 0u);
+  ASSERT_EQ(file.Read(piece, 2), 2u);
+  EXPECT_EQ(std::string(piece, 2), "34");
+}
+
 TEST_F(OsServicesTest, WhatCannotBeOpenedRaisesEFOpenError) {
   for (const std::string& name : {folder / "missing", folder / "sub"}) {
     try {
