@@ -62,13 +62,16 @@ std::string TLineExcerpter::Excerpt(const char* fileName, int32_t line, const ch
   }
   const size_t hitAt = HitIndex(column);
   const size_t needed = NeededLength(hitAt, width);
-  return ExcerptOf(lineText, Measure(fileName, line, lineText, needed), hitAt, width);
+  return ExcerptOf(lineText, Measure(fileName, line, lineText, column, needed), hitAt, width);
 }
 
 size_t TLineExcerpter::Measure(const char* fileName, int32_t line, const char* lineText,
-                               size_t upTo) {
+                               int32_t column, size_t upTo) {
   const char* file = fileName == nullptr ? "" : fileName;
-  if (lineText != lastText || line != lastLine || lastFile != file) {
+  const bool sameText =
+      lineText == lastText && line == lastLine && column > lastColumn && lastFile == file;
+  lastColumn = column;
+  if (!sameText) {
     lastText = lineText;
     lastLine = line;
     lastFile = file;

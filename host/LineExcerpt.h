@@ -22,9 +22,11 @@ inline constexpr int32_t kDefaultLineWidth = 300;
 std::string LineExcerpt(const char* lineText, int32_t column, int32_t width);
 
 // LineExcerpt for the hits of a run, in the order they come. The plug-in hands every hit on one
-// line the same text, so a text at the same place for the same line of the same file is taken
-// to be the one seen before: the part of it already measured is not read again, and all the
-// hits on a line read it at most once.
+// line the same text, and the hits of one line in ascending columns, so a text at the same place
+// for the same line of the same file, at a later column, is taken to be the one seen before: the
+// part of it already measured is not read again, and all the hits on a line read it at most
+// once. An earlier column starts anew: a file listed twice is searched again, and may have
+// changed meanwhile.
 class TLineExcerpter {
 public:
   explicit TLineExcerpter(int32_t width) : width(width) {}
@@ -33,13 +35,15 @@ public:
 
 private:
   // How many of the text's first `upTo` chars come before its end.
-  size_t Measure(const char* fileName, int32_t line, const char* lineText, size_t upTo);
+  size_t Measure(const char* fileName, int32_t line, const char* lineText, int32_t column,
+                 size_t upTo);
 
   int32_t width;
   // The text last measured: where it was, whose line it was, and how much of it is known.
   const char* lastText = nullptr;
   std::string lastFile;
   int32_t lastLine = -1;
+  int32_t lastColumn = 0;
   size_t known = 0;      // the first `known` chars hold no NUL
   bool endKnown = false; // the char at `known` is the NUL
 };

@@ -65,5 +65,15 @@ TEST(LineExcerpter, GivesEachHitOfALineItsExcerptAndMeasuresANewLineAnew) {
   EXPECT_EQ(TLineExcerpter(0).Excerpt("b.txt", 1, text.c_str(), 8), "01234567");
 }
 
+TEST(LineExcerpter, MeasuresAgainWhenTheSameLineComesBackFromAnEarlierColumn) {
+  // A file listed twice is searched twice, and may have changed in between: its line can come
+  // back at the same place, shorter, with the hits starting again from an earlier column.
+  std::string text(40, 'x');
+  TLineExcerpter excerpter(9);
+  EXPECT_EQ(excerpter.Excerpt("a.txt", 0, text.c_str(), 30), "[...]xxxxxxxxx[...]");
+  text.assign("xy");
+  EXPECT_EQ(excerpter.Excerpt("a.txt", 0, text.c_str(), 1), "xy");
+}
+
 } // namespace
 } // namespace quillbox
