@@ -48,6 +48,8 @@ TRun RunProgram(const std::string& program, const std::filesystem::path& folder,
 
 // A new, empty folder of its own for one test.
 std::filesystem::path MakeTestFolder();
+// Removes a test folder with everything in it, once no process holds its files any more.
+void RemoveTestFolder(const std::filesystem::path& folder);
 
 // The file that quillbox, run in `folder`, loads for `--plugin NAME`: "./NAME" on POSIX; the
 // full path on Windows, where the loader would look for any other name in its search path.

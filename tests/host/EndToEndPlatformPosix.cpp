@@ -61,6 +61,10 @@ fs::path MakeTestFolder() {
   return pattern;
 }
 
+void RemoveTestFolder(const fs::path& folder) {
+  fs::remove_all(folder);
+}
+
 std::string LoadedPath(const fs::path&, const std::string& name) {
   return "./" + name;
 }

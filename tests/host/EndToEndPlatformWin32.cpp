@@ -121,6 +121,20 @@ fs::path MakeTestFolder() {
   return {};
 }
 
+// Under Wine a program's standard files can stay open for a moment after it has ended (its
+// console host lets go of them later), so a sharing violation is waited out for a while.
+void RemoveTestFolder(const fs::path& folder) {
+  std::error_code error;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    fs::remove_all(folder, error);
+    if (!error) {
+      return;
+    }
+    Sleep(100);
+  }
+  ADD_FAILURE() << "cannot remove " << folder.string() << ": " << error.message();
+}
+
 std::string LoadedPath(const fs::path& folder, const std::string& name) {
   return (folder / name).string();
 }

@@ -97,7 +97,7 @@ protected:
   }
   void TearDown() override {
     e2e::ReleaseHeldFiles();
-    fs::remove_all(root);
+    e2e::RemoveTestFolder(root);
   }
 
   TRun Find(std::vector<std::string> args) {

@@ -106,7 +106,7 @@ protected:
     e2e::WriteWholeFile(root / "src/gamma.txt", "gamma\r\nbeta four\r\n");
     e2e::WriteWholeFile(root / "src/notes.md", "beta in a file of another type\n");
   }
-  void TearDown() override { fs::remove_all(root); }
+  void TearDown() override { e2e::RemoveTestFolder(root); }
 
   e2e::TRun Demo(std::vector<std::string> args) {
     args.insert(args.begin(), "demo");

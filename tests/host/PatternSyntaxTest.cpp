@@ -138,7 +138,7 @@ TEST(PatternSyntax, EveryExampleOfTheReadmeFindsWhatItSays) {
                                            "searched.txt", "--regex", "--", example.Phrase});
     EXPECT_EQ(CoveredTexts(run.Out, example.FileBytes), example.Hits) << example.Phrase;
   }
-  fs::remove_all(root);
+  e2e::RemoveTestFolder(root);
 }
 
 } // namespace
