@@ -1,5 +1,6 @@
 // Finding a literal in a buffer fast: memchr on the literal's rarest byte (by a static table of
-// how common each byte is in source code and text), then a comparison of the whole literal.
+// how common each byte is in source code and text), then a comparison of the whole literal; for a
+// literal compared through a case swap, the same with both cases of that byte.
 // Used by the search driver for its required literals and by the plug-in's plain search.
 // Tests: tests/plugins/RegexEngine/RegexPrefilterTest.cpp.
 #pragma once
@@ -61,6 +62,73 @@ inline const char* FindLiteral(const char* from, const char* to, const char* lit
       return nullptr;
     const char* start = hit - rarest;
     if (std::memcmp(start, literal, length) == 0)
+      return start;
+    p = hit + 1;
+  }
+  return nullptr;
+}
+
+// --- Literals compared through a case swap ---
+// `swapped` is a 256-char table: swapped[c] is the other case of c. A subject char S matches a
+// literal char L when S == L or S == swapped[L]; only the literal's char is swapped, never the
+// subject's, and nothing is assumed of swapped[swapped[L]].
+
+inline unsigned char SwappedChar(const char* swapped, char c) {
+  return static_cast<unsigned char>(swapped[static_cast<unsigned char>(c)]);
+}
+
+// How common a char of the literal is in the subject: as common as the more common of the two
+// chars it matches.
+inline unsigned char FoldedCommonness(char c, const char* swapped) {
+  const unsigned char own = kByteCommonness[static_cast<unsigned char>(c)];
+  const unsigned char other = kByteCommonness[SwappedChar(swapped, c)];
+  return own > other ? own : other;
+}
+
+// The index of the rarest char of a literal compared through the case swap (the first of equally
+// rare ones).
+inline size_t RarestFoldedByteIndex(const char* literal, size_t length, const char* swapped) {
+  size_t rarest = 0;
+  for (size_t i = 1; i < length; ++i)
+    if (FoldedCommonness(literal[i], swapped) < FoldedCommonness(literal[rarest], swapped))
+      rarest = i;
+  return rarest;
+}
+
+inline bool MatchesFolded(const char* at, const char* literal, size_t length, const char* swapped) {
+  for (size_t i = 0; i < length; ++i)
+    if (at[i] != literal[i] &&
+        static_cast<unsigned char>(at[i]) != SwappedChar(swapped, literal[i]))
+      return false;
+  return true;
+}
+
+// FindLiteral for a literal compared through the case swap: the two chars that its rarest char
+// matches are each found with memchr, and the next place of each is kept until the scan passes
+// it, so each of the two scans reads the text once.
+inline const char* FindLiteralFolded(const char* from, const char* to, const char* literal,
+                                     size_t length, size_t rarest, const char* swapped) {
+  if (static_cast<size_t>(to - from) < length)
+    return nullptr;
+  const char* end = to - length + rarest + 1; // one past the last place of the rarest char
+  const char needles[2] = {literal[rarest],
+                           static_cast<char>(SwappedChar(swapped, literal[rarest]))};
+  const int count = needles[0] == needles[1] ? 1 : 2;
+  const char* next[2] = {nullptr, nullptr};
+  for (const char* p = from + rarest; p < end;) {
+    const char* hit = end;
+    for (int k = 0; k < count; ++k) {
+      if (next[k] == nullptr || (next[k] < p && next[k] != end)) {
+        const void* found = std::memchr(p, needles[k], static_cast<size_t>(end - p));
+        next[k] = found == nullptr ? end : static_cast<const char*>(found);
+      }
+      if (next[k] < hit)
+        hit = next[k];
+    }
+    if (hit == end)
+      return nullptr;
+    const char* start = hit - rarest;
+    if (MatchesFolded(start, literal, length, swapped))
       return start;
     p = hit + 1;
   }

@@ -1,5 +1,6 @@
 // Search prefilters beyond the compile hints, derived once per compile from the program:
-//   - a literal that every match contains (the longest opLiteral on the top-level chain), and
+//   - a literal that every match contains (the longest opLiteral or opLiteralNoCase on the
+//     top-level chain, the latter found in either case through the fold table), and
 //     whether the program can ever consume a CR or LF: when it cannot, a match lies inside one run
 //     of chars between line breaks, so the search skips every run that lacks the literal;
 //   - the chars a match can begin with, when the first-character set has at most three, so the
@@ -100,8 +101,10 @@ void TRegexEngine::DeriveLineStartChars(const char* first) {
 void TRegexEngine::DerivePrefilters() {
   lineLiteral = nullptr;
   lineLiteralLength = 0;
+  lineLiteralFolds = false;
   requiredLiteral = nullptr;
   requiredLiteralLength = 0;
+  requiredLiteralFolds = false;
   firstCharCount = 0;
   lineStartCharCount = 0;
   leadingRunOperand = nullptr;
@@ -124,26 +127,34 @@ void TRegexEngine::DerivePrefilters() {
   const char* first = SoleAlternativeChain(compiledProgram.get());
   if (first == nullptr)
     return;
-  requiredLiteral = LongestLiteralOnChain(first, requiredLiteralLength);
+  const TChainLiteral required = LongestLiteralOnChain(first, true);
+  requiredLiteral = required.text;
+  requiredLiteralLength = required.length;
+  requiredLiteralFolds = required.foldsCase;
   DeriveLineStartChars(first);
   const TProgramTraits traits = ProgramTraits();
   DeriveLeadingRun(first, traits);
   if (traits.consumesLineBreak)
     return;
   // A literal at the very start already drives the scan through firstCharHint.
-  lineLiteral = LongestLiteralOnChain(NextNode(first), lineLiteralLength);
-  if (lineLiteral == nullptr)
+  const TChainLiteral line = LongestLiteralOnChain(NextNode(first), true);
+  if (line.text == nullptr)
     return;
-  lineLiteralRarest =
-      literal_scan::RarestByteIndex(lineLiteral, static_cast<size_t>(lineLiteralLength));
+  const auto length = static_cast<size_t>(line.length);
+  lineLiteralRarest = line.foldsCase
+                          ? literal_scan::RarestFoldedByteIndex(line.text, length, swappedCase)
+                          : literal_scan::RarestByteIndex(line.text, length);
   // With a first-char hint the scan already jumps from one occurrence of that char to the next;
-  // the literal pays off only when its rarest byte is rarer still.
-  const auto commonness = [](char c) {
-    return literal_scan::kByteCommonness[static_cast<unsigned char>(c)];
-  };
+  // the literal pays off only when its rarest byte is rarer still (in both its cases when the
+  // literal folds).
+  const unsigned char rarestCommonness =
+      line.foldsCase
+          ? literal_scan::FoldedCommonness(line.text[lineLiteralRarest], swappedCase)
+          : literal_scan::kByteCommonness[static_cast<unsigned char>(line.text[lineLiteralRarest])];
   if (firstCharHint != 0 &&
-      commonness(lineLiteral[lineLiteralRarest]) >= commonness(firstCharHint)) {
-    lineLiteral = nullptr;
-    lineLiteralLength = 0;
-  }
+      rarestCommonness >= literal_scan::kByteCommonness[static_cast<unsigned char>(firstCharHint)])
+    return;
+  lineLiteral = line.text;
+  lineLiteralLength = line.length;
+  lineLiteralFolds = line.foldsCase;
 }
