@@ -136,23 +136,32 @@ void TRegexEngine::DerivePrefilters() {
   DeriveLeadingRun(first, traits);
   if (traits.consumesLineBreak)
     return;
-  // A literal at the very start already drives the scan through firstCharHint.
-  const TChainLiteral line = LongestLiteralOnChain(NextNode(first), true);
+  // A literal at the very start already drives the scan through firstCharHint (an
+  // opLiteralNoCase gives no hint, so it may be the one).
+  const TChainLiteral line =
+      LongestLiteralOnChain(OpcodeOf(first) == opLiteral ? NextNode(first) : first, true);
   if (line.text == nullptr)
     return;
   const auto length = static_cast<size_t>(line.length);
   lineLiteralRarest = line.foldsCase
                           ? literal_scan::RarestFoldedByteIndex(line.text, length, swappedCase)
                           : literal_scan::RarestByteIndex(line.text, length);
-  // With a first-char hint the scan already jumps from one occurrence of that char to the next;
-  // the literal pays off only when its rarest byte is rarer still (in both its cases when the
-  // literal folds).
+  // With a first-char hint, or a few first chars, the scan already jumps from one occurrence of
+  // those chars to the next; the literal pays off only when its rarest byte (in both its cases
+  // when the literal folds) is rarer than one of them at least.
   const unsigned char rarestCommonness =
       line.foldsCase
           ? literal_scan::FoldedCommonness(line.text[lineLiteralRarest], swappedCase)
           : literal_scan::kByteCommonness[static_cast<unsigned char>(line.text[lineLiteralRarest])];
-  if (firstCharHint != 0 &&
-      rarestCommonness >= literal_scan::kByteCommonness[static_cast<unsigned char>(firstCharHint)])
+  const char hint[1] = {firstCharHint};
+  const char* scanned = firstCharHint != 0 ? hint : firstChars;
+  const int scannedCount = firstCharHint != 0 ? 1 : firstCharCount;
+  bool rarerThanOne = scannedCount == 0;
+  for (int i = 0; i < scannedCount; ++i)
+    rarerThanOne =
+        rarerThanOne ||
+        rarestCommonness < literal_scan::kByteCommonness[static_cast<unsigned char>(scanned[i])];
+  if (!rarerThanOne)
     return;
   lineLiteral = line.text;
   lineLiteralLength = line.length;
