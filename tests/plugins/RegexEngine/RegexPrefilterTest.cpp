@@ -91,6 +91,17 @@ std::string RandomTokenSubject(std::mt19937& random, size_t tokens) {
   return text;
 }
 
+void ExpectSameWithAndWithoutPrefilters(const std::vector<std::string>& patterns,
+                                        const std::string& subject,
+                                        const std::vector<TCharSettings>& settings) {
+  for (const auto& setting : settings)
+    for (const auto& pattern : patterns)
+      ASSERT_EQ(FindAll(pattern, subject, true, setting), FindAll(pattern, subject, false, setting))
+          << "pattern " << pattern << " subject " << testing::PrintToString(subject)
+          << " word chars \"" << setting.wordCharacters << "\" line breaks "
+          << testing::PrintToString(setting.lineBreakChars) << " i " << setting.caseInsensitive;
+}
+
 // The prefilters read the character settings as well: the line-break chars and the paired
 // separator (which chars a multi-line "^" follows, whether "." can cross a line), the word and
 // space chars through the classes of the first chars. Other settings change no result either.
@@ -107,13 +118,7 @@ TEST(RegexPrefilterTest, ResultsAreTheSameWithOtherCharacterSettings) {
   std::mt19937 random(20261223);
   for (int round = 0; round < 120; ++round) {
     const std::string subject = RandomTokenSubject(random, 1 + round % 29);
-    for (const auto& setting : settings)
-      for (const auto& pattern : patterns)
-        ASSERT_EQ(FindAll(pattern, subject, true, setting),
-                  FindAll(pattern, subject, false, setting))
-            << "pattern " << pattern << " subject " << testing::PrintToString(subject)
-            << " word chars \"" << setting.wordCharacters << "\" line breaks "
-            << testing::PrintToString(setting.lineBreakChars);
+    ASSERT_NO_FATAL_FAILURE(ExpectSameWithAndWithoutPrefilters(patterns, subject, settings));
   }
 }
 
@@ -198,13 +203,7 @@ TEST(RegexPrefilterTest, CaseInsensitiveResultsAreTheSameWithAndWithoutPrefilter
   for (int round = 0; round < 120; ++round) {
     const std::string subject = round % 2 == 0 ? RandomSubject(random, 1 + round % 97)
                                                : RandomTokenSubject(random, 1 + round % 29);
-    for (const auto& setting : settings)
-      for (const auto& pattern : patterns)
-        ASSERT_EQ(FindAll(pattern, subject, true, setting),
-                  FindAll(pattern, subject, false, setting))
-            << "pattern " << pattern << " subject " << testing::PrintToString(subject)
-            << " word chars \"" << setting.wordCharacters << "\" line breaks "
-            << testing::PrintToString(setting.lineBreakChars);
+    ASSERT_NO_FATAL_FAILURE(ExpectSameWithAndWithoutPrefilters(patterns, subject, settings));
   }
 }
 
