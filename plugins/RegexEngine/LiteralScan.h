@@ -9,6 +9,10 @@
 #include <cstddef>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace literal_scan {
 
 // How common a byte is in source code and text: higher is more common. Only the order matters.
@@ -103,11 +107,23 @@ inline bool MatchesFolded(const char* at, const char* literal, size_t length, co
   return true;
 }
 
-// FindLiteral for a literal compared through the case swap: the two chars that its rarest char
+// The index of the rarest char of the literal other than at `except` (the first of equally rare
+// ones), or `except` when the literal has one char.
+inline size_t OtherRarestFoldedByteIndex(const char* literal, size_t length, size_t except,
+                                         const char* swapped) {
+  size_t best = except;
+  for (size_t i = 0; i < length; ++i)
+    if (i != except && (best == except || FoldedCommonness(literal[i], swapped) <
+                                              FoldedCommonness(literal[best], swapped)))
+      best = i;
+  return best;
+}
+
+// The places of the literal in [from, to) found one by one: the two chars that its rarest char
 // matches are each found with memchr, and the next place of each is kept until the scan passes
 // it, so each of the two scans reads the text once.
-inline const char* FindLiteralFolded(const char* from, const char* to, const char* literal,
-                                     size_t length, size_t rarest, const char* swapped) {
+inline const char* FindLiteralFoldedByChars(const char* from, const char* to, const char* literal,
+                                            size_t length, size_t rarest, const char* swapped) {
   if (static_cast<size_t>(to - from) < length)
     return nullptr;
   const char* end = to - length + rarest + 1; // one past the last place of the rarest char
@@ -133,6 +149,41 @@ inline const char* FindLiteralFolded(const char* from, const char* to, const cha
     p = hit + 1;
   }
   return nullptr;
+}
+
+// FindLiteral for a literal compared through the case swap. Where SSE2 is the baseline (every
+// x86-64 build), 16 starts are tested at a time on two of the literal's rarest chars, each in
+// both the chars it matches, and only the starts that pass both are compared whole; the starts
+// near the end, where a load would pass the range, and other processors go char by char.
+inline const char* FindLiteralFolded(const char* from, const char* to, const char* literal,
+                                     size_t length, size_t rarest, const char* swapped) {
+  if (static_cast<size_t>(to - from) < length)
+    return nullptr;
+#if defined(__SSE2__)
+  const size_t second = OtherRarestFoldedByteIndex(literal, length, rarest, swapped);
+  const size_t farthest = rarest > second ? rarest : second;
+  const char* lastStart = to - length;
+  const auto splat = [](unsigned char c) { return _mm_set1_epi8(static_cast<char>(c)); };
+  const __m128i own0 = splat(static_cast<unsigned char>(literal[rarest]));
+  const __m128i other0 = splat(SwappedChar(swapped, literal[rarest]));
+  const __m128i own1 = splat(static_cast<unsigned char>(literal[second]));
+  const __m128i other1 = splat(SwappedChar(swapped, literal[second]));
+  for (; from <= lastStart && static_cast<size_t>(to - from) >= farthest + 16; from += 16) {
+    const __m128i at0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + rarest));
+    const __m128i at1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + second));
+    const __m128i pass0 = _mm_or_si128(_mm_cmpeq_epi8(at0, own0), _mm_cmpeq_epi8(at0, other0));
+    const __m128i pass1 = _mm_or_si128(_mm_cmpeq_epi8(at1, own1), _mm_cmpeq_epi8(at1, other1));
+    for (auto mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_and_si128(pass0, pass1)));
+         mask != 0; mask &= mask - 1) {
+      const char* start = from + __builtin_ctz(mask);
+      if (start > lastStart)
+        return nullptr;
+      if (MatchesFolded(start, literal, length, swapped))
+        return start;
+    }
+  }
+#endif
+  return FindLiteralFoldedByChars(from, to, literal, length, rarest, swapped);
 }
 
 } // namespace literal_scan
