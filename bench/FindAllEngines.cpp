@@ -15,8 +15,10 @@ namespace {
 
 class TEngineFindAll : public TFindAll {
 public:
-  TEngineFindAll(const std::string& pattern, std::string_view subject, bool extraPrefilters) {
+  TEngineFindAll(const std::string& pattern, std::string_view subject, bool caseInsensitive,
+                 bool extraPrefilters) {
     engine.SetExtraPrefilters(extraPrefilters);
+    engine.SetModifierFlag(miI, caseInsensitive);
     engine.SetExpression(pattern);
     engine.SetInputString(std::string(subject));
     // Compiles now, so that a rejected pattern fails here and not inside a timed loop.
@@ -45,12 +47,13 @@ std::string Pcre2ErrorText(int code) {
 
 class TPcre2FindAll : public TFindAll {
 public:
-  TPcre2FindAll(const std::string& pattern, std::string_view subject, bool useJit)
+  TPcre2FindAll(const std::string& pattern, std::string_view subject, bool caseInsensitive,
+                bool useJit)
       : subject(subject), useJit(useJit) {
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
-    code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(), 0,
-                         &errorCode, &errorOffset, nullptr);
+    code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(pattern.data()), pattern.size(),
+                         caseInsensitive ? PCRE2_CASELESS : 0, &errorCode, &errorOffset, nullptr);
     if (!code)
       throw std::runtime_error("PCRE2 rejects " + pattern + ": " + Pcre2ErrorText(errorCode));
     if (useJit)
@@ -104,10 +107,12 @@ private:
 
 class TStdRegexFindAll : public TFindAll {
 public:
-  TStdRegexFindAll(const std::string& pattern, std::string_view subject) : subject(subject) {
+  TStdRegexFindAll(const std::string& pattern, std::string_view subject, bool caseInsensitive)
+      : subject(subject) {
     // ECMAScript has no inline modifiers: a leading "(?m)" becomes the multiline option.
     const std::string multiLinePrefix = "(?m)";
-    auto flags = std::regex::ECMAScript;
+    auto flags =
+        caseInsensitive ? std::regex::ECMAScript | std::regex::icase : std::regex::ECMAScript;
     std::string body = pattern;
     if (body.starts_with(multiLinePrefix)) {
       body.erase(0, multiLinePrefix.size());
@@ -145,18 +150,18 @@ std::string FinderName(TFinderKind kind) {
 }
 
 std::unique_ptr<TFindAll> MakeFinder(TFinderKind kind, const std::string& pattern,
-                                     std::string_view subject) {
+                                     std::string_view subject, bool caseInsensitive) {
   switch (kind) {
   case TFinderKind::Engine:
-    return std::make_unique<TEngineFindAll>(pattern, subject, true);
+    return std::make_unique<TEngineFindAll>(pattern, subject, caseInsensitive, true);
   case TFinderKind::Pcre2Interpreter:
-    return std::make_unique<TPcre2FindAll>(pattern, subject, false);
+    return std::make_unique<TPcre2FindAll>(pattern, subject, caseInsensitive, false);
   case TFinderKind::Pcre2Jit:
-    return std::make_unique<TPcre2FindAll>(pattern, subject, true);
+    return std::make_unique<TPcre2FindAll>(pattern, subject, caseInsensitive, true);
   case TFinderKind::StdRegex:
-    return std::make_unique<TStdRegexFindAll>(pattern, subject);
+    return std::make_unique<TStdRegexFindAll>(pattern, subject, caseInsensitive);
   case TFinderKind::EnginePlain:
-    return std::make_unique<TEngineFindAll>(pattern, subject, false);
+    return std::make_unique<TEngineFindAll>(pattern, subject, caseInsensitive, false);
   }
   throw std::logic_error("unknown finder kind");
 }

@@ -24,8 +24,8 @@ public:
   virtual size_t CountMatches() = 0;
 };
 
-// Compiles the pattern (case-sensitive; an inline "(?m)" prefix means multi-line anchors) for the
-// subject; the subject must outlive the finder. Throws std::runtime_error when the engine
-// rejects the pattern.
+// Compiles the pattern (an inline "(?m)" prefix means multi-line anchors; caseInsensitive is the
+// engine's i modifier, PCRE2_CASELESS and std::regex::icase) for the subject; the subject must
+// outlive the finder. Throws std::runtime_error when the engine rejects the pattern.
 std::unique_ptr<TFindAll> MakeFinder(TFinderKind kind, const std::string& pattern,
-                                     std::string_view subject);
+                                     std::string_view subject, bool caseInsensitive = false);

@@ -22,6 +22,7 @@ struct TOptions {
   std::string countsPath;
   size_t bufferBytes = 20u << 20;
   size_t sliceBytes = 2u << 20;
+  bool caseInsensitive = false; // --case-insensitive: every engine folds case (the i modifier)
 };
 
 struct TPattern {
@@ -65,12 +66,17 @@ TOptions ParseOptions(int& argc, char** argv) {
       options.sliceBytes = std::stoul(mib) << 20;
       continue;
     }
+    if (std::strcmp(argv[i], "--case-insensitive") == 0) {
+      options.caseInsensitive = true;
+      continue;
+    }
     argv[kept++] = argv[i];
   }
   argc = kept;
   if (options.patternsPath.empty() || options.bufferPath.empty())
     throw std::runtime_error("usage: regex_bench --patterns=FILE --buffer=FILE [--buffer-mib=20] "
-                             "[--std-regex-mib=2] [--counts-out=FILE] [benchmark options]");
+                             "[--std-regex-mib=2] [--case-insensitive] [--counts-out=FILE] "
+                             "[benchmark options]");
   return options;
 }
 
@@ -130,9 +136,9 @@ std::string JsonString(const std::string& text) {
   return out + "\"";
 }
 
-void BuildFinder(TCase& one) {
+void BuildFinder(TCase& one, bool caseInsensitive) {
   try {
-    one.finder = MakeFinder(one.kind, one.pattern->text, one.subject);
+    one.finder = MakeFinder(one.kind, one.pattern->text, one.subject, caseInsensitive);
     one.count = one.finder->CountMatches();
   } catch (const std::exception& e) {
     one.finder.reset();
@@ -227,9 +233,9 @@ int Run(int argc, char** argv) {
     sliceCases.push_back({TFinderKind::StdRegex, &pattern, slice, nullptr, "", 0});
   }
   for (TCase& one : fullCases)
-    BuildFinder(one);
+    BuildFinder(one, options.caseInsensitive);
   for (TCase& one : sliceCases)
-    BuildFinder(one);
+    BuildFinder(one, options.caseInsensitive);
 
   std::cout << "buffer: " << buffer.size() << " bytes; std-regex slice: " << slice.size()
             << " bytes\n";

@@ -117,7 +117,11 @@ bool ForEachPlainHitFast(TSynEditStringList& lines, const std::string& fileName,
 // Every match holds the literal that the engine requires, so a subject without it has no hit and
 // need not be handed to the engine. (The engine knows the literal once it has compiled, at the
 // first file's search.)
+// A literal that the engine compares through its SwapCase is looked for by the engine itself, with
+// the same case swap.
 bool LacksRequiredLiteral(const TRegexEngine& engine, std::string_view subject) {
+  if (engine.RequiredLiteralFoldsCase())
+    return !engine.HoldsRequiredLiteral(subject);
   const std::string literal = engine.RequiredLiteral();
   if (literal.empty())
     return false;

@@ -99,8 +99,11 @@ void TRegexEngine::DeriveSearchHints(int flags) {
     firstCharHint = *OperandOf(first);
   else if (OpcodeOf(first) == opInputStart)
     anchoredAtStart = true;
-  if ((flags & pfLeadingRepeat) != 0)
-    mustContain = LongestLiteralOnChain(first, mustContainLength);
+  if ((flags & pfLeadingRepeat) != 0) {
+    const TChainLiteral literal = LongestLiteralOnChain(first, false);
+    mustContain = literal.text;
+    mustContainLength = literal.length;
+  }
 }
 
 // An alternation up to the end of the text, or, in a group, up to its ")". The result is the

@@ -202,8 +202,15 @@ public:
   void SetExtraPrefilters(bool on) { extraPrefilters = on; }
   // A literal that every match of the compiled program contains (empty when there is none, or
   // no program yet): a subject without it has no match. Unlike MustContain, it is found for
-  // every pattern with one top-level alternative.
+  // every pattern with one top-level alternative. With the i modifier it is compared through
+  // SwapCase (RequiredLiteralFoldsCase), so the text as written is only one of its spellings.
   std::string RequiredLiteral() const;
+  bool RequiredLiteralFoldsCase() const {
+    return requiredLiteral != nullptr && requiredLiteralFolds;
+  }
+  // Whether the text holds the required literal, compared as the program compares it (true when
+  // there is none).
+  bool HoldsRequiredLiteral(std::string_view text) const;
 
   // The most memory the matcher's backtracking stack may take (BacktrackStack.h has the default);
   // a search that needs more ends with error 1016.
@@ -248,8 +255,10 @@ private:
   bool extraPrefilters = true;
   const char* requiredLiteral = nullptr; // in every match
   int32_t requiredLiteralLength = 0;
+  bool requiredLiteralFolds = false; // compared through SwapCase
   const char* lineLiteral = nullptr; // in every match; set only when no match spans a line break
   int32_t lineLiteralLength = 0;
+  bool lineLiteralFolds = false;
   size_t lineLiteralRarest = 0; // index of the literal's rarest byte, which drives the scan
   size_t mustContainRarest = 0;
   static constexpr int kMaxFirstChars = 3;
@@ -296,6 +305,10 @@ private:
   // either setting discards the program, so the sets hold for every search with it.
   TRegexCharSet lineBreakSet;
   TRegexCharSet wordCharSet;
+  // SwapCase of every char, made with those sets (the setter of SwapCase discards the program
+  // too): every case-insensitive comparison of the compiler, the matcher, the first-character set
+  // and the prefilters reads it, so each asks SwapCase through one table look-up.
+  char swappedCase[256] = {};
 
   // --- The class builder's state, one class at a time (RegexAtoms.cpp) ---
   struct TClassBuilder {
@@ -321,7 +334,7 @@ private:
   int64_t memoBudget = 0;     // past this many steps the table is made
   int64_t memoThreshold = -1; // SetFailureMemoThreshold
 
-  char SwapCase(char c) const { return swapCase(swapCaseContext, c); }
+  char SwapCase(char c) const { return swappedCase[static_cast<unsigned char>(c)]; }
 
   // RegexEmit.cpp: the emission layer of the two passes.
   bool InSizingPass() const { return emitPos == &sizingSink; }
@@ -437,6 +450,7 @@ private:
   bool SearchFirstChars(const char* from, const char* last);
   bool TryMatchAt(const char* position);
   const char* FindMustContain(const char* from) const;
+  const char* FindLineLiteral(const char* from) const;
 };
 
 // A readable listing of a compiled program, node by node: byte offset, opcode name, next target

@@ -56,27 +56,33 @@ constexpr uint8_t kGreedyRepeat = 4;
 struct TFollowTest {
   int literalChar = -1;           // the continuation is an opLiteral: its first char (NUL for
                                   // the empty literal, which matches only at the end)
+  int otherChar = -1;             // the same char, or for an opLiteralNoCase its SwapCase
   const char* charNode = nullptr; // otherwise a single-char node it must match first
 };
 
-// The continuation's first need: an opLiteral, a single-char node, or a repeat of one that must
-// match at least once.
-TFollowTest FollowTestOf(const char* next) {
+// The continuation's first need: a literal, a single-char node, or a repeat of one that must
+// match at least once. `swapped` is the engine's SwapCase table; a subject char that is neither
+// the opLiteralNoCase's first char nor its SwapCase fails that literal at once.
+TFollowTest FollowTestOf(const char* next, const char* swapped) {
   if (next == nullptr)
     return {};
   const char* first = next;
   if (IsSimpleRepeat(OpcodeOf(next)) && SimpleRepeatOf(next).min > 0)
     first = RepeatOperandOf(next);
-  if (OpcodeOf(first) == opLiteral)
-    return {static_cast<unsigned char>(OperandOf(first)[0]), nullptr};
-  if (FactsOf(OpcodeOf(first)).charTest != ctNone)
-    return {-1, first};
+  const uint8_t op = OpcodeOf(first);
+  if (op == opLiteral || op == opLiteralNoCase) {
+    const auto c = static_cast<unsigned char>(OperandOf(first)[0]);
+    return {c, op == opLiteral ? c : static_cast<unsigned char>(swapped[c]), nullptr};
+  }
+  if (FactsOf(op).charTest != ctNone)
+    return {-1, -1, first};
   return {};
 }
 
 bool PassesFollowTest(const TFollowTest& test, char c) {
   if (test.literalChar >= 0)
-    return static_cast<unsigned char>(c) == test.literalChar;
+    return static_cast<unsigned char>(c) == test.literalChar ||
+           static_cast<unsigned char>(c) == test.otherChar;
   return test.charNode == nullptr || OneCharNodeTakes(test.charNode, c);
 }
 
@@ -236,11 +242,19 @@ int32_t FindTryCount(const char* start, int32_t from, int32_t to, int32_t step,
   if (follow.literalChar < 0 && follow.charNode == nullptr)
     return from;
   if (step == 1 && follow.literalChar >= 0) {
+    // The nearest place of either char: the highest for greedy, the lowest for lazy.
     const char* low = start + (greedy ? to : from);
     const size_t length = static_cast<size_t>(greedy ? from - to : to - from) + 1;
-    const int c = follow.literalChar;
-    const void* hit = greedy ? memrchr(low, c, length) : memchr(low, c, length);
-    return hit == nullptr ? -1 : static_cast<int32_t>(static_cast<const char*>(hit) - start);
+    const char* nearest = nullptr;
+    for (const int c : {follow.literalChar, follow.otherChar}) {
+      const auto* hit =
+          static_cast<const char*>(greedy ? memrchr(low, c, length) : memchr(low, c, length));
+      if (hit != nullptr && (nearest == nullptr || (greedy ? hit > nearest : hit < nearest)))
+        nearest = hit;
+      if (follow.otherChar == follow.literalChar)
+        break;
+    }
+    return nearest == nullptr ? -1 : static_cast<int32_t>(nearest - start);
   }
   for (int32_t k = from; greedy ? k >= to : k <= to; k += greedy ? -1 : 1)
     if (PassesFollowTest(follow, start[static_cast<int64_t>(k) * step]))
@@ -277,7 +291,7 @@ const char* TRegexEngine::StartRepeat(const char* node, const char* next) {
   if (count < min)
     return kNoMatch;
   const bool greedy = !repeat.lazy;
-  const TFollowTest follow = FollowTestOf(next);
+  const TFollowTest follow = FollowTestOf(next, swappedCase);
   const int32_t step = count == 0 ? 1 : RepeatStep(operand, groupStart, groupEnd);
   if (step == 0) {
     // A back-reference to an empty text: every count ends here, so one try decides.
@@ -305,7 +319,8 @@ const char* TRegexEngine::ResumeRepeat(TBacktrackFrame& frame) {
   const bool greedy = (frame.flags & kGreedyRepeat) != 0;
   const int32_t step = RepeatStep(RepeatOperandOf(node), groupStart, groupEnd);
   const int32_t from = greedy ? frame.count - 1 : frame.count + 1;
-  const int32_t k = FindTryCount(start, from, frame.limit, step, FollowTestOf(next), greedy);
+  const int32_t k =
+      FindTryCount(start, from, frame.limit, step, FollowTestOf(next, swappedCase), greedy);
   if (k < 0)
     return kNoMatch;
   frame.count = k;
@@ -377,11 +392,16 @@ const char* TRegexEngine::EnterLoopBack(const char* next) {
 }
 
 // The first alternative of a list, from `alternative` on, that can match here: one that begins
-// with a literal whose first char is not the current char would fail at once, with no effect.
+// with a literal whose first char the current char does not match would fail at once, with no
+// effect (an opLiteralNoCase takes its char's SwapCase too, but never the subject's NUL).
 const char* TRegexEngine::ViableAlternative(const char* alternative) const {
+  const char c = *scanPos;
   for (; IsAlternative(alternative); alternative = NextNodeOf(alternative)) {
     const char* first = OperandOf(alternative);
-    if (OpcodeOf(first) != opLiteral || OperandOf(first)[0] == *scanPos)
+    const uint8_t op = OpcodeOf(first);
+    const char literal = OperandOf(first)[0];
+    if ((op != opLiteral && op != opLiteralNoCase) || literal == c ||
+        (op == opLiteralNoCase && c != '\0' && c == SwapCase(literal)))
       return alternative;
   }
   return nullptr;

@@ -2,6 +2,7 @@
 // discarding the compiled program, and error reporting with the table of error texts.
 // Entry points: the TRegexEngine constructor, the Set* properties, RaiseError.
 // Tests: tests/plugins/RegexEngine/RegexObjectTest.cpp.
+#include "LiteralScan.h"
 #include "RegexEngine.h"
 
 #include <cctype>
@@ -227,6 +228,8 @@ void TRegexEngine::DiscardProgram() {
   lineLiteralLength = 0;
   requiredLiteral = nullptr;
   requiredLiteralLength = 0;
+  requiredLiteralFolds = false;
+  lineLiteralFolds = false;
 }
 
 int TRegexEngine::PatternOffset() const {
@@ -260,6 +263,21 @@ std::string TRegexEngine::RequiredLiteral() const {
   if (requiredLiteral == nullptr || !compiledProgram)
     return std::string();
   return std::string(requiredLiteral, requiredLiteralLength);
+}
+
+bool TRegexEngine::HoldsRequiredLiteral(std::string_view text) const {
+  if (requiredLiteral == nullptr || !compiledProgram)
+    return true;
+  const char* end = text.data() + text.size();
+  const auto length = static_cast<size_t>(requiredLiteralLength);
+  if (!requiredLiteralFolds)
+    return literal_scan::FindLiteral(text.data(), end, requiredLiteral, length,
+                                     literal_scan::RarestByteIndex(requiredLiteral, length)) !=
+           nullptr;
+  return literal_scan::FindLiteralFolded(
+             text.data(), end, requiredLiteral, length,
+             literal_scan::RarestFoldedByteIndex(requiredLiteral, length, swappedCase),
+             swappedCase) != nullptr;
 }
 
 std::string TRegexEngine::MustContain() const {

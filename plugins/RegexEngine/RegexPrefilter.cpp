@@ -1,5 +1,6 @@
 // Search prefilters beyond the compile hints, derived once per compile from the program:
-//   - a literal that every match contains (the longest opLiteral on the top-level chain), and
+//   - a literal that every match contains (the longest opLiteral or opLiteralNoCase on the
+//     top-level chain, the latter found in either case through the fold table), and
 //     whether the program can ever consume a CR or LF: when it cannot, a match lies inside one run
 //     of chars between line breaks, so the search skips every run that lacks the literal;
 //   - the chars a match can begin with, when the first-character set has at most three, so the
@@ -100,8 +101,10 @@ void TRegexEngine::DeriveLineStartChars(const char* first) {
 void TRegexEngine::DerivePrefilters() {
   lineLiteral = nullptr;
   lineLiteralLength = 0;
+  lineLiteralFolds = false;
   requiredLiteral = nullptr;
   requiredLiteralLength = 0;
+  requiredLiteralFolds = false;
   firstCharCount = 0;
   lineStartCharCount = 0;
   leadingRunOperand = nullptr;
@@ -124,26 +127,43 @@ void TRegexEngine::DerivePrefilters() {
   const char* first = SoleAlternativeChain(compiledProgram.get());
   if (first == nullptr)
     return;
-  requiredLiteral = LongestLiteralOnChain(first, requiredLiteralLength);
+  const TChainLiteral required = LongestLiteralOnChain(first, true);
+  requiredLiteral = required.text;
+  requiredLiteralLength = required.length;
+  requiredLiteralFolds = required.foldsCase;
   DeriveLineStartChars(first);
   const TProgramTraits traits = ProgramTraits();
   DeriveLeadingRun(first, traits);
   if (traits.consumesLineBreak)
     return;
-  // A literal at the very start already drives the scan through firstCharHint.
-  lineLiteral = LongestLiteralOnChain(NextNode(first), lineLiteralLength);
-  if (lineLiteral == nullptr)
+  // A literal at the very start already drives the scan through firstCharHint (an
+  // opLiteralNoCase gives no hint, so it may be the one).
+  const TChainLiteral line =
+      LongestLiteralOnChain(OpcodeOf(first) == opLiteral ? NextNode(first) : first, true);
+  if (line.text == nullptr)
     return;
-  lineLiteralRarest =
-      literal_scan::RarestByteIndex(lineLiteral, static_cast<size_t>(lineLiteralLength));
-  // With a first-char hint the scan already jumps from one occurrence of that char to the next;
-  // the literal pays off only when its rarest byte is rarer still.
-  const auto commonness = [](char c) {
-    return literal_scan::kByteCommonness[static_cast<unsigned char>(c)];
-  };
-  if (firstCharHint != 0 &&
-      commonness(lineLiteral[lineLiteralRarest]) >= commonness(firstCharHint)) {
-    lineLiteral = nullptr;
-    lineLiteralLength = 0;
-  }
+  const auto length = static_cast<size_t>(line.length);
+  lineLiteralRarest = line.foldsCase
+                          ? literal_scan::RarestFoldedByteIndex(line.text, length, swappedCase)
+                          : literal_scan::RarestByteIndex(line.text, length);
+  // With a first-char hint, or a few first chars, the scan already jumps from one occurrence of
+  // those chars to the next; the literal pays off only when its rarest byte (in both its cases
+  // when the literal folds) is rarer than one of them at least.
+  const unsigned char rarestCommonness =
+      line.foldsCase
+          ? literal_scan::FoldedCommonness(line.text[lineLiteralRarest], swappedCase)
+          : literal_scan::kByteCommonness[static_cast<unsigned char>(line.text[lineLiteralRarest])];
+  const char hint[1] = {firstCharHint};
+  const char* scanned = firstCharHint != 0 ? hint : firstChars;
+  const int scannedCount = firstCharHint != 0 ? 1 : firstCharCount;
+  bool rarerThanOne = scannedCount == 0;
+  for (int i = 0; i < scannedCount; ++i)
+    rarerThanOne =
+        rarerThanOne ||
+        rarestCommonness < literal_scan::kByteCommonness[static_cast<unsigned char>(scanned[i])];
+  if (!rarerThanOne)
+    return;
+  lineLiteral = line.text;
+  lineLiteralLength = line.length;
+  lineLiteralFolds = line.foldsCase;
 }

@@ -448,22 +448,29 @@ inline const char* SoleAlternativeChain(const char* program) {
   return after != nullptr && OpcodeOf(after) == opEnd ? first + kNodeHeaderSize : nullptr;
 }
 
-// The longest opLiteral text on the chain that next fields lead through from `from`, a later one
-// winning over an earlier one of the same length, or nullptr; its length in `length`. Every node
-// of the chain of a sole alternative is passed by every match (repeats, options and alternations
-// keep their insides off it), so every match contains that text. The empty text of a NUL escape
-// is never chosen: it stands for the end of the subject, not for a char a subject must contain.
-inline const char* LongestLiteralOnChain(const char* from, int32_t& length) {
-  const char* longest = nullptr;
-  length = 0;
+// A literal text of a program, and whether it is compared through SwapCase.
+struct TChainLiteral {
+  const char* text = nullptr; // nullptr: none
+  int32_t length = 0;
+  bool foldsCase = false;
+};
+
+// The longest literal text on the chain that next fields lead through from `from`, a later one
+// winning over an earlier one of the same length; an opLiteral text only, or an opLiteralNoCase
+// text as well when `withNoCase` (the compiler's mustContain takes exact texts only, the
+// prefilters, which scan for either case, take both). Every node of the chain of a sole
+// alternative is passed by every match (repeats, options and alternations keep their insides off
+// it), so every match contains that text. The empty text of a NUL escape is never chosen: it
+// stands for the end of the subject, not for a char a subject must contain.
+inline TChainLiteral LongestLiteralOnChain(const char* from, bool withNoCase) {
+  TChainLiteral longest;
   for (const char* node = from; node != nullptr; node = NextNodeOf(node)) {
-    if (OpcodeOf(node) != opLiteral)
+    const uint8_t op = OpcodeOf(node);
+    if (op != opLiteral && !(withNoCase && op == opLiteralNoCase))
       continue;
     const auto nodeLength = static_cast<int32_t>(std::strlen(OperandOf(node)));
-    if (nodeLength > 0 && nodeLength >= length) {
-      longest = OperandOf(node);
-      length = nodeLength;
-    }
+    if (nodeLength > 0 && nodeLength >= longest.length)
+      longest = {OperandOf(node), nodeLength, op == opLiteralNoCase};
   }
   return longest;
 }

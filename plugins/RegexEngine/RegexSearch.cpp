@@ -59,14 +59,16 @@ void TRegexEngine::BuildCharSettingSets() {
   for (const char c : wordCharacters)
     if (c != '\0')
       wordCharSet.Add(static_cast<unsigned char>(c));
+  for (int c = 0; c < 256; ++c)
+    swappedCase[c] = swapCase(swapCaseContext, static_cast<char>(c));
 }
 
 bool TRegexEngine::EnsureProgram() {
   if (modifierFlags != programModifiers)
     DiscardProgram();
   if (!compiledProgram) {
-    // Assigning LineBreakChars or WordCharacters discards the program, so the sets built here
-    // hold for every search until the next compile.
+    // Assigning LineBreakChars, WordCharacters or SwapCase discards the program, so the sets
+    // and the table built here hold for every search until the next compile.
     BuildCharSettingSets();
     CompileExpression();
   }
@@ -91,6 +93,14 @@ bool TRegexEngine::TryMatchAt(const char* position) {
 const char* TRegexEngine::FindMustContain(const char* from) const {
   return literal_scan::FindLiteral(from, inputEnd, mustContain,
                                    static_cast<size_t>(mustContainLength), mustContainRarest);
+}
+
+const char* TRegexEngine::FindLineLiteral(const char* from) const {
+  const auto length = static_cast<size_t>(lineLiteralLength);
+  if (lineLiteralFolds)
+    return literal_scan::FindLiteralFolded(from, inputEnd, lineLiteral, length, lineLiteralRarest,
+                                           swappedCase);
+  return literal_scan::FindLiteral(from, inputEnd, lineLiteral, length, lineLiteralRarest);
 }
 
 bool TRegexEngine::Exec() {
@@ -223,8 +233,7 @@ bool TRegexEngine::SearchLineStarts(const char* from, const char* last) {
 // after P in that run. So only the positions from a run's start up to an occurrence are tried.
 bool TRegexEngine::SearchRunsWithLiteral(const char* s0) {
   for (const char* p = s0; p < inputEnd;) {
-    const char* occurrence = literal_scan::FindLiteral(
-        p, inputEnd, lineLiteral, static_cast<size_t>(lineLiteralLength), lineLiteralRarest);
+    const char* occurrence = FindLineLiteral(p);
     if (occurrence == nullptr)
       return false;
     const char* runStart = p;

@@ -665,11 +665,12 @@ TEST(RegexCompilerErrors, FailedCompileDiscardsTheOldProgramAndRetriesNextSearch
   EXPECT_EQ(engine.FirstCharHint(), 'a');
 }
 
-// A case swap that answers differently in the two passes must not let the emitting pass write
-// more or fewer bytes than the sizing pass counted.
+// A case swap that answers differently from one call to the next is asked once per char, before
+// the sizing pass, and both passes read those answers: they agree, and the program is the one of
+// the answers it gave then.
 char CaseSwapThatChangesItsMind(void* context, char c) {
   int& calls = *static_cast<int*>(context);
-  const bool swapping = calls >= 2; // the sizing pass of «[ab]» makes the first two calls
+  const bool swapping = calls >= 2; // the answers for chars 0 and 1
   ++calls;
   return swapping ? TRegexEngine::DefaultSwapCase(nullptr, c) : c;
 }
@@ -681,19 +682,21 @@ char CaseSwapThatStopsSwapping(void* context, char c) {
   return swapping ? TRegexEngine::DefaultSwapCase(nullptr, c) : c;
 }
 
-TEST(RegexCompilerErrors, PassesThatDisagreeFailWithoutWritingOutsideTheProgram) {
-  for (TSwapCaseFunc swap : {&CaseSwapThatChangesItsMind, &CaseSwapThatStopsSwapping}) {
+TEST(RegexCompilerErrors, ACaseSwapThatChangesItsMindGivesBothPassesTheSameAnswers) {
+  const struct {
+    TSwapCaseFunc swap;
+    bool matchesOtherCase;
+  } cases[] = {{&CaseSwapThatChangesItsMind, true}, {&CaseSwapThatStopsSwapping, false}};
+  for (const auto& c : cases) {
     int calls = 0;
     TRegexEngine engine;
-    engine.SetSwapCase(swap, &calls);
-    try {
-      Compile(engine, "x[ab]y", "i");
-      ADD_FAILURE() << "compiled";
-    } catch (const ERegexEngine& e) {
-      EXPECT_EQ(e.Code, 1004);
-      EXPECT_EQ(std::string(e.what()), "TRegexEngine(exec): Corrupted Program");
-    }
-    EXPECT_TRUE(engine.CompiledProgram().empty());
+    engine.SetSwapCase(c.swap, &calls);
+    engine.SetModifierFlag(miI, true);
+    engine.SetExpression("x[ab]y");
+    engine.SetInputString("xAy xby");
+    ASSERT_TRUE(engine.Exec());
+    EXPECT_EQ(engine.MatchStart(0), c.matchesOtherCase ? 1 : 5);
+    EXPECT_EQ(calls, 256);
   }
 }
 

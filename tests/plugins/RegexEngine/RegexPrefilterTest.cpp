@@ -23,6 +23,8 @@ struct TCharSettings {
   std::string spaceCharacters = TRegexEngine().SpaceCharacters();
   std::string lineBreakChars = TRegexEngine().LineBreakChars();
   std::string linePairedSeparator = TRegexEngine().LinePairedSeparator();
+  TSwapCaseFunc swapCase = nullptr; // none: DefaultSwapCase
+  bool caseInsensitive = false;     // the i modifier
 };
 
 std::vector<TMatch> FindAll(const std::string& pattern, const std::string& subject, bool prefilters,
@@ -33,6 +35,8 @@ std::vector<TMatch> FindAll(const std::string& pattern, const std::string& subje
   engine.SetSpaceCharacters(settings.spaceCharacters);
   engine.SetLineBreakChars(settings.lineBreakChars);
   engine.SetLinePairedSeparator(settings.linePairedSeparator);
+  engine.SetSwapCase(settings.swapCase, nullptr);
+  engine.SetModifierFlag(miI, settings.caseInsensitive);
   engine.SetExpression(pattern);
   engine.SetInputString(subject);
   std::vector<TMatch> matches;
@@ -87,6 +91,17 @@ std::string RandomTokenSubject(std::mt19937& random, size_t tokens) {
   return text;
 }
 
+void ExpectSameWithAndWithoutPrefilters(const std::vector<std::string>& patterns,
+                                        const std::string& subject,
+                                        const std::vector<TCharSettings>& settings) {
+  for (const auto& setting : settings)
+    for (const auto& pattern : patterns)
+      ASSERT_EQ(FindAll(pattern, subject, true, setting), FindAll(pattern, subject, false, setting))
+          << "pattern " << pattern << " subject " << testing::PrintToString(subject)
+          << " word chars \"" << setting.wordCharacters << "\" line breaks "
+          << testing::PrintToString(setting.lineBreakChars) << " i " << setting.caseInsensitive;
+}
+
 // The prefilters read the character settings as well: the line-break chars and the paired
 // separator (which chars a multi-line "^" follows, whether "." can cross a line), the word and
 // space chars through the classes of the first chars. Other settings change no result either.
@@ -103,13 +118,7 @@ TEST(RegexPrefilterTest, ResultsAreTheSameWithOtherCharacterSettings) {
   std::mt19937 random(20261223);
   for (int round = 0; round < 120; ++round) {
     const std::string subject = RandomTokenSubject(random, 1 + round % 29);
-    for (const auto& setting : settings)
-      for (const auto& pattern : patterns)
-        ASSERT_EQ(FindAll(pattern, subject, true, setting),
-                  FindAll(pattern, subject, false, setting))
-            << "pattern " << pattern << " subject " << testing::PrintToString(subject)
-            << " word chars \"" << setting.wordCharacters << "\" line breaks "
-            << testing::PrintToString(setting.lineBreakChars);
+    ASSERT_NO_FATAL_FAILURE(ExpectSameWithAndWithoutPrefilters(patterns, subject, settings));
   }
 }
 
@@ -128,6 +137,129 @@ TEST(RegexPrefilterTest, OtherCharacterSettingsFindTheirMatches) {
   EXPECT_EQ(FindAll("\\w+", "abxcab", true, semicolonLines), (std::vector<TMatch>{{1, 2}, {4, 3}}));
   EXPECT_EQ(FindAll("\\bE", "EE xE E", true, wordE), (std::vector<TMatch>{{1, 1}, {5, 1}, {7, 1}}));
   EXPECT_EQ(FindAll("\\s+x", "a \tx  x", true, semicolonLines), (std::vector<TMatch>{{5, 3}}));
+}
+
+// --- Case-insensitive patterns ---
+// Case swaps other than the default: one that swaps nothing, one that is not its own inverse
+// (a letter goes to the next letter's upper case, an upper-case letter to its own lower case, so
+// "e" matches "F" but "F" matches "f"), and one that folds "r" into a line break and "o" into NUL.
+char SwapNothing(void*, char c) {
+  return c;
+}
+
+char SwapToNextLetter(void*, char c) {
+  if (c >= 'a' && c <= 'z')
+    return static_cast<char>(c == 'z' ? 'A' : c - 'a' + 'B');
+  if (c >= 'A' && c <= 'Z')
+    return static_cast<char>(c - 'A' + 'a');
+  return c;
+}
+
+char SwapIntoBreaks(void*, char c) {
+  switch (c) {
+  case 'r':
+    return '\n';
+  case '\n':
+    return 'R';
+  case 'o':
+    return '\0';
+  default:
+    return TRegexEngine::DefaultSwapCase(nullptr, c);
+  }
+}
+
+TEST(RegexPrefilterTest, CaseInsensitiveResultsAreTheSameWithAndWithoutPrefilters) {
+  std::vector<TCharSettings> settings;
+  for (const TSwapCaseFunc swap :
+       {TSwapCaseFunc{nullptr}, &SwapNothing, &SwapToNextLetter, &SwapIntoBreaks}) {
+    settings.push_back({.swapCase = swap, .caseInsensitive = true});
+    settings.push_back({"Error_", "\t", "\r", "\r\n", swap, true});
+  }
+  const std::vector<std::string> patterns = {"[A-Z][a-z]+Error\\d*",
+                                             "\\w+@\\w+\\.COM",
+                                             "x*eRRor",
+                                             "(?m)^\\s*#",
+                                             "(?m)^Error$",
+                                             "[a-c]+rro",
+                                             "[a-c]+_[a-c]+\\(",
+                                             "[abc]{1,}?R",
+                                             "o+C",
+                                             "\\w+\\.com",
+                                             "E(rr)+o",
+                                             "o?r+",
+                                             "\\bcom\\b",
+                                             "(a|E)rror",
+                                             "ERROR|rro|COM",
+                                             "(?-i)Er(?i)ror",
+                                             "(a|e)\\1",
+                                             "([a-c])\\1+r",
+                                             "z+A",
+                                             "e+F",
+                                             "(?m)^[ \\t]*#Error",
+                                             "E\\x00",
+                                             "a.*B",
+                                             "\\d+\\.\\d+"};
+  std::mt19937 random(20261224);
+  for (int round = 0; round < 120; ++round) {
+    const std::string subject = round % 2 == 0 ? RandomSubject(random, 1 + round % 97)
+                                               : RandomTokenSubject(random, 1 + round % 29);
+    ASSERT_NO_FATAL_FAILURE(ExpectSameWithAndWithoutPrefilters(patterns, subject, settings));
+  }
+}
+
+// The same patterns, with the matches stated: the literal is found in every spelling that the
+// case swap allows, and only in those.
+TEST(RegexPrefilterTest, CaseInsensitiveLiteralsAreFoundAsTheCaseSwapSpellsThem) {
+  const TCharSettings folded{.caseInsensitive = true};
+  const TCharSettings nextLetter{.swapCase = &SwapToNextLetter, .caseInsensitive = true};
+  const TCharSettings intoBreaks{.swapCase = &SwapIntoBreaks, .caseInsensitive = true};
+  EXPECT_EQ(FindAll("[a-z]+ERROR\\d*", "xerror1 BadError2 bad_eRRoR", true, folded),
+            (std::vector<TMatch>{{1, 7}, {9, 9}}));
+  EXPECT_EQ(FindAll("\\w+@\\w+\\.com", "a@B.COM a@b.cOm a@b.con", true, folded),
+            (std::vector<TMatch>{{1, 7}, {9, 7}}));
+  // "e" takes "e" and "F"; "E" takes "E" and "e"; "f" takes "f" and "G".
+  EXPECT_EQ(FindAll("x+ef", "xeG xFf xEf xef", true, nextLetter),
+            (std::vector<TMatch>{{1, 3}, {5, 3}, {13, 3}}));
+  EXPECT_EQ(FindAll("x+EF", "xeG xFf xEf xef xef", true, nextLetter),
+            (std::vector<TMatch>{{9, 3}, {13, 3}, {17, 3}}));
+  // "r" also takes a line feed, so the pattern can cross a line, but not "R".
+  EXPECT_EQ(FindAll("a+err", "aer\nx aerR aerr", true, intoBreaks),
+            (std::vector<TMatch>{{1, 4}, {12, 4}}));
+  EXPECT_EQ(FindAll("a+er", "ae\nx", true, intoBreaks), (std::vector<TMatch>{{1, 3}}));
+}
+
+TEST(RegexPrefilterTest, ACaseInsensitiveLiteralIsRequiredInEitherCase) {
+  const struct {
+    const char* pattern;
+    const char* literal;
+    const char* holding;
+    const char* lacking;
+  } cases[] = {
+      {"[A-Z][a-z]+Error\\d*", "Error", "xERRORx", "Erro r"},
+      {"\\w+@\\w+\\.com", "com", "a@b.COM", "a@b.co"},
+      {"(?-i)get(?i)[A-Z]Count", "Count", "cOUNT", "get"},
+      {"ab|cd", "", "", ""},
+  };
+  for (const auto& c : cases) {
+    TRegexEngine engine;
+    engine.SetModifierFlag(miI, true);
+    engine.SetExpression(c.pattern);
+    engine.SetInputString("");
+    engine.Exec();
+    EXPECT_EQ(engine.RequiredLiteral(), c.literal) << c.pattern;
+    EXPECT_EQ(engine.RequiredLiteralFoldsCase(), *c.literal != '\0') << c.pattern;
+    EXPECT_TRUE(engine.HoldsRequiredLiteral(c.holding)) << c.pattern;
+    EXPECT_EQ(engine.HoldsRequiredLiteral(c.lacking), *c.literal == '\0') << c.pattern;
+  }
+  // Only the spellings that the case swap gives: "e" takes "e" and "F", not "E".
+  TRegexEngine engine;
+  engine.SetSwapCase(&SwapToNextLetter, nullptr);
+  engine.SetModifierFlag(miI, true);
+  engine.SetExpression("x*ee");
+  engine.SetInputString("");
+  engine.Exec();
+  EXPECT_TRUE(engine.HoldsRequiredLiteral("aFe"));
+  EXPECT_FALSE(engine.HoldsRequiredLiteral("aEe"));
 }
 
 TEST(RegexPrefilterTest, LiteralInAnotherLineDoesNotHideAMatch) {

@@ -20,7 +20,8 @@ const std::vector<TShapeCase>& ShapeCases() {
   static const std::vector<TShapeCase> cases = {
       // Nested repeats over one char
       {"", "(a+)+b", 'a', "!b", NoMatch},
-      {"i", "(a+)+b", 'a', "", NoMatch},
+      // Folded: the "B" after the run is the required literal in its other case.
+      {"i", "(a+)+b", 'a', "!B", NoMatch},
       // «(a*)*b» is refused (error 106, CompilerRefusesTheEmptyStar); this is its twin.
       {"", "(a{0,})*b", 'a', "-b",
        [](int n) {
