@@ -37,6 +37,8 @@ void TRegexEngine::SetInputString(const std::string& text) {
   SetMemoBudget();
 }
 
+// The steps a search may take before it makes the memo's table hold for a subject and threshold,
+// so a search only copies them.
 void TRegexEngine::SetMemoBudget() {
   memoBudget = memoThreshold >= 0
                    ? memoThreshold
