@@ -618,7 +618,7 @@ inline bool TRegexEngine::RunMatcher(const char* node) {
         node = Backtrack();
         if (node == kNoMatch)
           return false;
-        if (memoMade)
+        if (memoMade) [[unlikely]]
           return RunMatcher<true>(node);
       }
     }
@@ -628,5 +628,7 @@ inline bool TRegexEngine::RunMatcher(const char* node) {
 // The stack is empty when an attempt begins: ExecPos empties it, and a failed attempt has popped
 // every frame.
 bool TRegexEngine::MatchPrim(const char* node) {
-  return failureTable.Active() ? RunMatcher<true>(node) : RunMatcher<false>(node);
+  if (failureTable.Active()) [[unlikely]]
+    return RunMatcher<true>(node);
+  return RunMatcher<false>(node);
 }
