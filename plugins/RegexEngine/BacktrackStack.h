@@ -25,10 +25,9 @@ public:
   void SetCapBytes(size_t bytes) { capFrames = bytes / sizeof(TFrame); }
   size_t CapBytes() const { return capFrames * sizeof(TFrame); }
 
-  // Invariant: top lies in the current block, and above its start unless that block is the
-  // first; so the top frame is always top[-1], and the stack is empty when top is the first
-  // block's start.
-  bool empty() const { return top == floor; }
+  // Invariant: top lies in the current block, between its start and its end; the blocks below
+  // the current one are full. So a pop costs what a vector's does, and only a top at its block's
+  // start steps down to the block below (Top).
   void clear() {
     if (blockIndex == 0) {
       top = begin;
@@ -37,15 +36,15 @@ public:
     blockIndex = 0;
     EnterBlock();
   }
-  TFrame& back() { return top[-1]; }
-  void pop_back() {
-    --top;
-    if (top == begin && blockIndex > 0) {
-      --blockIndex;
-      EnterBlock();
-      top = end;
-    }
+  bool empty() const { return top == floor; }
+  // The top frame, nullptr when the stack is empty.
+  TFrame* Top() {
+    if (top == begin)
+      return StepDown();
+    return top - 1;
   }
+  // Pops the frame that Top gave.
+  void pop_back() { --top; }
 
   // False, with nothing pushed, when the cap is reached or no block can be had. The blocks are
   // kept for later searches, so that no attempt allocates once the stack has grown.
@@ -62,8 +61,17 @@ private:
   TFrame* begin = nullptr;
   TFrame* end = nullptr;
   TFrame* top = nullptr;
-  TFrame* floor = nullptr; // the first block's start
+  TFrame* floor = nullptr; // the first block's start: the stack is empty when top is there
   size_t capFrames = 0;
+
+  TFrame* StepDown() {
+    if (top == floor)
+      return nullptr;
+    --blockIndex;
+    EnterBlock();
+    top = end;
+    return top - 1;
+  }
 
   void EnterBlock() {
     begin = blockIndex < blocks.size() ? blocks[blockIndex].get() : nullptr;

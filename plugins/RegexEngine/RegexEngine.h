@@ -219,10 +219,13 @@ public:
   // Whether the failure memo (RegexMemo.cpp) is in use for the current subject.
   bool FailureMemoActive() const { return failureTable.Active(); }
   // How many steps (failed paths, and chars counted by repeats) a search may take before it
-  // makes the memo's table: by default
-  // (a negative value) regex_memo::kBudgetPerChar per subject char plus kBudgetBase. 0 makes it
-  // at the first failure; INT64_MAX never (the plain backtracker).
-  void SetFailureMemoThreshold(int64_t failures) { memoThreshold = failures; }
+  // makes the memo's table: by default (a negative value) regex_memo::kBudgetPerChar per subject
+  // char plus kBudgetBase. 0 makes it at the first failure; INT64_MAX never (the plain
+  // backtracker).
+  void SetFailureMemoThreshold(int64_t failures) {
+    memoThreshold = failures;
+    SetMemoBudget();
+  }
 
 private:
   // One entry of the matcher's backtracking stack: a branching node's pending possibility or
@@ -330,8 +333,10 @@ private:
   // --- The failure memo (RegexMemo.cpp) ---
   regex_memo::TMemoPlan memoPlan;         // per program, built when first needed
   regex_memo::TFailureTable failureTable; // per subject, made when a search fails too often
-  int64_t searchSteps = 0;    // failed paths and chars counted by repeats in the current search
-  int64_t memoBudget = 0;     // past this many steps the table is made
+  // The steps (failed paths, chars counted by repeats) the current search may still take; below
+  // 0 the table is made.
+  int64_t memoStepsLeft = 0;
+  int64_t memoBudget = 0;     // the steps a search on the current subject starts with
   int64_t memoThreshold = -1; // SetFailureMemoThreshold
 
   char SwapCase(char c) const { return swappedCase[static_cast<unsigned char>(c)]; }
@@ -409,6 +414,7 @@ private:
   int32_t BackRefRepeat(int group, bool noCase, int32_t max);
   void PushFrame(const TBacktrackFrame& frame);
   const char* ResumeAfterFailure();
+  const char* Backtrack();
   const char* ViableAlternative(const char* alternative) const;
   const char* EnterAlternatives(const char* list);
   const char* StartRepeat(const char* node, const char* next);
@@ -439,6 +445,7 @@ private:
   void RecordFailure(int32_t row, int32_t pos);
 
   // RegexSearch.cpp
+  void SetMemoBudget();
   bool CompileExpression();
   void BuildCharSettingSets();
   bool EnsureProgram();

@@ -287,7 +287,7 @@ const char* TRegexEngine::StartRepeat(const char* node, const char* next) {
   const int32_t countsLeft = failureTable.Active() ? RepeatCountsLeft(node, start) : -1;
   const int32_t count =
       RegRepeat(operand, countsLeft < 0 ? repeat.max : std::min(repeat.max, min + countsLeft));
-  searchSteps += count;
+  memoStepsLeft -= count;
   if (count < min)
     return kNoMatch;
   const bool greedy = !repeat.lazy;
@@ -420,12 +420,8 @@ const char* TRegexEngine::EnterAlternatives(const char* list) {
 
 const char* TRegexEngine::ResumeAfterFailure() {
   const char* program = compiledProgram.get();
-  // The one cost of the memo on an ordinary search: a count of steps (here the failed paths,
-  // in StartRepeat the chars a repeat counted), compared with the budget.
-  if (++searchSteps > memoBudget)
-    ActivateMemo();
-  while (!backtrackStack.empty()) {
-    TBacktrackFrame& frame = backtrackStack.back();
+  while (TBacktrackFrame* top = backtrackStack.Top()) {
+    TBacktrackFrame& frame = *top;
     switch (frame.kind) {
     case fkAlternatives: {
       // The alternative at frame.node failed: put scanPos back and try the next one, which
@@ -603,23 +599,27 @@ bool TRegexEngine::PassMemo(const char* node) {
   return true;
 }
 
-bool TRegexEngine::MatchPrim(const char* node) {
-  backtrackStack.clear();
-  return failureTable.Active() ? RunMatcher<true>(node) : RunMatcher<false>(node);
+// What matching goes on with after a failure, kNoMatch when no try is left. A failed attempt
+// mostly ends on an empty stack: that is told apart before the frame walk.
+inline const char* TRegexEngine::Backtrack() {
+  return backtrackStack.empty() ? kNoMatch : ResumeAfterFailure();
 }
 
 // The main loop, in two builds: kMemo passes every node through the failure memo; the plain one
-// switches to it when a failure has made the table (ResumeAfterFailure), on the same stack.
+// counts the failed paths (and, in StartRepeat, the chars a repeat counted) against the memo's
+// budget, the one cost of the memo on an ordinary search, and switches to the memo's build, on
+// the same stack, once a search has spent it and made the table.
 template <bool kMemo>
-bool TRegexEngine::RunMatcher(const char* node) {
+inline bool TRegexEngine::RunMatcher(const char* node) {
   for (;;) {
     if (node == nullptr) {
       RaiseError(reExecMatchPrimCorruptedPointers);
+      AbandonMatch();
       return false;
     }
     if constexpr (kMemo) {
       if (!PassMemo(node)) {
-        node = ResumeAfterFailure();
+        node = Backtrack();
         if (node == kNoMatch)
           return false;
         continue;
@@ -629,13 +629,26 @@ bool TRegexEngine::RunMatcher(const char* node) {
       return true;
     node = StepFrom(node, NextNodeOf(node));
     if (node == kNoMatch) {
-      node = ResumeAfterFailure();
-      if (node == kNoMatch)
-        return false;
-      if constexpr (!kMemo) {
-        if (failureTable.Active())
+      if constexpr (kMemo) {
+        node = Backtrack();
+        if (node == kNoMatch)
+          return false;
+      } else {
+        const bool memoMade = --memoStepsLeft < 0 && ActivateMemo();
+        node = Backtrack();
+        if (node == kNoMatch)
+          return false;
+        if (memoMade) [[unlikely]]
           return RunMatcher<true>(node);
       }
     }
   }
+}
+
+// The stack is empty when an attempt begins: ExecPos empties it, and a failed attempt has popped
+// every frame.
+bool TRegexEngine::MatchPrim(const char* node) {
+  if (failureTable.Active()) [[unlikely]]
+    return RunMatcher<true>(node);
+  return RunMatcher<false>(node);
 }

@@ -343,7 +343,7 @@ void TRegexEngine::BuildMemoPlan() {
 }
 
 bool TRegexEngine::ActivateMemo() {
-  memoBudget = INT64_MAX; // one try per search: the plan or the table stays as it is
+  memoStepsLeft = INT64_MAX; // one try per search: the plan or the table stays as it is
   if (!memoPlan.built) {
     try {
       BuildMemoPlan();

@@ -34,6 +34,15 @@ void TRegexEngine::SetInputString(const std::string& text) {
   std::memcpy(inputString.get(), text.c_str(), static_cast<size_t>(length));
   inputString[length] = '\0';
   inputLength = length;
+  SetMemoBudget();
+}
+
+// The steps a search may take before it makes the memo's table hold for a subject and threshold,
+// so a search only copies them.
+void TRegexEngine::SetMemoBudget() {
+  memoBudget = memoThreshold >= 0
+                   ? memoThreshold
+                   : regex_memo::kBudgetPerChar * (inputLength + 1) + regex_memo::kBudgetBase;
 }
 
 void TRegexEngine::ClearMatchRegisters() {
@@ -127,14 +136,12 @@ bool TRegexEngine::ExecPos(int offset) {
   if (mustContain != nullptr && FindMustContain(s0) == nullptr)
     return false;
   loopDepth = 0;
+  // A search that ended in an error or a match may have left frames; every attempt begins on
+  // an empty stack.
+  backtrackStack.clear();
   // The failure memo is made once this search has failed more often than an ordinary one can;
   // a table made by an earlier search on this subject stays in use.
-  searchSteps = 0;
-  memoBudget = memoThreshold >= 0
-                   ? memoThreshold
-                   : regex_memo::kBudgetPerChar * (inputLength + 1) + regex_memo::kBudgetBase;
-  if (failureTable.Active())
-    memoBudget = INT64_MAX;
+  memoStepsLeft = failureTable.Active() ? INT64_MAX : memoBudget;
   try {
     return SearchFrom(s0);
   } catch (...) {
