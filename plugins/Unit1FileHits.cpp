@@ -151,7 +151,11 @@ bool ForEachRegexHit(TRegexEngine& engine, TSynEditStringList& lines, const std:
     const size_t firstNul = text.find('\0');
     if (LacksRequiredLiteral(engine, std::string_view(text).substr(0, firstNul)))
       return false;
-    engine.SetInputString(firstNul == std::string::npos ? text : text.substr(0, firstNul));
+    // Two calls, not one with ?:, whose std::string result would copy the whole text first.
+    if (firstNul == std::string::npos)
+      engine.SetInputString(text);
+    else
+      engine.SetInputString(text.substr(0, firstNul));
   } else {
     engine.SetInputString(JoinLines(lines));
   }
