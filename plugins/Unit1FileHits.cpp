@@ -115,8 +115,8 @@ bool ForEachPlainHitFast(TSynEditStringList& lines, const std::string& fileName,
   return anyHit;
 }
 // Every match holds the literal that the engine requires, so a subject without it has no hit and
-// need not be handed to the engine. (The engine knows the literal once it has compiled, at the
-// first file's search.)
+// need not be searched. (The engine knows the literal once it has compiled, at the first file's
+// search.)
 // A literal that the engine compares through its SwapCase is looked for by the engine itself, with
 // the same case swap.
 bool LacksRequiredLiteral(const TRegexEngine& engine, std::string_view subject) {
@@ -126,6 +126,87 @@ bool LacksRequiredLiteral(const TRegexEngine& engine, std::string_view subject) 
   if (literal.empty())
     return false;
   return fast_scan::TPhraseFinder(literal, false).Find(subject, 0) == fast_scan::kNone;
+}
+
+bool ForEachRegexHitStraightforward(TRegexEngine& engine, TSynEditStringList& lines,
+                                    const std::string& fileName, const THitHandler& onHit) {
+  lines.LoadFromFile(fileName);
+  engine.SetExtraPrefilters(false);
+  engine.SetInputString(JoinLines(lines));
+  bool anyHit = false;
+  for (bool found = engine.Exec(); found; found = engine.ExecNext()) {
+    onHit(HitInLines(lines, WalkToPosition(lines, engine.MatchStart(0) - 1),
+                     static_cast<int>(engine.MatchText(0).size())));
+    anyHit = true;
+  }
+  return anyHit;
+}
+
+// The joined text in the text buffer, searched where it stands.
+bool ForEachRegexHitInText(TRegexEngine& engine, TSynEditStringList& lines,
+                           const std::string& fileName, const THitHandler& onHit) {
+  lines.LoadFromFile(fileName);
+  const std::string& text = lines.Text();
+  // The engine's subject ends at its first NUL, so no match lies after one: the literal is
+  // looked for only up to it (a binary file has one near its start).
+  if (LacksRequiredLiteral(engine, std::string_view(text).substr(0, text.find('\0'))))
+    return false;
+  engine.SetInputView(text.c_str(), text.size());
+  bool anyHit = false;
+  for (bool found = engine.Exec(); found; found = engine.ExecNext()) {
+    onHit(HitInLines(lines, lines.CharIndexToRowCol(engine.MatchStart(0) - 1),
+                     static_cast<int>(engine.MatchText(0).size())));
+    anyHit = true;
+  }
+  return anyHit;
+}
+
+// Whether every match lies inside one line, independent of the breaks around it. A pattern that
+// does not compile gives false here: the search of the text buffer's path then raises the same
+// error again, after the file's own errors, in the order of a search that compiles at its first
+// Exec.
+bool MatchesLieWithinLines(TRegexEngine& engine) {
+  try {
+    return engine.MatchesLieWithinLines();
+  } catch (const ERegexEngine& error) {
+    if (error.Code >= kFirstNonCompileErrorCode)
+      throw;
+    return false;
+  }
+}
+
+// When every match lies inside one line and does not depend on the breaks around it, the file's
+// bytes hold the same matches, with the same columns, as the joined text, and a run of whole
+// lines holds the same matches as the whole file: the file is read in pieces of whole lines,
+// each searched where it stands, and a hit's line is found from the file's places, as for a
+// plain phrase. The subject ends at the first NUL, so the pieces after it are not searched.
+// Otherwise the joined text is searched.
+bool ForEachRegexHitFast(TRegexEngine& engine, TSynEditStringList& lines,
+                         const std::string& fileName, const THitHandler& onHit, size_t pieceSize) {
+  engine.SetExtraPrefilters(true);
+  if (!MatchesLieWithinLines(engine))
+    return ForEachRegexHitInText(engine, lines, fileName, onHit);
+  TFilePieces pieces(fileName, pieceSize, TFilePieces::TWholeLines{});
+  TFileLines fileLines(pieces);
+  bool anyHit = false;
+  while (pieces.Next()) {
+    const std::string_view piece = pieces.Piece();
+    engine.SetInputView(piece.data(), piece.size(),
+                        pieces.Start() == 0 ? TRegexEngine::TViewStart::SubjectStart
+                                            : TRegexEngine::TViewStart::AfterLineBreak);
+    for (bool found = engine.Exec(); found; found = engine.ExecNext()) {
+      const size_t place = pieces.Start() + static_cast<size_t>(engine.MatchStart(0) - 1);
+      fileLines.MoveTo(place);
+      const TBufferCoord coord{static_cast<int>(place - fileLines.LineStart()) + 1,
+                               static_cast<int>(fileLines.Line()) + 1};
+      onHit({coord, static_cast<int>(engine.MatchText(0).size()), fileLines.LineText()});
+      anyHit = true;
+    }
+    if (static_cast<size_t>(engine.InputLength()) < piece.size())
+      break;
+    fileLines.LeavePiece();
+  }
+  return anyHit;
 }
 
 } // namespace
@@ -140,31 +221,8 @@ bool ForEachPlainHit(TSynEditStringList& lines, const std::string& fileName,
 }
 
 bool ForEachRegexHit(TRegexEngine& engine, TSynEditStringList& lines, const std::string& fileName,
-                     TSearchPath path, const THitHandler& onHit) {
-  lines.LoadFromFile(fileName);
-  const bool fast = path == TSearchPath::Fast;
-  engine.SetExtraPrefilters(fast);
-  if (fast) {
-    // The engine's subject ends at its first NUL, so no match lies after one: the literal is
-    // looked for, and the text handed on, only up to it (a binary file has one near its start).
-    const std::string& text = lines.Text();
-    const size_t firstNul = text.find('\0');
-    if (LacksRequiredLiteral(engine, std::string_view(text).substr(0, firstNul)))
-      return false;
-    // Two calls, not one with ?:, whose std::string result would copy the whole text first.
-    if (firstNul == std::string::npos)
-      engine.SetInputString(text);
-    else
-      engine.SetInputString(text.substr(0, firstNul));
-  } else {
-    engine.SetInputString(JoinLines(lines));
-  }
-  bool anyHit = false;
-  for (bool found = engine.Exec(); found; found = engine.ExecNext()) {
-    const int index = engine.MatchStart(0) - 1;
-    onHit(HitInLines(lines, fast ? lines.CharIndexToRowCol(index) : WalkToPosition(lines, index),
-                     static_cast<int>(engine.MatchText(0).size())));
-    anyHit = true;
-  }
-  return anyHit;
+                     TSearchPath path, const THitHandler& onHit, size_t pieceSize) {
+  if (path == TSearchPath::Straightforward)
+    return ForEachRegexHitStraightforward(engine, lines, fileName, onHit);
+  return ForEachRegexHitFast(engine, lines, fileName, onHit, pieceSize);
 }

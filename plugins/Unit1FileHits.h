@@ -15,9 +15,10 @@
 class TRegexEngine;
 
 // Fast: search the file's bytes where a hit cannot tell them from the joined text (for a plain
-// phrase without line breaks, read in pieces, with the breaks counted only up to a hit), find a
-// literal by a pair of its rarest bytes with vectorised compares, fold A to Z without copying,
-// let the engine use its prefilters.
+// phrase without line breaks, and a pattern whose matches lie inside lines, read in pieces, with
+// the breaks counted only up to a hit), find a literal by a pair of its rarest bytes with
+// vectorised compares, fold A to Z without copying, let the engine use its prefilters and search
+// the text where it stands.
 // Straightforward: the joined text, lowered copies, PosFrom from one char after each hit, the
 // engine without extra prefilters, and each position found by walking the lines from the first.
 enum class TSearchPath { Fast, Straightforward };
@@ -40,7 +41,8 @@ bool ForEachPlainHit(TSynEditStringList& lines, const std::string& fileName,
                      std::string_view phrase, bool caseSensitive, TSearchPath path,
                      const THitHandler& onHit, size_t pieceSize = kFilePieceSize);
 
-// Every match of Exec and then ExecNext over the file's joined text, loaded into `lines`. True
-// when there was a hit.
+// Every match of Exec and then ExecNext over the file's joined text, loaded into `lines` (or, on
+// the fast path for a pattern whose matches lie inside lines, read in pieces of whole lines of
+// about pieceSize bytes instead). True when there was a hit.
 bool ForEachRegexHit(TRegexEngine& engine, TSynEditStringList& lines, const std::string& fileName,
-                     TSearchPath path, const THitHandler& onHit);
+                     TSearchPath path, const THitHandler& onHit, size_t pieceSize = kFilePieceSize);

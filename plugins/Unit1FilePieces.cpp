@@ -22,10 +22,34 @@ TFilePieces::TFilePieces(const std::string& fileName, size_t pieceSize, size_t o
     : fileName(fileName), file(fileName), pieceSize(std::max<size_t>(pieceSize, 1)),
       overlap(overlap) {}
 
+TFilePieces::TFilePieces(const std::string& fileName, size_t pieceSize, TWholeLines)
+    : TFilePieces(fileName, pieceSize, 0) {
+  wholeLines = true;
+}
+
 void TFilePieces::CheckLength() {
   if (End() > MaxTextLength) {
     throw std::length_error("File too large to search: " + fileName);
   }
+}
+
+// Room for `bytes` bytes and the NUL after them, keeping what the buffer holds.
+void TFilePieces::Reserve(size_t bytes) {
+  if (bytes + 1 <= capacity) {
+    return;
+  }
+  const size_t grown = std::max(bytes + 1, capacity * 2);
+  auto larger = std::make_unique_for_overwrite<char[]>(grown);
+  if (held + ahead > 0) {
+    std::memcpy(larger.get(), buffer.get(), held + ahead);
+  }
+  buffer = std::move(larger);
+  capacity = grown;
+}
+
+void TFilePieces::EndPieceWithNul() {
+  aheadFirst = buffer[held];
+  buffer[held] = '\0';
 }
 
 bool TFilePieces::Next() {
@@ -34,12 +58,18 @@ bool TFilePieces::Next() {
   }
   if (!file.CanReadAt()) {
     ReadWhole();
+    EndPieceWithNul();
     return held > 0;
   }
-  if (buffer == nullptr) {
-    capacity = overlap + pieceSize;
-    buffer = std::make_unique_for_overwrite<char[]>(capacity);
+  const bool got = wholeLines ? ReadWholeLines() : ReadOverlapping();
+  if (got) {
+    EndPieceWithNul();
   }
+  return got;
+}
+
+bool TFilePieces::ReadOverlapping() {
+  Reserve(overlap + pieceSize);
   const size_t kept = std::min(overlap, held);
   std::memmove(buffer.get(), buffer.get() + held - kept, kept);
   start += held - kept;
@@ -54,20 +84,42 @@ bool TFilePieces::Next() {
   return true;
 }
 
+// The bytes read after the last piece move to the front; reads go on until the new bytes hold a
+// line break or the file ends. While reading, `held` counts every byte read; the piece then ends
+// after the last break.
+bool TFilePieces::ReadWholeLines() {
+  if (ahead > 0) {
+    buffer[held] = aheadFirst;
+    std::memmove(buffer.get(), buffer.get() + held, ahead);
+  }
+  start += held;
+  held = ahead;
+  ahead = 0;
+  for (;;) {
+    Reserve(held + pieceSize);
+    const size_t got = file.Read(buffer.get() + held, pieceSize);
+    if (got == 0) {
+      atEnd = true;
+      return held > 0;
+    }
+    const size_t lastBreak = fast_scan::Kernels().findLastLineBreak(buffer.get() + held, got);
+    held += got;
+    CheckLength();
+    if (lastBreak != fast_scan::kNone) {
+      const size_t piece = held - got + lastBreak + 1;
+      ahead = held - piece;
+      held = piece;
+      return true;
+    }
+  }
+}
+
 // A stream gives its bytes once, so all of them are kept: its one piece holds every line whole.
 void TFilePieces::ReadWhole() {
   atEnd = true;
   for (;;) {
-    if (held == capacity) {
-      const size_t grown = std::max(capacity * 2, pieceSize);
-      auto larger = std::make_unique_for_overwrite<char[]>(grown);
-      if (held > 0) {
-        std::memcpy(larger.get(), buffer.get(), held);
-      }
-      buffer = std::move(larger);
-      capacity = grown;
-    }
-    const size_t got = file.Read(buffer.get() + held, capacity - held);
+    Reserve(held + pieceSize);
+    const size_t got = file.Read(buffer.get() + held, capacity - 1 - held);
     if (got == 0) {
       return;
     }

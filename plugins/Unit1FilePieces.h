@@ -21,12 +21,18 @@ constexpr size_t kFilePieceSize = TSynEditStringList::kPieceSize;
 
 // The file, read piece by piece. Each piece begins with the last `overlap` bytes of the one
 // before (fewer at the file's start), so that a phrase of overlap + 1 bytes is found also where
-// a read ends inside it; the rest is up to pieceSize new bytes. A file that cannot be read again
-// by place (a pipe, a device) is read whole into one piece. Raises EFOpenError when the file
+// a read ends inside it; the rest is up to pieceSize new bytes. Or, with TWholeLines, each piece
+// holds whole lines: it ends right after its last line break (at the file's end, the last line
+// with or without one), the next begins there, and a line longer than pieceSize makes the piece
+// as long as the line. A file that cannot be read again by place (a pipe, a device) is read whole
+// into one piece. A piece is followed by a NUL in the buffer. Raises EFOpenError when the file
 // cannot be opened, std::length_error when it is too large for a text's int positions.
 class TFilePieces {
 public:
+  struct TWholeLines {};
+
   TFilePieces(const std::string& fileName, size_t pieceSize, size_t overlap);
+  TFilePieces(const std::string& fileName, size_t pieceSize, TWholeLines);
 
   // Reads the next piece; false when the file holds no more bytes.
   bool Next();
@@ -46,15 +52,25 @@ public:
 
 private:
   void ReadWhole();
+  bool ReadOverlapping();
+  bool ReadWholeLines();
+  void Reserve(size_t bytes);
   void CheckLength();
+  void EndPieceWithNul();
 
   std::string fileName;
   TSharedFileReader file;
   size_t pieceSize;
   size_t overlap;
+  bool wholeLines = false;
+  // Invariant: the buffer holds the piece (`held` bytes), then `ahead` bytes read after it (the
+  // start of a line that goes on in the next piece); the piece's NUL covers the first of those,
+  // which is kept in aheadFirst meanwhile.
   std::unique_ptr<char[]> buffer;
   size_t capacity = 0;
   size_t held = 0;
+  size_t ahead = 0;
+  char aheadFirst = 0;
   size_t start = 0;
   bool atEnd = false;
 };

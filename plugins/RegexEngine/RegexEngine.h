@@ -160,6 +160,18 @@ public:
   // a longer one raises error 1017 and leaves no subject.
   static constexpr int32_t kMaxInputLength = 2147483646;
   void SetInputString(const std::string& text);
+  // Where a subject view starts: at the start of the subject, or inside a longer text right after
+  // a line break (its first position is then a line start with no word char before it, but not
+  // the subject's start).
+  enum class TViewStart { SubjectStart, AfterLineBreak };
+  // Assigns a subject without copying it: the `length` chars at `text`, up to the first NUL
+  // among them. text[length] must be a NUL (it ends the subject as the copy's terminator does),
+  // and the chars must stay in place, unchanged, until the next subject is assigned or the
+  // engine is destroyed. Otherwise as SetInputString.
+  void SetInputView(const char* text, size_t length,
+                    TViewStart viewStart = TViewStart::SubjectStart);
+  // The chars of the subject, up to its first NUL.
+  int32_t InputLength() const { return inputLength; }
 
   uint32_t ModifierFlags() const { return modifierFlags; }
   void SetModifierFlags(uint32_t flags) { modifierFlags = flags; }
@@ -211,6 +223,12 @@ public:
   // Whether the text holds the required literal, compared as the program compares it (true when
   // there is none).
   bool HoldsRequiredLiteral(std::string_view text) const;
+  // Whether every match of the pattern is non-empty and lies inside one line, between the line
+  // breaks CR, LF and CR LF, and whether a match inside a line depends only on that line's chars,
+  // on whether the line starts the subject or ends it, and not on which break chars lie around
+  // it. Then the matches in a text are the same whatever kind of break its lines end with.
+  // Compiles the pattern when there is no program yet, raising its errors as Exec would.
+  bool MatchesLieWithinLines();
 
   // The most memory the matcher's backtracking stack may take (BacktrackStack.h has the default);
   // a search that needs more ends with error 1016.
@@ -270,6 +288,7 @@ private:
   char lineStartChars[2] = {};             // a match begins at a line start, after one of these
   int lineStartCharCount = 0;              // 0: the pattern does not begin with a multi-line "^"
   const char* leadingRunOperand = nullptr; // the single-char node of a leading «X+», or none
+  bool matchesWithinLines = false;         // MatchesLieWithinLines
 
   const char* scanPos = nullptr;
   const char* inputBegin = nullptr;
@@ -286,10 +305,14 @@ private:
 
   std::unique_ptr<char[]> compiledProgram;
   int32_t compiledProgramSize = 0;
-  std::unique_ptr<char[]> expression;  // NUL-terminated copy, none when no pattern is stored
-  std::unique_ptr<char[]> inputString; // NUL-terminated copy, none until a subject is assigned
+  std::unique_ptr<char[]> expression; // NUL-terminated copy, none when no pattern is stored
+  // The subject: inputText[inputLength] is a NUL. It points into inputCopy after SetInputString,
+  // into the caller's chars after SetInputView; none until a subject is assigned.
+  const char* inputText = nullptr;
   int32_t inputLength = 0;
-  size_t inputCapacity = 0; // the size of inputString's buffer, at least inputLength + 1
+  bool inputStartsSubject = true;    // false for a view that starts after a line break
+  std::unique_ptr<char[]> inputCopy; // SetInputString's copy, kept for later subjects
+  size_t inputCapacity = 0;          // the size of inputCopy's buffer
   int lastError = 0;
 
   uint32_t modifierFlags = 0;
@@ -401,6 +424,7 @@ private:
   };
   TProgramTraits ProgramTraits() const;
   void DeriveLeadingRun(const char* first, const TProgramTraits& traits);
+  bool DeriveMatchesWithinLines(const TProgramTraits& traits) const;
 
   // RegexMatcher.cpp
   bool MatchPrim(const char* node);
@@ -449,6 +473,8 @@ private:
   bool CompileExpression();
   void BuildCharSettingSets();
   bool EnsureProgram();
+  bool AcceptInputLength(size_t length);
+  void UseInput(const char* text, int32_t length);
   bool SearchFrom(const char* start);
   bool SearchCandidates(const char* from, const char* last);
   bool SearchRunsWithLiteral(const char* start);

@@ -528,7 +528,7 @@ inline const char* TRegexEngine::StepFrom(const char* node, const char* next) {
   const char* arg = OperandOf(node);
   switch (op) {
   case opInputStart:
-    return scanPos == inputBegin ? next : kNoMatch;
+    return scanPos == inputBegin && inputStartsSubject ? next : kNoMatch;
   case opInputEnd:
     return *scanPos == '\0' ? next : kNoMatch;
   case opLiteral:

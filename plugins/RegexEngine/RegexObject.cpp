@@ -129,7 +129,7 @@ void TRegexEngine::SetExpression(const std::string& text) {
 }
 
 std::string TRegexEngine::InputString() const {
-  return inputString ? std::string(inputString.get(), inputLength) : std::string();
+  return inputText != nullptr ? std::string(inputText, inputLength) : std::string();
 }
 
 bool TRegexEngine::GetModifierFlag(int index) {

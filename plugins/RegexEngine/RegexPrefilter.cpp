@@ -98,6 +98,21 @@ void TRegexEngine::DeriveLineStartChars(const char* first) {
     lineStartCharCount = count;
 }
 
+// A match lies inside one line when no node can consume a CR or an LF, and is never empty when
+// the first-character set lacks the end position (a path to the program's end that takes no
+// char would have put every char in it). Such a match begins and ends on chars of its line, so
+// its assertions look at most at the break chars just around the line: "^" and "$" in multi-line
+// mode then hold there for any of CR, LF and CR LF, and "\b" sees a non-word char for each,
+// as long as both chars are line breaks, neither is a word char and the paired separator is none
+// or CR LF (under other settings a break char may count differently).
+bool TRegexEngine::DeriveMatchesWithinLines(const TProgramTraits& traits) const {
+  const bool breaksAsUsual =
+      lineBreakSet.Has('\r') && lineBreakSet.Has('\n') && !wordCharSet.Has('\r') &&
+      !wordCharSet.Has('\n') &&
+      (!pairedSeparatorSet || (pairedSeparatorFirst == '\r' && pairedSeparatorSecond == '\n'));
+  return breaksAsUsual && !traits.consumesLineBreak && !firstCharSet.Has(0);
+}
+
 void TRegexEngine::DerivePrefilters() {
   lineLiteral = nullptr;
   lineLiteralLength = 0;
@@ -108,6 +123,8 @@ void TRegexEngine::DerivePrefilters() {
   firstCharCount = 0;
   lineStartCharCount = 0;
   leadingRunOperand = nullptr;
+  const TProgramTraits traits = ProgramTraits();
+  matchesWithinLines = DeriveMatchesWithinLines(traits);
   if (mustContain != nullptr)
     mustContainRarest =
         literal_scan::RarestByteIndex(mustContain, static_cast<size_t>(mustContainLength));
@@ -132,7 +149,6 @@ void TRegexEngine::DerivePrefilters() {
   requiredLiteralLength = required.length;
   requiredLiteralFolds = required.foldsCase;
   DeriveLineStartChars(first);
-  const TProgramTraits traits = ProgramTraits();
   DeriveLeadingRun(first, traits);
   if (traits.consumesLineBreak)
     return;

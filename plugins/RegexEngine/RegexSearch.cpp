@@ -7,33 +7,59 @@
 #include "RegexProgram.h"
 
 #include <cstring>
+#include <stdexcept>
 
 using namespace regex_program;
 
 void TRegexEngine::SetInputString(const std::string& text) {
-  ClearMatchRegisters();
-  ForgetFailures(false);
   const size_t fullLength = std::strlen(text.c_str());
-  if (fullLength > static_cast<size_t>(kMaxInputLength)) {
-    // Positions are ints: a longer subject is refused whole rather than cut short.
-    inputString.reset();
-    inputCapacity = 0;
-    inputLength = 0;
-    RaiseError(reExecInputStringTooLong);
+  if (!AcceptInputLength(fullLength))
     return;
-  }
   const auto length = static_cast<int32_t>(fullLength);
   // The copy's buffer is kept for every later subject that fits in it, not only for one of the
   // same length: a search over many files then allocates (and the system clears) no new memory
   // per file. It is overwritten at once, so it is not cleared here either.
-  if (!inputString || inputCapacity < static_cast<size_t>(length) + 1) {
-    inputString.reset();
-    inputString = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(length) + 1);
+  if (!inputCopy || inputCapacity < static_cast<size_t>(length) + 1) {
+    inputCopy.reset();
+    inputCopy = std::make_unique_for_overwrite<char[]>(static_cast<size_t>(length) + 1);
     inputCapacity = static_cast<size_t>(length) + 1;
   }
-  std::memcpy(inputString.get(), text.c_str(), static_cast<size_t>(length));
-  inputString[length] = '\0';
+  std::memcpy(inputCopy.get(), text.c_str(), static_cast<size_t>(length));
+  inputCopy[length] = '\0';
+  UseInput(inputCopy.get(), length);
+}
+
+void TRegexEngine::SetInputView(const char* text, size_t length, TViewStart viewStart) {
+  if (text == nullptr || text[length] != '\0')
+    throw std::invalid_argument("TRegexEngine: a subject view must be followed by a NUL");
+  const void* firstNul = std::memchr(text, '\0', length);
+  const size_t subjectLength =
+      firstNul == nullptr ? length : static_cast<size_t>(static_cast<const char*>(firstNul) - text);
+  if (!AcceptInputLength(subjectLength))
+    return;
+  UseInput(text, static_cast<int32_t>(subjectLength));
+  inputStartsSubject = viewStart == TViewStart::SubjectStart;
+}
+
+// Every new subject clears the registers and the failures recorded on the last one. Positions
+// are ints: a longer subject is refused whole rather than cut short, and leaves none.
+bool TRegexEngine::AcceptInputLength(size_t length) {
+  ClearMatchRegisters();
+  ForgetFailures(false);
+  inputText = nullptr;
+  inputLength = 0;
+  if (length <= static_cast<size_t>(kMaxInputLength))
+    return true;
+  inputCopy.reset();
+  inputCapacity = 0;
+  RaiseError(reExecInputStringTooLong);
+  return false;
+}
+
+void TRegexEngine::UseInput(const char* text, int32_t length) {
+  inputText = text;
   inputLength = length;
+  inputStartsSubject = true;
   SetMemoBudget();
 }
 
@@ -90,6 +116,10 @@ bool TRegexEngine::EnsureProgram() {
   return true;
 }
 
+bool TRegexEngine::MatchesLieWithinLines() {
+  return EnsureProgram() && matchesWithinLines;
+}
+
 bool TRegexEngine::TryMatchAt(const char* position) {
   scanPos = position;
   if (!MatchPrim(compiledProgram.get() + 1))
@@ -120,7 +150,7 @@ bool TRegexEngine::ExecPos(int offset) {
   ClearMatchRegisters();
   if (!EnsureProgram())
     return false;
-  if (!inputString) {
+  if (inputText == nullptr) {
     RaiseError(reExecNoInputStringSpecified);
     return false;
   }
@@ -130,7 +160,7 @@ bool TRegexEngine::ExecPos(int offset) {
   }
   if (offset > inputLength + 1)
     return false;
-  inputBegin = inputString.get();
+  inputBegin = inputText;
   inputEnd = inputBegin + inputLength;
   const char* s0 = inputBegin + (offset - 1);
   if (mustContain != nullptr && FindMustContain(s0) == nullptr)
@@ -262,17 +292,17 @@ bool TRegexEngine::ExecNext() {
     RaiseError(reExecNextWithoutExec);
     return false;
   }
-  int offset = static_cast<int>(groupEnd[0] - inputString.get()) + 1;
+  int offset = static_cast<int>(groupEnd[0] - inputText) + 1;
   if (groupEnd[0] == groupStart[0])
     ++offset;
   return ExecPos(offset);
 }
 
 int TRegexEngine::MatchStart(int n) const {
-  if (n < 0 || n >= kMaxGroups || !inputString || groupStart[n] == nullptr ||
+  if (n < 0 || n >= kMaxGroups || inputText == nullptr || groupStart[n] == nullptr ||
       groupEnd[n] == nullptr)
     return -1;
-  return static_cast<int>(groupStart[n] - inputString.get()) + 1;
+  return static_cast<int>(groupStart[n] - inputText) + 1;
 }
 
 std::string TRegexEngine::MatchText(int n) const {

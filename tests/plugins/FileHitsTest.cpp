@@ -53,12 +53,12 @@ protected:
   }
 
   std::vector<TReportedHit> RegexHits(const std::string& bytes, const std::string& pattern,
-                                      bool caseSensitive, TSearchPath path) {
+                                      bool caseSensitive, TSearchPath path, size_t pieceSize = 5) {
     TRegexEngine engine;
     engine.SetExpression(pattern);
     engine.SetModifierFlag(1, !caseSensitive);
     const auto search = [&](const std::string& fileName, const THitHandler& onHit) {
-      ForEachRegexHit(engine, lines, fileName, path, onHit);
+      ForEachRegexHit(engine, lines, fileName, path, onHit, pieceSize);
     };
     // As in a run, the engine has compiled at an earlier file, so its literal prefilter is on.
     Hits("", search);
@@ -155,9 +155,12 @@ TEST_F(FileHitsTest, RegexFastPathGivesTheStraightforwardHits) {
     const std::string pattern = RandomPattern();
     for (const bool caseSensitive : {true, false}) {
       try {
-        ASSERT_EQ(RegexHits(bytes, pattern, caseSensitive, Fast),
-                  RegexHits(bytes, pattern, caseSensitive, Straightforward))
-            << "file " << testing::PrintToString(bytes) << " pattern " << pattern;
+        const std::vector<TReportedHit> expected =
+            RegexHits(bytes, pattern, caseSensitive, Straightforward);
+        for (const size_t pieceSize : {size_t{1}, size_t{7}, kFilePieceSize})
+          ASSERT_EQ(RegexHits(bytes, pattern, caseSensitive, Fast, pieceSize), expected)
+              << "file " << testing::PrintToString(bytes) << " pattern " << pattern
+              << " piece size " << pieceSize;
       } catch (const ERegexEngine& error) {
         // A pattern the engine rejects is rejected on either path; the first search shows it.
         EXPECT_LT(error.Code, 1000) << pattern;
@@ -171,6 +174,24 @@ TEST_F(FileHitsTest, HitsOfAPhraseWithoutBreaksKeepTheirPlacesInEveryKindOfFile)
   for (const std::string& bytes : {"ab\nxab\n\nab"s, "ab\rxab\r\rab"s, "ab\r\nxab\r\n\r\nab"s}) {
     const std::vector<TReportedHit> expected = {{1, 1, 2, "ab"}, {2, 2, 2, "xab"}, {1, 4, 2, "ab"}};
     EXPECT_EQ(PlainHits(bytes, "AB", false, Fast), expected) << testing::PrintToString(bytes);
+  }
+}
+
+TEST_F(FileHitsTest, PiecesOfWholeLinesKeepTheSubjectsStartAndEnd) {
+  // Every line is a piece of its own: only the file's first line starts the subject, only its
+  // last one ends it, and each line starts a line, with any kind of break before it.
+  const std::string bytes = "ab\nab\r\nab\rab";
+  const struct {
+    const char* pattern;
+    std::vector<int> lines; // of the hits, each at column 1
+  } cases[] = {{"^ab", {1}}, {"ab$", {4}}, {"(?m)^ab$", {1, 2, 3, 4}}, {"\\bab\\b", {1, 2, 3, 4}}};
+  for (const auto& c : cases) {
+    std::vector<TReportedHit> expected;
+    for (const int line : c.lines)
+      expected.push_back({1, line, 2, "ab"});
+    for (const size_t pieceSize : {size_t{1}, size_t{3}, kFilePieceSize})
+      EXPECT_EQ(RegexHits(bytes, c.pattern, true, Fast, pieceSize), expected)
+          << c.pattern << " piece size " << pieceSize;
   }
 }
 

@@ -34,6 +34,23 @@ TEST(FilePieces, EachPieceBeginsWithTheOverlapOfTheOneBefore) {
   EXPECT_TRUE(PiecesOf(folder.Write("empty", ""), 3, 2).empty());
 }
 
+TEST(FilePieces, PiecesOfWholeLinesEndAfterTheirLastBreak) {
+  TTempFolder folder;
+  const std::string fileName = folder.Write("file", "ab\ncd\r\nefghijk\rl");
+  TFilePieces pieces(fileName, 3, TFilePieces::TWholeLines{});
+  std::vector<std::pair<std::string, size_t>> all;
+  while (pieces.Next()) {
+    all.emplace_back(pieces.Piece(), pieces.Start());
+    // The NUL after each piece, which the engine's view of it needs.
+    EXPECT_EQ(pieces.Piece().data()[pieces.Piece().size()], '\0');
+  }
+  // A CR LF split by a read ends one piece with the CR; a line longer than a read makes its
+  // piece longer; the last line ends the file without a break.
+  const std::vector<std::pair<std::string, size_t>> expected = {
+      {"ab\n", 0}, {"cd\r", 3}, {"\n", 6}, {"efghijk\r", 7}, {"l", 15}};
+  EXPECT_EQ(all, expected);
+}
+
 struct TLinePlace {
   size_t at;
   size_t line;

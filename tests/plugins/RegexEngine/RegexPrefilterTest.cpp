@@ -2,6 +2,7 @@
 // and off, on subjects with every kind of line break. Covers plugins/RegexEngine/RegexPrefilter.cpp
 // and the candidate loops of RegexSearch.cpp.
 #include "RegexEngine.h"
+#include "support/MatchTable.h"
 
 #include <gtest/gtest.h>
 
@@ -292,6 +293,48 @@ TEST(RegexPrefilterTest, RequiredLiteralIsTheLongestOnTheTopLevelChain) {
     engine.Exec();
     EXPECT_EQ(engine.RequiredLiteral(), c.literal) << c.pattern;
   }
+}
+
+TEST(RegexPrefilterTest, MatchesLieWithinLinesOnlyWhenNoneTakesABreakOrNothing) {
+  const struct {
+    const char* flags;
+    const char* pattern;
+    bool withinLines;
+  } cases[] = {
+      {"", "[A-Z][a-z]+Error\\d*", true},
+      {"", "ERROR|WARNING|FATAL", true},
+      {"", "\\b[0-9a-f]{16}\\b", true},
+      {"m", "^[ \\t]*#include$", true},
+      {"i", "(ab)\\1x", true},
+      {"", "^a|b$", true},
+      {"", "\\w+\\s", false}, // \s takes a break
+      {"", "a[^x]", false},   // so does a negated class
+      {"", "a.", false},      // and "." with the s modifier
+      {"", "a\\r", false},
+      {"", "x*", false}, // matches nothing
+      {"", "a|\\b", false},
+      {"m", "$", false},
+  };
+  for (const auto& c : cases) {
+    TRegexEngine engine;
+    ApplyFlags(engine, c.flags);
+    engine.SetExpression(c.pattern);
+    EXPECT_EQ(engine.MatchesLieWithinLines(), c.withinLines) << c.flags << " " << c.pattern;
+  }
+  // Settings under which a break char counts differently.
+  TRegexEngine engine;
+  engine.SetExpression("a\\b");
+  EXPECT_TRUE(engine.MatchesLieWithinLines());
+  engine.SetWordCharacters("a\n");
+  EXPECT_FALSE(engine.MatchesLieWithinLines());
+  engine.SetWordCharacters("a");
+  engine.SetLineBreakChars("\n");
+  EXPECT_FALSE(engine.MatchesLieWithinLines());
+  engine.SetLineBreakChars("\r\n");
+  engine.SetLinePairedSeparator("\n\r");
+  EXPECT_FALSE(engine.MatchesLieWithinLines());
+  engine.SetLinePairedSeparator("");
+  EXPECT_TRUE(engine.MatchesLieWithinLines());
 }
 
 } // namespace

@@ -199,6 +199,25 @@ TEST(RegexSearch, SubjectEndsAtItsFirstNul) {
   EXPECT_EQ(EngineMatches(engine), (std::vector<TMatchSpans>{{{1, 1}}, {{5, 1}}}));
 }
 
+TEST(RegexSearch, AViewIsSearchedInPlaceUpToItsFirstNul) {
+  std::string text("xab\0b", 5);
+  TRegexEngine engine;
+  engine.SetExpression("a?b");
+  engine.SetInputView(text.c_str(), text.size());
+  EXPECT_EQ(engine.InputString(), "xab");
+  EXPECT_EQ(EngineMatches(engine), (std::vector<TMatchSpans>{{{2, 2}}}));
+  // Positions are the view's own: a change to the chars is seen by the next search.
+  text[1] = 'b';
+  EXPECT_EQ(EngineMatches(engine), (std::vector<TMatchSpans>{{{2, 1}}, {{3, 1}}}));
+  // A copy after a view is the engine's own again.
+  engine.SetInputString(text);
+  text[1] = 'x';
+  EXPECT_EQ(EngineMatches(engine), (std::vector<TMatchSpans>{{{2, 1}}, {{3, 1}}}));
+  // A view that is not followed by a NUL is refused.
+  EXPECT_THROW(engine.SetInputView(text.c_str(), 2), std::invalid_argument);
+  EXPECT_THROW(engine.SetInputView(nullptr, 0), std::invalid_argument);
+}
+
 // --- First-character set ---
 
 std::string FirstCharSet(const std::string& flags, const std::string& pattern) {
