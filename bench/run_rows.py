@@ -20,6 +20,8 @@ RARE_PHRASE = "SIGQUIT_WATCHDOG"
 RARE_FOLDED_PHRASE = "watchdog_timeout"
 COMMON_PHRASE = "length"
 MEMORY_REGEX = "[A-Z][a-z]+Error\\d*"
+# One that can match across lines (\s takes a break), so it searches the joined text.
+MEMORY_REGEX_ACROSS_LINES = "length\\s+\\w"
 BINARY_PHRASE = "GLIBC_2.34"
 BINARY_REGEX = "GLIBC_2\\.3[0-9]"
 GNU_TIME = "/usr/bin/time"
@@ -277,8 +279,9 @@ def max_rss_kib(argv, time_limit):
 
 
 def peak_memory(args):
-    """Max RSS (highest of 3 runs) for a plain and a regex search of the 50 MB file, and for a
-    plain search of the one-line 400 MB file."""
+    """Max RSS (highest of 3 runs) for a plain and two regex searches of the 50 MB file (one whose
+    matches lie inside lines, one that can match across them), and for a plain and a regex search
+    of the one-line 400 MB file."""
     big = os.path.join(args.corpus, args.big_file)
     one_line = "lines-single-400mb.txt"
     cases = [
@@ -287,6 +290,12 @@ def peak_memory(args):
           "--case-sensitive", "--", COMMON_PHRASE]),
         ("quillbox find --regex", big,
          [args.quillbox, "find", "--folder", args.corpus, "--file-type", args.big_file,
+          "--regex", "--case-sensitive", "--", MEMORY_REGEX]),
+        ("quillbox find --regex, a pattern that can match across lines", big,
+         [args.quillbox, "find", "--folder", args.corpus, "--file-type", args.big_file,
+          "--regex", "--case-sensitive", "--", MEMORY_REGEX_ACROSS_LINES]),
+        ("quillbox find --regex, one line of 400 MB", os.path.join(args.extra, one_line),
+         [args.quillbox, "find", "--folder", args.extra, "--file-type", one_line,
           "--regex", "--case-sensitive", "--", MEMORY_REGEX]),
         ("rg -j1 -nF (for comparison)", big,
          ["rg", "-j1", "-n", "--no-ignore", "-F", "--", COMMON_PHRASE, big]),

@@ -96,8 +96,14 @@ bool TFilePieces::ReadWholeLines() {
   held = ahead;
   ahead = 0;
   for (;;) {
-    Reserve(held + pieceSize);
-    const size_t got = file.Read(buffer.get() + held, pieceSize);
+    // Reads are of pieceSize bytes or what room is left. A line that outgrows the buffer gets
+    // room for the rest of the file, as far as its size tells, and one byte more to see its end,
+    // at once: a long line is then not copied again at every doubling.
+    if (held + 1 >= capacity) {
+      const size_t rest = file.SizeHint() > start ? file.SizeHint() - start + 1 : 0;
+      Reserve(capacity == 0 ? pieceSize : std::max(held + pieceSize, rest));
+    }
+    const size_t got = file.Read(buffer.get() + held, std::min(pieceSize, capacity - 1 - held));
     if (got == 0) {
       atEnd = true;
       return held > 0;
