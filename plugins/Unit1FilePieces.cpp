@@ -39,7 +39,7 @@ void TFilePieces::Reserve(size_t bytes) {
     return;
   }
   const size_t grown = std::max(bytes + 1, capacity * 2);
-  auto larger = std::make_unique_for_overwrite<char[]>(grown);
+  TByteBuffer larger = AllocateByteBuffer(grown);
   if (held + ahead > 0) {
     std::memcpy(larger.get(), buffer.get(), held + ahead);
   }

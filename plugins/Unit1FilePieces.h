@@ -66,7 +66,7 @@ private:
   // Invariant: the buffer holds the piece (`held` bytes), then `ahead` bytes read after it (the
   // start of a line that goes on in the next piece); the piece's NUL covers the first of those,
   // which is kept in aheadFirst meanwhile.
-  std::unique_ptr<char[]> buffer;
+  TByteBuffer buffer;
   size_t capacity = 0;
   size_t held = 0;
   size_t ahead = 0;

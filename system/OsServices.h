@@ -1,11 +1,14 @@
 // The operating-system services that the plug-in uses, behind one narrow interface: wildcard
-// enumeration of a folder, the file-exists test and shared reading of a file, in order and by
-// place. PosixOsServices.cpp and Win32OsServices.cpp implement it, one of them chosen by the
-// build.
-// Entry points: FindMatchingEntries, TSharedFileReader. Tests: tests/system/OsServicesTest.cpp
+// enumeration of a folder, the file-exists test, shared reading of a file, in order and by
+// place, and memory for a file's bytes. PosixOsServices.cpp and Win32OsServices.cpp implement it,
+// one of them chosen by the build.
+// Entry points: FindMatchingEntries, TSharedFileReader, AllocateByteBuffer. Tests:
+// tests/system/OsServicesTest.cpp
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -19,6 +22,16 @@ constexpr const char* PathDelimiters = "\\/";
 constexpr char PathDelimiter = '/';
 constexpr const char* PathDelimiters = "/";
 #endif
+
+struct TByteBufferFree {
+  void operator()(char* bytes) const;
+};
+using TByteBuffer = std::unique_ptr<char[], TByteBufferFree>;
+
+// Memory for `size` bytes, left as it comes. A large buffer is one that a file's bytes fill for
+// the first time: where the system can, it is backed by huge pages, which saves a page fault for
+// every 4 KiB of the first fill. Raises std::bad_alloc when there is not enough memory.
+TByteBuffer AllocateByteBuffer(size_t size);
 
 class EFOpenError : public std::runtime_error {
 public:

@@ -1,15 +1,19 @@
-// The operating-system services on POSIX: readdir with Windows's wildcard rules, stat, and
-// plain and positioned reads of a file. Entry points: FindMatchingEntries, TSharedFileReader.
-// Tests: tests/system/OsServicesTest.cpp
+// The operating-system services on POSIX: readdir with Windows's wildcard rules, stat, plain
+// and positioned reads of a file, and buffers advised onto huge pages. Entry points:
+// FindMatchingEntries, TSharedFileReader, AllocateByteBuffer. Tests:
+// tests/system/OsServicesTest.cpp
 #include "system/OsServices.h"
 
 #include "system/WildcardMatch.h"
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <new>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -111,4 +115,35 @@ size_t TSharedFileReader::ReadAt(size_t offset, char* into, size_t capacity) {
       throw EReadError();
     }
   }
+}
+
+namespace {
+
+// Huge pages are 2 MiB on the usual processors; a buffer of a few of them is worth the advice.
+constexpr size_t kHugePageSize = size_t{2} << 20;
+constexpr size_t kSmallestHugeBuffer = 4 * kHugePageSize;
+
+} // namespace
+
+void TByteBufferFree::operator()(char* bytes) const {
+  std::free(bytes);
+}
+
+// A large buffer is aligned to huge pages and spans whole ones, so that the system can back all of
+// it with them; the advice is only that, and where the system ignores it the buffer stays usable.
+TByteBuffer AllocateByteBuffer(size_t size) {
+  void* bytes = nullptr;
+  if (size >= kSmallestHugeBuffer) {
+    const size_t spanned = (size + kHugePageSize - 1) / kHugePageSize * kHugePageSize;
+    bytes = std::aligned_alloc(kHugePageSize, spanned);
+    if (bytes != nullptr) {
+      madvise(bytes, spanned, MADV_HUGEPAGE);
+    }
+  } else {
+    bytes = std::malloc(size > 0 ? size : 1);
+  }
+  if (bytes == nullptr) {
+    throw std::bad_alloc();
+  }
+  return TByteBuffer(static_cast<char*>(bytes));
 }

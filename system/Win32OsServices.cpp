@@ -1,11 +1,14 @@
 // The operating-system services on Windows: FindFirstFileA/FindNextFileA with the system's own
 // wildcard rules, GetFileAttributesA, and reads through a handle that shares reading and
-// writing. Entry points: FindMatchingEntries, TSharedFileReader.
+// writing, and buffers of plain memory. Entry points: FindMatchingEntries, TSharedFileReader,
+// AllocateByteBuffer.
 // Tests: tests/system/OsServicesTest.cpp
 #include "system/OsServices.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
+#include <new>
 #include <windows.h>
 
 namespace {
@@ -96,4 +99,17 @@ size_t TSharedFileReader::ReadAt(size_t offset, char* into, size_t capacity) {
     throw EReadError();
   }
   return endOfFile ? 0 : got;
+}
+
+void TByteBufferFree::operator()(char* bytes) const {
+  std::free(bytes);
+}
+
+// Large pages need a privilege that users rarely hold, so every buffer is of ordinary pages.
+TByteBuffer AllocateByteBuffer(size_t size) {
+  void* bytes = std::malloc(size > 0 ? size : 1);
+  if (bytes == nullptr) {
+    throw std::bad_alloc();
+  }
+  return TByteBuffer(static_cast<char*>(bytes));
 }

@@ -5,6 +5,7 @@
 #include "OsServicesTestSupport.h"
 #include "TempFolder.h"
 
+#include <cstring>
 #include <filesystem>
 
 namespace {
@@ -75,6 +76,18 @@ TEST_F(OsServicesTest, ReadsAtAPlaceWithoutMovingTheSequentialReads) {
   EXPECT_EQ(file.ReadAt(10, piece, 4), 0u);
   ASSERT_EQ(file.Read(piece, 2), 2u);
   EXPECT_EQ(std::string(piece, 2), "34");
+}
+
+TEST(ByteBuffer, HoldsEveryByteAskedFor) {
+  // Small, empty, and large enough to be given huge pages where the system has them.
+  for (const size_t size : {size_t{0}, size_t{1}, size_t{4096}, (size_t{9} << 20) + 1}) {
+    TByteBuffer buffer = AllocateByteBuffer(size);
+    ASSERT_NE(buffer, nullptr);
+    if (size > 0) {
+      std::memset(buffer.get(), 'x', size);
+      EXPECT_EQ(buffer[size - 1], 'x') << size;
+    }
+  }
 }
 
 TEST_F(OsServicesTest, WhatCannotBeOpenedRaisesEFOpenError) {
