@@ -61,14 +61,17 @@ struct TFollowTest {
 };
 
 // The continuation's first need: a literal, a single-char node, or a repeat of one that must
-// match at least once. `swapped` is the engine's SwapCase table; a subject char that is neither
-// the opLiteralNoCase's first char nor its SwapCase fails that literal at once.
+// match at least once, found past the group marks before it (PastGroupMarks: a group's close
+// between a repeat and what follows it sets a register that its frame puts back when the try
+// fails, so a try that the char refuses still changes nothing). `swapped` is the engine's
+// SwapCase table; a subject char that is neither the opLiteralNoCase's first char nor its
+// SwapCase fails that literal at once.
 TFollowTest FollowTestOf(const char* next, const char* swapped) {
-  if (next == nullptr)
+  const char* first = PastGroupMarks(next);
+  if (first == nullptr)
     return {};
-  const char* first = next;
-  if (IsSimpleRepeat(OpcodeOf(next)) && SimpleRepeatOf(next).min > 0)
-    first = RepeatOperandOf(next);
+  if (IsSimpleRepeat(OpcodeOf(first)) && SimpleRepeatOf(first).min > 0)
+    first = RepeatOperandOf(first);
   const uint8_t op = OpcodeOf(first);
   if (op == opLiteral || op == opLiteralNoCase) {
     const auto c = static_cast<unsigned char>(OperandOf(first)[0]);
@@ -391,19 +394,14 @@ const char* TRegexEngine::EnterLoopBack(const char* next) {
   return next;
 }
 
-// The first alternative of a list, from `alternative` on, that can match here: one that begins
-// with a literal whose first char the current char does not match would fail at once, with no
-// effect (an opLiteralNoCase takes its char's SwapCase too, but never the subject's NUL).
+// The first alternative of a list, from `alternative` on, that can match here: one whose chain
+// begins (past its group marks) with a literal or a single-char node that the current char fails
+// would fail at once, with no effect, as a repeat's try that its follow test refuses.
 const char* TRegexEngine::ViableAlternative(const char* alternative) const {
   const char c = *scanPos;
-  for (; IsAlternative(alternative); alternative = NextNodeOf(alternative)) {
-    const char* first = OperandOf(alternative);
-    const uint8_t op = OpcodeOf(first);
-    const char literal = OperandOf(first)[0];
-    if ((op != opLiteral && op != opLiteralNoCase) || literal == c ||
-        (op == opLiteralNoCase && c != '\0' && c == SwapCase(literal)))
+  for (; IsAlternative(alternative); alternative = NextNodeOf(alternative))
+    if (PassesFollowTest(FollowTestOf(OperandOf(alternative), swappedCase), c))
       return alternative;
-  }
   return nullptr;
 }
 
