@@ -58,16 +58,16 @@ struct TFollowTest {
                                   // the empty literal, which matches only at the end)
   int otherChar = -1;             // the same char, or for an opLiteralNoCase its SwapCase
   const char* charNode = nullptr; // otherwise a single-char node it must match first
+  // A repeat that may match nothing stands first («\s*» in «\w+\s*=»): its operand, which
+  // passes a char too (never the end), and for an opLiteralNoCase operand its char's SwapCase.
+  const char* optionalOperand = nullptr;
+  char optionalOther = 0;
 };
 
-// The continuation's first need: a literal, a single-char node, or a repeat of one that must
-// match at least once, found past the group marks before it (PastGroupMarks: a group's close
-// between a repeat and what follows it sets a register that its frame puts back when the try
-// fails, so a try that the char refuses still changes nothing). `swapped` is the engine's
-// SwapCase table; a subject char that is neither the opLiteralNoCase's first char nor its
-// SwapCase fails that literal at once.
-TFollowTest FollowTestOf(const char* next, const char* swapped) {
-  const char* first = PastGroupMarks(next);
+// The need of a literal, a single-char node, or a repeat of one that must match at least once.
+// `swapped` is the engine's SwapCase table; a subject char that is neither the opLiteralNoCase's
+// first char nor its SwapCase fails that literal at once.
+TFollowTest NeedOf(const char* first, const char* swapped) {
   if (first == nullptr)
     return {};
   if (IsSimpleRepeat(OpcodeOf(first)) && SimpleRepeatOf(first).min > 0)
@@ -82,7 +82,38 @@ TFollowTest FollowTestOf(const char* next, const char* swapped) {
   return {};
 }
 
+// The continuation's first need, found past the group marks before it (PastGroupMarks: a group's
+// close between a repeat and what follows it sets a register that its frame puts back when the
+// try fails, so a try that the char refuses still changes nothing), and past one repeat that may
+// match nothing: on a char that its operand does not take it counts 0 and goes on at once with
+// what follows it, whose need then decides.
+TFollowTest FollowTestOf(const char* next, const char* swapped) {
+  const char* first = PastGroupMarks(next);
+  if (first == nullptr || !IsSimpleRepeat(OpcodeOf(first)) || SimpleRepeatOf(first).min > 0)
+    return NeedOf(first, swapped);
+  const char* operand = RepeatOperandOf(first);
+  TFollowTest test = NeedOf(PastGroupMarks(NextNodeOf(first)), swapped);
+  if (IsBackRef(OpcodeOf(operand)) || (test.literalChar < 0 && test.charNode == nullptr))
+    return {};
+  test.optionalOperand = operand;
+  if (OpcodeOf(operand) == opLiteralNoCase)
+    test.optionalOther = swapped[static_cast<unsigned char>(OperandOf(operand)[0])];
+  return test;
+}
+
+// Whether a repeat's single-char operand takes c, as RegRepeat counts it (never the end).
+bool OptionalOperandTakes(const TFollowTest& test, char c) {
+  const char* operand = test.optionalOperand;
+  if (FactsOf(OpcodeOf(operand)).charTest != ctNone)
+    return OneCharNodeTakes(operand, c);
+  const char literal = OperandOf(operand)[0];
+  return c != '\0' &&
+         (c == literal || (OpcodeOf(operand) == opLiteralNoCase && c == test.optionalOther));
+}
+
 bool PassesFollowTest(const TFollowTest& test, char c) {
+  if (test.optionalOperand != nullptr && OptionalOperandTakes(test, c))
+    return true;
   if (test.literalChar >= 0)
     return static_cast<unsigned char>(c) == test.literalChar ||
            static_cast<unsigned char>(c) == test.otherChar;
@@ -244,7 +275,7 @@ int32_t FindTryCount(const char* start, int32_t from, int32_t to, int32_t step,
     return -1;
   if (follow.literalChar < 0 && follow.charNode == nullptr)
     return from;
-  if (step == 1 && follow.literalChar >= 0) {
+  if (step == 1 && follow.literalChar >= 0 && follow.optionalOperand == nullptr) {
     // The nearest place of either char: the highest for greedy, the lowest for lazy.
     const char* low = start + (greedy ? to : from);
     const size_t length = static_cast<size_t>(greedy ? from - to : to - from) + 1;

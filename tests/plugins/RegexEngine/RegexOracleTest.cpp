@@ -307,12 +307,14 @@ std::string RepeatSubject(std::mt19937& random) {
 // a loop's jump back, an alternation, a repeat that may match nothing, a back-reference.
 TEST(RegexOracle, GroupMarksBeforeFollowCharsMatchLikeTheReferenceMatcher) {
   const char* const patterns[] = {
-      "(a+)b",     "(a*)b",       "(a+?)b",      "(a{2,})b",      "(a{1,3}?)b",   "((a+))b",
-      "(\\d+)a",   "(\\w+)\\s*=", "(\\w+) =",    "(b|a+)c",       "(a|b+|c)a",    "(a+)(?#n)b",
-      "(a+)(b)",   "(a+)((b))c",  "a+(b|c)",     "a*(b)",         "[ab]+(b)c",    "(a+)(b+)c",
-      "(a+)(b*)c", "(\\s+)a",     "(a+)\\1b",    "(a+)b\\1",      "(a+)+b",       "(a+)*b",
-      "((a+)b)+c", "(a+)$",       "(a+)\\b",     "(a|ab)(c|bcd)", "(a)|(b)",      "(a+)|(b)c",
-      "((a)|b)+c", "(1+)(=)|(a)", "(a+)(?i)(B)", "a{2,}((b))",    "(a+?)((b)|c)",
+      "(a+)b",       "(a*)b",       "(a+?)b",      "(a{2,})b",      "(a{1,3}?)b",   "((a+))b",
+      "(\\d+)a",     "(\\w+)\\s*=", "(\\w+) =",    "(b|a+)c",       "(a|b+|c)a",    "(a+)(?#n)b",
+      "(a+)(b)",     "(a+)((b))c",  "a+(b|c)",     "a*(b)",         "[ab]+(b)c",    "(a+)(b+)c",
+      "(a+)(b*)c",   "(\\s+)a",     "(a+)\\1b",    "(a+)b\\1",      "(a+)+b",       "(a+)*b",
+      "((a+)b)+c",   "(a+)$",       "(a+)\\b",     "(a|ab)(c|bcd)", "(a)|(b)",      "(a+)|(b)c",
+      "((a)|b)+c",   "(1+)(=)|(a)", "(a+)(?i)(B)", "a{2,}((b))",    "(a+?)((b)|c)", "a+ *b",
+      "(a+)(?i)b*c", "a+(b*?)c",    "a+(b{0,2})c", "(a+)b*c*1",     "a+\\1*b",      "(a+)\\s*$",
+      "(a)|b*c",     "(a)|(?i)b*C",
   };
   std::mt19937 random(kSeed + 1);
   TOracleRun run;
