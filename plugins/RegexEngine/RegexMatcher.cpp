@@ -425,14 +425,36 @@ const char* TRegexEngine::EnterLoopBack(const char* next) {
   return next;
 }
 
-// The first alternative of a list, from `alternative` on, that can match here: one whose chain
-// begins (past its group marks) with a literal or a single-char node that the current char fails
-// would fail at once, with no effect, as a repeat's try that its follow test refuses.
-const char* TRegexEngine::ViableAlternative(const char* alternative) const {
+// Whether the chain at `first` fails at once on char c, before it changes anything but group
+// registers: it begins, past its group marks, with a literal whose first char c is not (an
+// opLiteralNoCase takes its char's SwapCase too, but never the subject's NUL), or with a
+// single-char node, alone or as a repeat that must match once, that does not take c. A cheaper
+// form of the repeats' follow test, for the alternatives that ViableAlternative looks at.
+bool TRegexEngine::FailsAtOnce(const char* first, char c) const {
+  first = PastGroupMarks(first);
+  uint8_t op = OpcodeOf(first);
+  if (IsSimpleRepeat(op) && SimpleRepeatOf(first).min > 0) {
+    first = RepeatOperandOf(first);
+    op = OpcodeOf(first);
+  }
+  if (op == opLiteral || op == opLiteralNoCase) {
+    const char literal = OperandOf(first)[0];
+    return literal != c && !(op == opLiteralNoCase && c != '\0' && c == SwapCase(literal));
+  }
+  return FactsOf(op).charTest != ctNone && !OneCharNodeTakes(first, c);
+}
+
+// The first alternative of a list, from `alternative` on, that can match here: one that fails at
+// once on the current char would fail with no effect. Each one skipped is a failed path for the
+// memo's budget, which would otherwise last longer the more failures are skipped, on the shapes
+// whose time it is there to bound.
+const char* TRegexEngine::ViableAlternative(const char* alternative) {
   const char c = *scanPos;
-  for (; IsAlternative(alternative); alternative = NextNodeOf(alternative))
-    if (PassesFollowTest(FollowTestOf(OperandOf(alternative), swappedCase), c))
+  for (; IsAlternative(alternative); alternative = NextNodeOf(alternative)) {
+    if (!FailsAtOnce(OperandOf(alternative), c))
       return alternative;
+    --memoStepsLeft;
+  }
   return nullptr;
 }
 
