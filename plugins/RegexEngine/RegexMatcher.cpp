@@ -432,6 +432,8 @@ const char* TRegexEngine::EnterLoopBack(const char* next) {
 // form of the repeats' follow test, for the alternatives that ViableAlternative looks at.
 bool TRegexEngine::FailsAtOnce(const char* first, char c) const {
   first = PastGroupMarks(first);
+  if (first == nullptr)
+    return false; // a corrupt chain: the matcher itself reports it
   uint8_t op = OpcodeOf(first);
   if (IsSimpleRepeat(op) && SimpleRepeatOf(first).min > 0) {
     first = RepeatOperandOf(first);
