@@ -39,11 +39,20 @@ const TShape kShapes[] = {
     {"((a+){2,3}){2,4}c", "", 'a', "-c"},
     {"[^f]*[^f]*[^f]*[^f]*[\\xfd]", "", 'a', ""},
     {"(a|b)*$", "", 'a', "\r\nb"},
+    // A group's close between a repeat and the char that must follow it.
+    {"(\\d+)x", "", '1', "!x"},
+    {"(a+)b", "", 'a', "!b"},
+    {"(\\w+)\\s*=", "", 'a', "!="},
+    {"(x|\\d+)y", "", '1', "!y"},
 };
 
 constexpr size_t kLengths[] = {100, 1000, 10000, 100000, 1000000};
-// A length whose run took longer than this is the last one measured for that engine and shape.
+// A length whose run took longer than this is the last one measured for that engine and shape,
+// and so is one after which the growth so far predicts a longer run for the next length (a
+// quadratic engine takes a hundred times longer there); times too short to tell from noise are
+// taken to grow tenfold, as the lengths do.
 constexpr double kGiveUpSeconds = 30.0;
+constexpr double kShortestGrowthBase = 0.001;
 
 struct TCell {
   std::string text;
@@ -126,6 +135,7 @@ int main() {
       std::printf("| «%s» on %s | %s |", EscapeCell(shape.pattern).c_str(),
                   EscapeCell(subjectText).c_str(), FinderName(kind).c_str());
       bool gaveUp = false;
+      double previousSeconds = 0;
       for (const size_t length : kLengths) {
         if (gaveUp) {
           std::printf(" not run |");
@@ -133,7 +143,10 @@ int main() {
         }
         const std::string subject = shape.lead + std::string(length, shape.unit) + shape.tail;
         const TCell cell = Measure(kind, shape.pattern, subject);
-        gaveUp = cell.seconds > kGiveUpSeconds;
+        const double growth =
+            previousSeconds >= kShortestGrowthBase ? cell.seconds / previousSeconds : 10.0;
+        gaveUp = cell.seconds > kGiveUpSeconds || cell.seconds * growth > kGiveUpSeconds;
+        previousSeconds = cell.seconds;
         std::printf(" %s |", cell.text.c_str());
         std::fflush(stdout);
       }

@@ -9,7 +9,8 @@ INTRO = """Find-all time (Exec, then ExecNext until false) against subject lengt
 make a backtracker's time explode; in brackets the number of matches. The engine's cells are each
 a new engine object, so every run pays for the failure table it makes (RegexMemo.cpp); PCRE2
 10.42 runs with its default match limit (10,000,000), and "match-limit error" is what it gives
-instead of an answer. Ten times the length should cost at most about ten times the time."""
+instead of an answer. Ten times the length should cost at most about ten times the time. "not run"
+is a length that the growth of the times before it puts beyond 30 s (shapes_bench says how)."""
 
 
 def main():

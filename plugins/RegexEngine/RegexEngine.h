@@ -439,7 +439,8 @@ private:
   void PushFrame(const TBacktrackFrame& frame);
   const char* ResumeAfterFailure();
   const char* Backtrack();
-  const char* ViableAlternative(const char* alternative) const;
+  bool FailsAtOnce(const char* first, char c) const;
+  const char* ViableAlternative(const char* alternative);
   const char* EnterAlternatives(const char* list);
   const char* StartRepeat(const char* node, const char* next);
   const char* ResumeRepeat(TBacktrackFrame& frame);

@@ -58,17 +58,20 @@ struct TFollowTest {
                                   // the empty literal, which matches only at the end)
   int otherChar = -1;             // the same char, or for an opLiteralNoCase its SwapCase
   const char* charNode = nullptr; // otherwise a single-char node it must match first
+  // A repeat that may match nothing stands first («\s*» in «\w+\s*=»): its operand, which
+  // passes a char too (never the end), and for an opLiteralNoCase operand its char's SwapCase.
+  const char* optionalOperand = nullptr;
+  char optionalOther = 0;
 };
 
-// The continuation's first need: a literal, a single-char node, or a repeat of one that must
-// match at least once. `swapped` is the engine's SwapCase table; a subject char that is neither
-// the opLiteralNoCase's first char nor its SwapCase fails that literal at once.
-TFollowTest FollowTestOf(const char* next, const char* swapped) {
-  if (next == nullptr)
+// The need of a literal, a single-char node, or a repeat of one that must match at least once.
+// `swapped` is the engine's SwapCase table; a subject char that is neither the opLiteralNoCase's
+// first char nor its SwapCase fails that literal at once.
+TFollowTest NeedOf(const char* first, const char* swapped) {
+  if (first == nullptr)
     return {};
-  const char* first = next;
-  if (IsSimpleRepeat(OpcodeOf(next)) && SimpleRepeatOf(next).min > 0)
-    first = RepeatOperandOf(next);
+  if (IsSimpleRepeat(OpcodeOf(first)) && SimpleRepeatOf(first).min > 0)
+    first = RepeatOperandOf(first);
   const uint8_t op = OpcodeOf(first);
   if (op == opLiteral || op == opLiteralNoCase) {
     const auto c = static_cast<unsigned char>(OperandOf(first)[0]);
@@ -79,7 +82,38 @@ TFollowTest FollowTestOf(const char* next, const char* swapped) {
   return {};
 }
 
+// The continuation's first need, found past the group marks before it (PastGroupMarks: a group's
+// close between a repeat and what follows it sets a register that its frame puts back when the
+// try fails, so a try that the char refuses still changes nothing), and past one repeat that may
+// match nothing: on a char that its operand does not take it counts 0 and goes on at once with
+// what follows it, whose need then decides.
+TFollowTest FollowTestOf(const char* next, const char* swapped) {
+  const char* first = PastGroupMarks(next);
+  if (first == nullptr || !IsSimpleRepeat(OpcodeOf(first)) || SimpleRepeatOf(first).min > 0)
+    return NeedOf(first, swapped);
+  const char* operand = RepeatOperandOf(first);
+  TFollowTest test = NeedOf(PastGroupMarks(NextNodeOf(first)), swapped);
+  if (IsBackRef(OpcodeOf(operand)) || (test.literalChar < 0 && test.charNode == nullptr))
+    return {};
+  test.optionalOperand = operand;
+  if (OpcodeOf(operand) == opLiteralNoCase)
+    test.optionalOther = swapped[static_cast<unsigned char>(OperandOf(operand)[0])];
+  return test;
+}
+
+// Whether a repeat's single-char operand takes c, as RegRepeat counts it (never the end).
+bool OptionalOperandTakes(const TFollowTest& test, char c) {
+  const char* operand = test.optionalOperand;
+  if (FactsOf(OpcodeOf(operand)).charTest != ctNone)
+    return OneCharNodeTakes(operand, c);
+  const char literal = OperandOf(operand)[0];
+  return c != '\0' &&
+         (c == literal || (OpcodeOf(operand) == opLiteralNoCase && c == test.optionalOther));
+}
+
 bool PassesFollowTest(const TFollowTest& test, char c) {
+  if (test.optionalOperand != nullptr && OptionalOperandTakes(test, c))
+    return true;
   if (test.literalChar >= 0)
     return static_cast<unsigned char>(c) == test.literalChar ||
            static_cast<unsigned char>(c) == test.otherChar;
@@ -241,7 +275,7 @@ int32_t FindTryCount(const char* start, int32_t from, int32_t to, int32_t step,
     return -1;
   if (follow.literalChar < 0 && follow.charNode == nullptr)
     return from;
-  if (step == 1 && follow.literalChar >= 0) {
+  if (step == 1 && follow.literalChar >= 0 && follow.optionalOperand == nullptr) {
     // The nearest place of either char: the highest for greedy, the lowest for lazy.
     const char* low = start + (greedy ? to : from);
     const size_t length = static_cast<size_t>(greedy ? from - to : to - from) + 1;
@@ -391,18 +425,37 @@ const char* TRegexEngine::EnterLoopBack(const char* next) {
   return next;
 }
 
-// The first alternative of a list, from `alternative` on, that can match here: one that begins
-// with a literal whose first char the current char does not match would fail at once, with no
-// effect (an opLiteralNoCase takes its char's SwapCase too, but never the subject's NUL).
-const char* TRegexEngine::ViableAlternative(const char* alternative) const {
+// Whether the chain at `first` fails at once on char c, before it changes anything but group
+// registers: it begins, past its group marks, with a literal whose first char c is not (an
+// opLiteralNoCase takes its char's SwapCase too, but never the subject's NUL), or with a
+// single-char node, alone or as a repeat that must match once, that does not take c. A cheaper
+// form of the repeats' follow test, for the alternatives that ViableAlternative looks at.
+bool TRegexEngine::FailsAtOnce(const char* first, char c) const {
+  first = PastGroupMarks(first);
+  if (first == nullptr)
+    return false; // a corrupt chain: the matcher itself reports it
+  uint8_t op = OpcodeOf(first);
+  if (IsSimpleRepeat(op) && SimpleRepeatOf(first).min > 0) {
+    first = RepeatOperandOf(first);
+    op = OpcodeOf(first);
+  }
+  if (op == opLiteral || op == opLiteralNoCase) {
+    const char literal = OperandOf(first)[0];
+    return literal != c && !(op == opLiteralNoCase && c != '\0' && c == SwapCase(literal));
+  }
+  return FactsOf(op).charTest != ctNone && !OneCharNodeTakes(first, c);
+}
+
+// The first alternative of a list, from `alternative` on, that can match here: one that fails at
+// once on the current char would fail with no effect. Each one skipped is a failed path for the
+// memo's budget, which would otherwise last longer the more failures are skipped, on the shapes
+// whose time it is there to bound.
+const char* TRegexEngine::ViableAlternative(const char* alternative) {
   const char c = *scanPos;
   for (; IsAlternative(alternative); alternative = NextNodeOf(alternative)) {
-    const char* first = OperandOf(alternative);
-    const uint8_t op = OpcodeOf(first);
-    const char literal = OperandOf(first)[0];
-    if ((op != opLiteral && op != opLiteralNoCase) || literal == c ||
-        (op == opLiteralNoCase && c != '\0' && c == SwapCase(literal)))
+    if (!FailsAtOnce(OperandOf(alternative), c))
       return alternative;
+    --memoStepsLeft;
   }
   return nullptr;
 }

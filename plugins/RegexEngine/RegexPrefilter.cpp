@@ -7,8 +7,9 @@
 //     search finds candidates with memchr instead of a bit test per char;
 //   - for a pattern that begins with a multi-line "^", the chars after which a line starts, so
 //     the search visits line starts only;
-//   - for a pattern that begins with a repeat such as «\w+», the run of chars after a failed
-//     attempt that no attempt can begin in (DeriveLeadingRun says why).
+//   - for a pattern that begins with a repeat such as «\w+» (also inside groups, «(\w+)@»), the
+//     run of chars after a failed attempt that no attempt can begin in (DeriveLeadingRun says
+//     why).
 // They only skip positions where no match can begin; SetExtraPrefilters(false) turns them off.
 // Entry point: DerivePrefilters. Tests: tests/plugins/RegexEngine/RegexPrefilterTest.cpp.
 #include "LiteralScan.h"
@@ -63,18 +64,25 @@ TRegexEngine::TProgramTraits TRegexEngine::ProgramTraits() const {
 }
 
 // A pattern that begins with a repeat, at least once and without an upper bound, of a
-// single-char node, in a program without back-references: when an attempt at P fails after
-// the repeat took the run of chars from P to Q, an attempt at any position inside that run would
-// take the rest of the same run and try the rest of the pattern at positions that P already
-// tried, where nothing depends on where the attempt began; so all of them fail, and Q as well,
-// whose char ends the run. The search then goes on after Q.
+// single-char node, in a program without back-references: when an attempt at P fails after the
+// repeat took the run of chars from P to Q, an attempt at any P' inside that run would take the
+// rest of the same run and try the rest of the pattern at positions from P' + 1 on, all of which
+// P already tried; so all of them fail, and Q as well, whose char ends the run. The search then
+// goes on after Q. Group opens (and the other marks of PastGroupMarks) before the repeat change
+// nothing in this: they set their registers to P' where the attempt at P set them to P, and
+// without back-references a register is read only by a loop's empty-iteration test, which asks
+// whether an iteration began at the current position; after the repeat that position lies past
+// P' and moves only forwards, so the test gives the same answer for P and P' (false) until the
+// register is set again, to the same value in both attempts. Nothing else that the rest of the
+// pattern reads depends on where the attempt began.
 void TRegexEngine::DeriveLeadingRun(const char* first, const TProgramTraits& traits) {
   leadingRunOperand = nullptr;
   if (traits.hasBackRef)
     return;
-  if (!IsSimpleRepeat(OpcodeOf(first)))
+  const char* repeatNode = PastGroupMarks(first);
+  if (repeatNode == nullptr || !IsSimpleRepeat(OpcodeOf(repeatNode)))
     return;
-  const TSimpleRepeat repeat = SimpleRepeatOf(first);
+  const TSimpleRepeat repeat = SimpleRepeatOf(repeatNode);
   if (repeat.min >= 1 && repeat.max >= kUnboundedMax)
     leadingRunOperand = repeat.operand;
 }

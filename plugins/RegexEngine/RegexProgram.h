@@ -318,6 +318,26 @@ inline bool IsGroupClose(uint8_t op) {
   return op > opClose && op <= opClose + kMaxCapturingGroups;
 }
 
+// The node that matching reaches from `node` once it has passed the nodes that always go on
+// without a choice, without moving the position and without a look at the subject: group opens
+// and closes (their only effect, a register, is undone by their own frame when what follows
+// fails), opComment, opEmpty and a lone opAlternative (its own chain). A shortcut that asks what
+// the char under the position must be for a try to get anywhere may look at this node instead.
+// nullptr stays nullptr; every such node's next leads forwards, so the walk ends.
+inline const char* PastGroupMarks(const char* node) {
+  while (node != nullptr) {
+    const uint8_t op = OpcodeOf(node);
+    const char* next = NextNodeOf(node);
+    if (op == opAlternative && !IsAlternative(next))
+      node = OperandOf(node);
+    else if (IsGroupOpen(op) || IsGroupClose(op) || op == opComment || op == opEmpty)
+      node = next;
+    else
+      return node;
+  }
+  return node;
+}
+
 // The node's own bytes: its header and operand, without a simple repeat's node.
 inline int32_t OwnSizeOf(const char* node) {
   const TOpcodeFacts& facts = FactsOf(OpcodeOf(node));

@@ -290,4 +290,43 @@ TEST(RegexOracle, RandomPatternsMatchLikeTheReferenceMatcher) {
   EXPECT_GT(run.memoSearches, kPatternCount / 3);
 }
 
+// A subject of the chars that the patterns below repeat and follow their repeats with.
+std::string RepeatSubject(std::mt19937& random) {
+  static const char alphabet[] = {'a', 'a', 'a', 'b', 'b', 'c', 'A', '1', '1', ' ', '='};
+  const int length = static_cast<int>(random() % 14);
+  std::string subject;
+  for (int i = 0; i < length; ++i)
+    subject += alphabet[random() % sizeof alphabet];
+  return subject;
+}
+
+// The repeats' follow test and the viable-alternative skip look past group opens, closes and the
+// other nodes that only go on (a close between a repeat and its follow char, an open before an
+// alternative's first char); the tries they skip must be exactly those that fail at once, and
+// the registers must come out as without them. Also the shapes where nothing may be looked past:
+// a loop's jump back, an alternation, a repeat that may match nothing, a back-reference.
+TEST(RegexOracle, GroupMarksBeforeFollowCharsMatchLikeTheReferenceMatcher) {
+  const char* const patterns[] = {
+      "(a+)b",       "(a*)b",       "(a+?)b",      "(a{2,})b",      "(a{1,3}?)b",   "((a+))b",
+      "(\\d+)a",     "(\\w+)\\s*=", "(\\w+) =",    "(b|a+)c",       "(a|b+|c)a",    "(a+)(?#n)b",
+      "(a+)(b)",     "(a+)((b))c",  "a+(b|c)",     "a*(b)",         "[ab]+(b)c",    "(a+)(b+)c",
+      "(a+)(b*)c",   "(\\s+)a",     "(a+)\\1b",    "(a+)b\\1",      "(a+)+b",       "(a+)*b",
+      "((a+)b)+c",   "(a+)$",       "(a+)\\b",     "(a|ab)(c|bcd)", "(a)|(b)",      "(a+)|(b)c",
+      "((a)|b)+c",   "(1+)(=)|(a)", "(a+)(?i)(B)", "a{2,}((b))",    "(a+?)((b)|c)", "a+ *b",
+      "(a+)(?i)b*c", "a+(b*?)c",    "a+(b{0,2})c", "(a+)b*c*1",     "a+\\1*b",      "(a+)\\s*$",
+      "(a)|b*c",     "(a)|(?i)b*C",
+  };
+  std::mt19937 random(kSeed + 1);
+  TOracleRun run;
+  for (const char* flags : {"", "i", "-g"}) {
+    for (const char* pattern : patterns) {
+      std::vector<std::string> subjects;
+      for (int s = 0; s < 60; ++s)
+        subjects.push_back(RepeatSubject(random));
+      ASSERT_TRUE(run.Check({flags, true, pattern, ""}, subjects));
+    }
+  }
+  EXPECT_EQ(run.compiledPatterns, 3 * static_cast<int>(std::size(patterns)));
+}
+
 } // namespace

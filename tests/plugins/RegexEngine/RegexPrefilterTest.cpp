@@ -263,6 +263,32 @@ TEST(RegexPrefilterTest, ACaseInsensitiveLiteralIsRequiredInEitherCase) {
   EXPECT_FALSE(engine.HoldsRequiredLiteral("aEe"));
 }
 
+// A leading repeat inside groups still lets a failed attempt rule out the rest of its run; not
+// with a back-reference (a later start changes the text that it compares), nor past a loop, an
+// alternation or a bounded repeat.
+TEST(RegexPrefilterTest, GroupsAroundALeadingRepeatChangeNoResult) {
+  const std::vector<std::string> patterns = {
+      "(\\w+)@",        "((\\w+))@\\w+\\.com", "(?#c)(\\w+)\\.com",
+      "(\\w+)(?#c)rro", "([a-c]+)rro",         "(r+)o",
+      "(\\w+?)b",       "(\\w{2,})@",          "(\\w{2,5})@",
+      "(\\S+)\\s",      "(\\w+|E)rror",        "(\\w+)+\\.",
+      "((\\w)+)@",      "([a-c]+)\\1r",        "(r+)o\\1",
+      "((a+)b)\\2",     "(\\w+)(\\s*)E",       "(([a-c]+)_)+\\(",
+      "(?m)(\\w+)$",    "(\\w+)\\b",
+  };
+  std::mt19937 random(20261225);
+  for (int round = 0; round < 160; ++round) {
+    const std::string subject = round % 2 == 0 ? RandomSubject(random, 1 + round % 97)
+                                               : RandomTokenSubject(random, 1 + round % 29);
+    ASSERT_NO_FATAL_FAILURE(ExpectSameWithAndWithoutPrefilters(patterns, subject, {{}}));
+  }
+  // With the back-reference an attempt inside the first attempt's run finds what it missed.
+  EXPECT_EQ(FindAll("(a+)\\1b", "aaab", true), (std::vector<TMatch>{{2, 3}}));
+  EXPECT_EQ(FindAll("((\\w+))@", "ab!cd@", true), (std::vector<TMatch>{{4, 3}}));
+  EXPECT_EQ(FindAll("(\\d+)x", std::string(3000, '1') + "!1x", true),
+            (std::vector<TMatch>{{3002, 2}}));
+}
+
 TEST(RegexPrefilterTest, LiteralInAnotherLineDoesNotHideAMatch) {
   // "Error" occurs only after a line break; the match before it must still be found when the
   // program can consume the break.
