@@ -18,6 +18,7 @@
 #pragma once
 
 #include "BacktrackStack.h"
+#include "ByteClassScan.h"
 #include "RegexMemo.h"
 #include "RegexProgram.h"
 
@@ -262,7 +263,6 @@ private:
   const char* lineLiteral = nullptr; // in every match; set only when no match spans a line break
   int32_t lineLiteralLength = 0;
   bool lineLiteralFolds = false;
-  size_t lineLiteralRarest = 0; // index of the literal's rarest byte, which drives the scan
   size_t mustContainRarest = 0;
   static constexpr int kMaxFirstChars = 3;
   char firstChars[kMaxFirstChars] = {};    // the chars a match can begin with, when that few
@@ -270,6 +270,17 @@ private:
   char lineStartChars[2] = {};             // a match begins at a line start, after one of these
   int lineStartCharCount = 0;              // 0: the pattern does not begin with a multi-line "^"
   const char* leadingRunOperand = nullptr; // the single-char node of a leading «X+», or none
+  // The vectorised start scans (RegexStartScans.cpp).
+  std::string lineLiteralText;  // lineLiteral's chars: adjacent literal nodes joined
+  bool linePrefixKnown = false; // linePrefixSet holds every char a match takes before it
+  TRegexCharSet linePrefixSet;
+  byte_class_scan::TLiteralFinder lineLiteralFinder;
+  std::string leadingLiteralText; // every match begins with it (two chars at least), or empty
+  byte_class_scan::TLiteralFinder leadingLiteralFinder;
+  int32_t leadingClassRunMin = 0; // a match begins with so many chars of leadingClassRunSet
+  TRegexCharSet leadingClassRunSet;
+  bool startFilterSet = false; // startFilter takes the first char of every match (and the
+  byte_class_scan::TStartFilter startFilter; // second, when it has two classes)
 
   const char* scanPos = nullptr;
   const char* inputBegin = nullptr;
@@ -401,6 +412,23 @@ private:
   };
   TProgramTraits ProgramTraits() const;
   void DeriveLeadingRun(const char* first, const TProgramTraits& traits);
+
+  // RegexStartScans.cpp
+  struct TLiteralRun {
+    std::string text;
+    bool foldsCase = false;
+    const char* firstNode = nullptr; // nullptr: none
+  };
+  TLiteralRun LiteralRunAt(const char* node) const;
+  TLiteralRun LongestLiteralRun(const char* from) const;
+  bool AddConsumedChars(const char* node, TRegexCharSet& chars) const;
+  void DeriveLinePrefix(const char* first, const char* literalNode);
+  void DeriveStartScans(const char* soleChain);
+  bool DeriveSecondChars(TRegexCharSet& second);
+  bool SearchLeadingLiteral(const char* from, const char* last);
+  bool SearchClassRuns(const char* from, const char* last);
+  bool SearchFilteredStarts(const char* from, const char* last);
+  const char* LineRunStart(const char* from, const char* occurrence) const;
 
   // RegexMatcher.cpp
   bool MatchPrim(const char* node);

@@ -125,6 +125,7 @@ void TRegexEngine::DerivePrefilters() {
   // repeat; which of two equally long ones is taken changes nothing for the scans below, whose
   // tries depend on where the literal occurs in the subject, not on its place in the pattern.
   const char* first = SoleAlternativeChain(compiledProgram.get());
+  DeriveStartScans(first);
   if (first == nullptr)
     return;
   const TChainLiteral required = LongestLiteralOnChain(first, true);
@@ -138,21 +139,20 @@ void TRegexEngine::DerivePrefilters() {
     return;
   // A literal at the very start already drives the scan through firstCharHint (an
   // opLiteralNoCase gives no hint, so it may be the one).
-  const TChainLiteral line =
-      LongestLiteralOnChain(OpcodeOf(first) == opLiteral ? NextNode(first) : first, true);
-  if (line.text == nullptr)
+  const TLiteralRun line =
+      LongestLiteralRun(OpcodeOf(first) == opLiteral ? NextNode(first) : first);
+  if (line.firstNode == nullptr)
     return;
-  const auto length = static_cast<size_t>(line.length);
-  lineLiteralRarest = line.foldsCase
-                          ? literal_scan::RarestFoldedByteIndex(line.text, length, swappedCase)
-                          : literal_scan::RarestByteIndex(line.text, length);
+  const size_t length = line.text.size();
+  const size_t rarest =
+      line.foldsCase ? literal_scan::RarestFoldedByteIndex(line.text.data(), length, swappedCase)
+                     : literal_scan::RarestByteIndex(line.text.data(), length);
   // With a first-char hint, or a few first chars, the scan already jumps from one occurrence of
   // those chars to the next; the literal pays off only when its rarest byte (in both its cases
   // when the literal folds) is rarer than one of them at least.
   const unsigned char rarestCommonness =
-      line.foldsCase
-          ? literal_scan::FoldedCommonness(line.text[lineLiteralRarest], swappedCase)
-          : literal_scan::kByteCommonness[static_cast<unsigned char>(line.text[lineLiteralRarest])];
+      line.foldsCase ? literal_scan::FoldedCommonness(line.text[rarest], swappedCase)
+                     : literal_scan::kByteCommonness[static_cast<unsigned char>(line.text[rarest])];
   const char hint[1] = {firstCharHint};
   const char* scanned = firstCharHint != 0 ? hint : firstChars;
   const int scannedCount = firstCharHint != 0 ? 1 : firstCharCount;
@@ -163,7 +163,13 @@ void TRegexEngine::DerivePrefilters() {
         rarestCommonness < literal_scan::kByteCommonness[static_cast<unsigned char>(scanned[i])];
   if (!rarerThanOne)
     return;
-  lineLiteral = line.text;
-  lineLiteralLength = line.length;
+  lineLiteralText = line.text;
+  if (!byte_class_scan::MakeLiteralFinder(lineLiteralText.data(), length,
+                                          line.foldsCase ? swappedCase : nullptr,
+                                          lineLiteralFinder))
+    return;
+  lineLiteral = lineLiteralText.data();
+  lineLiteralLength = static_cast<int32_t>(length);
   lineLiteralFolds = line.foldsCase;
+  DeriveLinePrefix(first, line.firstNode);
 }
