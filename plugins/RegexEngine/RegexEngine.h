@@ -277,6 +277,12 @@ private:
   byte_class_scan::TLiteralFinder lineLiteralFinder;
   std::string leadingLiteralText; // every match begins with it (two chars at least), or empty
   byte_class_scan::TLiteralFinder leadingLiteralFinder;
+  static constexpr int kMaxAlternativeLiterals = 8;
+  // Every top-level alternative begins with a literal of two chars at least: a match begins with
+  // one of them (none when alternativeLiteralCount is 0).
+  int alternativeLiteralCount = 0;
+  std::string alternativeLiteralTexts[kMaxAlternativeLiterals];
+  byte_class_scan::TLiteralFinder alternativeLiteralFinders[kMaxAlternativeLiterals];
   int32_t leadingClassRunMin = 0; // a match begins with so many chars of leadingClassRunSet
   TRegexCharSet leadingClassRunSet;
   bool startFilterSet = false; // startFilter takes the first char of every match (and the
@@ -425,7 +431,9 @@ private:
   void DeriveLinePrefix(const char* first, const char* literalNode);
   void DeriveStartScans(const char* soleChain);
   bool DeriveSecondChars(TRegexCharSet& second);
+  void DeriveAlternativeLiterals();
   bool SearchLeadingLiteral(const char* from, const char* last);
+  bool SearchAlternativeLiterals(const char* from, const char* last);
   bool SearchClassRuns(const char* from, const char* last);
   bool SearchFilteredStarts(const char* from, const char* last);
   const char* LineRunStart(const char* from, const char* occurrence) const;

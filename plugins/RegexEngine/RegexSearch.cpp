@@ -164,6 +164,8 @@ bool TRegexEngine::SearchCandidates(const char* from, const char* last) {
     return SearchLineStarts(from, last);
   if (extraPrefilters && !leadingLiteralText.empty())
     return SearchLeadingLiteral(from, last);
+  if (extraPrefilters && alternativeLiteralCount > 0)
+    return SearchAlternativeLiterals(from, last);
   if (extraPrefilters && leadingClassRunMin > 0)
     return SearchClassRuns(from, last);
   if (extraPrefilters && startFilterSet)

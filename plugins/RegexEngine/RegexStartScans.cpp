@@ -1,7 +1,7 @@
 // The vectorised start scans of the prefilters (ByteClassScan.h), derived once per compile and
 // run by the search driver:
 //   - the literal that every match begins with (adjacent literal nodes joined), found by two of
-//     its rarest chars;
+//     its rarest chars, or the literals that the top-level alternatives begin with;
 //   - for a pattern that begins with a repeat of at least m chars of one class, such as
 //     «\b[0-9a-f]{16}», the places where m chars of that class stand;
 //   - the class of the first char of a match and, where the program tells it, of the second, both
@@ -12,6 +12,7 @@
 // (false) turns them off. Entry points: DeriveStartScans, DeriveLinePrefix, the Search* loops.
 // Tests: tests/plugins/RegexEngine/RegexPrefilterTest.cpp.
 #include "ByteClassScan.h"
+#include "LiteralScan.h"
 #include "RegexEngine.h"
 #include "RegexProgram.h"
 
@@ -24,6 +25,10 @@ namespace {
 
 // A second-char class with more members than this filters too little to pay for its test.
 constexpr int kMaxUsefulSecondChars = 200;
+
+// How common (literal_scan::kByteCommonness) a first char is at least for the scans of the
+// alternatives' literals to beat the first-char filter: the most common lower-case letters.
+constexpr unsigned char kCommonFirstChar = 150;
 
 // The smallest count of a leading repeat for which the run scan beats the first-char filter.
 constexpr int32_t kMinClassRun = 3;
@@ -177,7 +182,37 @@ bool TRegexEngine::DeriveSecondChars(TRegexCharSet& second) {
   return true;
 }
 
+// Each top-level alternative of two or more begins with a literal run of two chars at least
+// (after nodes that match the empty string): a match begins at a place of one of them.
+void TRegexEngine::DeriveAlternativeLiterals() {
+  alternativeLiteralCount = 0;
+  int count = 0;
+  for (const char* alternative = compiledProgram.get() + 1; IsAlternative(alternative);
+       alternative = NextNodeOf(alternative)) {
+    const char* node = FirstConsumingNode(OperandOf(alternative));
+    if (count == kMaxAlternativeLiterals || node == nullptr || !IsLiteralNode(node) ||
+        OperandOf(node)[1] == '\0')
+      return;
+    const TLiteralRun run = LiteralRunAt(node);
+    alternativeLiteralTexts[count] = run.text;
+    if (!byte_class_scan::MakeLiteralFinder(
+            alternativeLiteralTexts[count].data(), alternativeLiteralTexts[count].size(),
+            run.foldsCase ? swappedCase : nullptr, alternativeLiteralFinders[count]))
+      return;
+    ++count;
+  }
+  // First chars that are all rare (upper-case letters, digits, most punctuation) are found as
+  // fast by the first- and second-char filter, in one pass instead of one per literal.
+  bool commonFirstChar = false;
+  for (int c = 1; c < 256; ++c)
+    commonFirstChar = commonFirstChar || (firstCharSet.Has(static_cast<unsigned char>(c)) &&
+                                          literal_scan::kByteCommonness[c] >= kCommonFirstChar);
+  if (count >= 2 && commonFirstChar)
+    alternativeLiteralCount = count;
+}
+
 void TRegexEngine::DeriveStartScans(const char* soleChain) {
+  DeriveAlternativeLiterals();
   leadingLiteralText.clear();
   leadingClassRunMin = 0;
   startFilterSet = false;
@@ -221,6 +256,34 @@ bool TRegexEngine::SearchLeadingLiteral(const char* from, const char* last) {
     if (TryMatchAt(p))
       return true;
   }
+}
+
+// Candidates are the places of the alternatives' literals, each looked for in a window that
+// doubles while none of them is in it: a search that ends at its first match reads about as far
+// as that match for each literal, not as far as the rarest literal's next place.
+bool TRegexEngine::SearchAlternativeLiterals(const char* from, const char* last) {
+  constexpr ptrdiff_t kFirstWindow = 256;
+  ptrdiff_t window = kFirstWindow;
+  for (const char* p = from; p <= last;) {
+    const char* windowEnd = last + 1 - p > window ? p + window : last + 1;
+    const char* candidate = nullptr;
+    for (int k = 0; k < alternativeLiteralCount; ++k) {
+      const char* to = candidate != nullptr ? candidate : windowEnd;
+      if (const char* found =
+              byte_class_scan::FindLiteralWith(alternativeLiteralFinders[k], p, to, inputEnd))
+        candidate = found;
+    }
+    if (candidate == nullptr) {
+      p = windowEnd;
+      window *= 2;
+      continue;
+    }
+    if (TryMatchAt(candidate))
+      return true;
+    p = candidate + 1;
+    window = kFirstWindow;
+  }
+  return false;
 }
 
 // Candidates are the places where leadingClassRunMin chars of leadingClassRunSet begin.

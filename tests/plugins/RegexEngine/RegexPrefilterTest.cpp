@@ -460,11 +460,15 @@ TEST(RegexPrefilterTest, StartScansChangeNoResult) {
                                              "\\bErr?or",
                                              "(?m)^E|rr",
                                              "a\\x00|b",
-                                             "[A-Z][a-z]+Error\\d*"};
+                                             "[A-Z][a-z]+Error\\d*",
+                                             "ERROR|rro|COM",
+                                             "er|\\bab(?-i)C|(x)com",
+                                             "Error|error|\\(ab"};
   std::mt19937 random(20261227);
   for (int round = 0; round < 60; ++round) {
+    // Some subjects are long enough that a literal search widens its window more than once.
     const std::string subject = round % 2 == 0 ? RandomSubject(random, 40 + round * 5)
-                                               : RandomTokenSubject(random, 20 + round);
+                                               : RandomTokenSubject(random, 20 + round * round);
     ASSERT_NO_FATAL_FAILURE(ExpectSameWithAndWithoutPrefilters(patterns, subject, settings));
   }
 }
@@ -485,6 +489,16 @@ TEST(RegexPrefilterTest, StartScansFindTheirMatches) {
             (std::vector<TMatch>{{41, 5}, {56, 5}}));
   EXPECT_EQ(FindAll("ERROR|WARNING|FATAL", padding + "ERRORS warning FATAL", true, folded),
             (std::vector<TMatch>{{41, 5}, {48, 7}, {56, 5}}));
+  // The alternatives' literals: a failed attempt, then a match one char further on; a literal
+  // right at the end of the first window, and one far beyond it.
+  for (const TCharSettings& mode : {TCharSettings{}, folded}) {
+    EXPECT_EQ(FindAll("ab\\b|bcd|Error", padding + "abcd ab Error", true, mode),
+              (std::vector<TMatch>{{42, 3}, {46, 2}, {49, 5}}));
+    EXPECT_EQ(FindAll("ab\\b|bcd|Error", std::string(256, '.') + "Error", true, mode),
+              (std::vector<TMatch>{{257, 5}}));
+    EXPECT_EQ(FindAll("ab\\b|bcd|Error", std::string(3000, '.') + "ab bcd", true, mode),
+              (std::vector<TMatch>{{3001, 2}, {3004, 3}}));
+  }
   EXPECT_EQ(FindAll("[a-z]+_[a-z]+\\(", padding + "x foo_bar(1) Foo_bar( a_b_c(", true),
             (std::vector<TMatch>{{43, 8}, {55, 7}, {65, 4}}));
 }
