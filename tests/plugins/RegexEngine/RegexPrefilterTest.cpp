@@ -489,6 +489,10 @@ TEST(RegexPrefilterTest, StartScansFindTheirMatches) {
             (std::vector<TMatch>{{41, 5}, {56, 5}}));
   EXPECT_EQ(FindAll("ERROR|WARNING|FATAL", padding + "ERRORS warning FATAL", true, folded),
             (std::vector<TMatch>{{41, 5}, {48, 7}, {56, 5}}));
+  // A leading literal that overlaps its own next place, after a failed attempt there.
+  EXPECT_EQ(FindAll("aa\\d", padding + "aaa1 aa2", true), (std::vector<TMatch>{{42, 3}, {46, 3}}));
+  EXPECT_EQ(FindAll("aa\\d", padding + "aAa1 aA2", true, folded),
+            (std::vector<TMatch>{{42, 3}, {46, 3}}));
   // The alternatives' literals: a failed attempt, then a match one char further on; a literal
   // right at the end of the first window, and one far beyond it.
   for (const TCharSettings& mode : {TCharSettings{}, folded}) {
