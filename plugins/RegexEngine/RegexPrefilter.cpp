@@ -1,6 +1,7 @@
 // Search prefilters beyond the compile hints, derived once per compile from the program:
-//   - a literal that every match contains (the longest opLiteral or opLiteralNoCase on the
-//     top-level chain, the latter found in either case through the fold table), and
+//   - a literal that every match contains (the longest run of adjacent opLiteral and
+//     opLiteralNoCase nodes on the top-level chain, found in either case through the fold table
+//     when one of them folds), and
 //     whether the program can ever consume a CR or LF: when it cannot, a match lies inside one run
 //     of chars between line breaks, so the search skips every run that lacks the literal;
 //   - the chars a match can begin with, when the first-character set has at most three, so the
@@ -9,6 +10,7 @@
 //     the search visits line starts only;
 //   - for a pattern that begins with a repeat such as «\w+», the run of chars after a failed
 //     attempt that no attempt can begin in (DeriveLeadingRun says why).
+// The vectorised start scans (RegexStartScans.cpp) are derived from here too.
 // They only skip positions where no match can begin; SetExtraPrefilters(false) turns them off.
 // Entry point: DerivePrefilters. Tests: tests/plugins/RegexEngine/RegexPrefilterTest.cpp.
 #include "LiteralScan.h"
