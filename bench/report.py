@@ -237,7 +237,15 @@ def regex_set_target(process, group, peer_text):
             f"{verdict(g <= 1.5 and worst <= 2.5)}")
 
 
-def targets(process, means, memory, in_process):
+def engine_target(mode, means, in_process):
+    to_jit = means["engine"] / means["pcre2-jit"]
+    return (f"- engine geometric-mean throughput{mode} at least 2x PCRE2 JIT: {to_jit:.2f}x, "
+            f"{verdict(to_jit >= 2.0)}; no row below the PCRE2 interpreter: "
+            f"{verdict(in_process['min_to_pcre2'] >= 1.0)} (lowest "
+            f"{in_process['min_to_pcre2']:.2f}x)")
+
+
+def targets(process, memory, in_process_modes):
     out = []
     plain = group_rows(process, "plain", "plain-i")
     worst, complete = worst_ratio(plain, "rg")
@@ -260,12 +268,9 @@ def targets(process, means, memory, in_process):
         if value is not None:
             out.append(f"- regex on the folder of binaries at most 2.0x `rg -j1 -a -n -L "
                        f"--max-depth 1`: {value:.2f}x, {verdict(value <= 2.0)}")
-    if in_process and means.get("engine") and means.get("pcre2-jit"):
-        to_jit = means["engine"] / means["pcre2-jit"]
-        out.append(f"- engine geometric-mean throughput at least 2x PCRE2 JIT: {to_jit:.2f}x, "
-                   f"{verdict(to_jit >= 2.0)}; no row below the PCRE2 interpreter: "
-                   f"{verdict(in_process['min_to_pcre2'] >= 1.0)} (lowest "
-                   f"{in_process['min_to_pcre2']:.2f}x)")
+    for mode, (mode_means, mode_in_process) in in_process_modes.items():
+        if mode_in_process and mode_means.get("engine") and mode_means.get("pcre2-jit"):
+            out.append(engine_target(mode, mode_means, mode_in_process))
     for m in memory:
         if "max_rss_kib" not in m or not m["label"].startswith("quillbox"):
             continue
@@ -322,15 +327,21 @@ def hits_curve_text(costs):
     return text
 
 
+def read_inprocess(inprocess_path, counts_path):
+    """regex_bench's medians and match counts of one case mode; empty when it did not run."""
+    if not inprocess_path or not os.path.isfile(inprocess_path):
+        return {}, {"cases": []}
+    with open(inprocess_path) as f:
+        benchmarks = benchmark_medians(json.load(f)["benchmarks"])
+    with open(counts_path) as f:
+        return benchmarks, json.load(f)
+
+
 def build_report(args):
     with open(args.process) as f:
         process = json.load(f)
-    benchmarks, counts = {}, {"cases": []}
-    if args.inprocess and os.path.isfile(args.inprocess):
-        with open(args.inprocess) as f:
-            benchmarks = benchmark_medians(json.load(f)["benchmarks"])
-        with open(args.counts) as f:
-            counts = json.load(f)
+    benchmarks, counts = read_inprocess(args.inprocess, args.counts)
+    benchmarks_i, counts_i = read_inprocess(args.inprocess_i, args.counts_i)
     patterns = read_patterns(args.patterns)
     files, size = corpus_summary(args.corpus)
     runs = process["runs"]
@@ -389,19 +400,23 @@ def build_report(args):
                  "| | | | | | **quillbox / rg, cost per hit** |")
     lines += table_rows(group_rows(process, "hits-curve"), ["rg"], "",
                         hits_curve_text(per_hit_costs(process)))
-    means, in_process = {}, {}
-    if benchmarks:
-        lines.append("| **In process (find-all throughput)** | **TRegexEngine** | "
-                     "**PCRE2 interpreter** | | **PCRE2 JIT** | | **std::regex (slice)** | | "
-                     "**engine matches** |")
-        rows, means, in_process = inprocess_rows(benchmarks, counts, patterns)
-        lines += rows
-    else:
-        lines.append("| **In process** | not run (regex_bench missing) | | | | | | | |")
+    in_process_modes = {}
+    for mode, title, mode_benchmarks, mode_counts in [
+            ("", "In process (find-all throughput)", benchmarks, counts),
+            (" with i", "In process, i modifier (find-all throughput; PCRE2 with PCRE2_CASELESS, "
+             "std::regex with icase)", benchmarks_i, counts_i)]:
+        if mode_benchmarks:
+            lines.append(f"| **{title}** | **TRegexEngine** | **PCRE2 interpreter** | | "
+                         "**PCRE2 JIT** | | **std::regex (slice)** | | **engine matches** |")
+            rows, means, in_process = inprocess_rows(mode_benchmarks, mode_counts, patterns)
+            lines += rows
+            in_process_modes[mode] = (means, in_process)
+        else:
+            lines.append(f"| **{title}** | not run (regex_bench missing) | | | | | | | |")
     lines.append("| **Peak memory (max RSS)** | | | **vs file size** | | | | | |")
     lines += memory_rows(process)
     lines += ["", "Targets:", ""]
-    lines += targets(process, means, process["memory"], in_process)
+    lines += targets(process, process["memory"], in_process_modes)
     return "\n".join(lines) + "\n"
 
 
@@ -410,6 +425,8 @@ def main():
     parser.add_argument("--process", required=True)
     parser.add_argument("--inprocess")
     parser.add_argument("--counts")
+    parser.add_argument("--inprocess-i")
+    parser.add_argument("--counts-i")
     parser.add_argument("--patterns", required=True)
     parser.add_argument("--corpus", required=True)
     parser.add_argument("--out", required=True)

@@ -72,11 +72,21 @@ if [ -n "$binary_folder" ]; then
   find -L "$binary_folder" -maxdepth 1 -type f -exec cat {} + >/dev/null 2>&1 || true
 fi
 
-begin "in-process rows (regex_bench)"
-"$regex_bench" --patterns=bench/patterns.tsv --buffer="$corpus/$big_file" --buffer-mib=20 \
-  --std-regex-mib=2 --counts-out="$out/counts.json" \
-  --benchmark_min_time=0.3 --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
-  --benchmark_out="$out/inprocess.json" --benchmark_out_format=json
+# Both case modes: the engine with the i modifier against PCRE2_CASELESS is the form's default.
+# Each runs at least 0.2 s per repetition, so the two take about what one took at 0.3 s.
+for mode in case-sensitive case-insensitive; do
+  begin "in-process rows (regex_bench, $mode)"
+  suffix=""
+  mode_option=()
+  if [ "$mode" = case-insensitive ]; then
+    suffix="-i"
+    mode_option=(--case-insensitive)
+  fi
+  "$regex_bench" --patterns=bench/patterns.tsv --buffer="$corpus/$big_file" --buffer-mib=20 \
+    --std-regex-mib=2 "${mode_option[@]}" --counts-out="$out/counts$suffix.json" \
+    --benchmark_min_time=0.2 --benchmark_repetitions=3 --benchmark_report_aggregates_only=true \
+    --benchmark_out="$out/inprocess$suffix.json" --benchmark_out_format=json
+done
 
 begin "whole-process rows and peak memory ($runs runs each)"
 python3 bench/run_rows.py --quillbox "$quillbox" --corpus "$corpus" --big-file "$big_file" \
@@ -85,7 +95,8 @@ python3 bench/run_rows.py --quillbox "$quillbox" --corpus "$corpus" --big-file "
 
 begin "writing bench/RESULTS.md (fails when a measurement failed)"
 python3 bench/report.py --process "$out/process.json" --inprocess "$out/inprocess.json" \
-  --counts "$out/counts.json" --patterns bench/patterns.tsv --corpus "$corpus" \
+  --counts "$out/counts.json" --inprocess-i "$out/inprocess-i.json" \
+  --counts-i "$out/counts-i.json" --patterns bench/patterns.tsv --corpus "$corpus" \
   --out bench/RESULTS.md
 
 begin "explosive shapes (shapes_bench), a section of bench/RESULTS.md"

@@ -12,12 +12,14 @@
 //   RegexMatcher.cpp     MatchPrim, RegRepeat on an explicit stack      (tests: RegexMatcherTest)
 //   RegexSearch.cpp      EnsureProgram, ExecPos, ExecNext, registers    (tests: RegexSearchTest)
 //   RegexPrefilter.cpp   prefilters beyond the hints (line literal...)  (tests: RegexPrefilterTest)
+//   RegexStartScans.cpp  the vectorised start scans (ByteClassScan.h)   (tests: RegexPrefilterTest)
 //   RegexDump.cpp        DumpRegexProgram, the readable program listing
 // Matches are checked against a literal recursive reference matcher in RegexOracleTest, and the
 // compiler and matcher together against PCRE2 in RegexPcre2Test.
 #pragma once
 
 #include "BacktrackStack.h"
+#include "ByteClassScan.h"
 #include "RegexMemo.h"
 #include "RegexProgram.h"
 
@@ -280,7 +282,6 @@ private:
   const char* lineLiteral = nullptr; // in every match; set only when no match spans a line break
   int32_t lineLiteralLength = 0;
   bool lineLiteralFolds = false;
-  size_t lineLiteralRarest = 0; // index of the literal's rarest byte, which drives the scan
   size_t mustContainRarest = 0;
   static constexpr int kMaxFirstChars = 3;
   char firstChars[kMaxFirstChars] = {};    // the chars a match can begin with, when that few
@@ -289,6 +290,23 @@ private:
   int lineStartCharCount = 0;              // 0: the pattern does not begin with a multi-line "^"
   const char* leadingRunOperand = nullptr; // the single-char node of a leading «X+», or none
   bool matchesWithinLines = false;         // MatchesLieWithinLines
+  // The vectorised start scans (RegexStartScans.cpp).
+  std::string lineLiteralText;  // lineLiteral's chars: adjacent literal nodes joined
+  bool linePrefixKnown = false; // linePrefixSet holds every char a match takes before it
+  TRegexCharSet linePrefixSet;
+  byte_class_scan::TLiteralFinder lineLiteralFinder;
+  std::string leadingLiteralText; // every match begins with it (two chars at least), or empty
+  byte_class_scan::TLiteralFinder leadingLiteralFinder;
+  static constexpr int kMaxAlternativeLiterals = 8;
+  // Every top-level alternative begins with a literal of two chars at least: a match begins with
+  // one of them (none when alternativeLiteralCount is 0).
+  int alternativeLiteralCount = 0;
+  std::string alternativeLiteralTexts[kMaxAlternativeLiterals];
+  byte_class_scan::TLiteralFinder alternativeLiteralFinders[kMaxAlternativeLiterals];
+  int32_t leadingClassRunMin = 0; // a match begins with so many chars of leadingClassRunSet
+  TRegexCharSet leadingClassRunSet;
+  bool startFilterSet = false; // startFilter takes the first char of every match (and the
+  byte_class_scan::TStartFilter startFilter; // second, when it has two classes)
 
   const char* scanPos = nullptr;
   const char* inputBegin = nullptr;
@@ -425,6 +443,25 @@ private:
   TProgramTraits ProgramTraits() const;
   void DeriveLeadingRun(const char* first, const TProgramTraits& traits);
   bool DeriveMatchesWithinLines(const TProgramTraits& traits) const;
+
+  // RegexStartScans.cpp
+  struct TLiteralRun {
+    std::string text;
+    bool foldsCase = false;
+    const char* firstNode = nullptr; // nullptr: none
+  };
+  TLiteralRun LiteralRunAt(const char* node) const;
+  TLiteralRun LongestLiteralRun(const char* from) const;
+  bool AddConsumedChars(const char* node, TRegexCharSet& chars) const;
+  void DeriveLinePrefix(const char* first, const char* literalNode);
+  void DeriveStartScans(const char* soleChain);
+  bool DeriveSecondChars(TRegexCharSet& second);
+  void DeriveAlternativeLiterals();
+  bool SearchLeadingLiteral(const char* from, const char* last);
+  bool SearchAlternativeLiterals(const char* from, const char* last);
+  bool SearchClassRuns(const char* from, const char* last);
+  bool SearchFilteredStarts(const char* from, const char* last);
+  const char* LineRunStart(const char* from, const char* occurrence) const;
 
   // RegexMatcher.cpp
   bool MatchPrim(const char* node);

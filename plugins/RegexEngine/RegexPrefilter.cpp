@@ -1,6 +1,7 @@
 // Search prefilters beyond the compile hints, derived once per compile from the program:
-//   - a literal that every match contains (the longest opLiteral or opLiteralNoCase on the
-//     top-level chain, the latter found in either case through the fold table), and
+//   - a literal that every match contains (the longest run of adjacent opLiteral and
+//     opLiteralNoCase nodes on the top-level chain, found in either case through the fold table
+//     when one of them folds), and
 //     whether the program can ever consume a CR or LF: when it cannot, a match lies inside one run
 //     of chars between line breaks, so the search skips every run that lacks the literal;
 //   - the chars a match can begin with, when the first-character set has at most three, so the
@@ -10,6 +11,7 @@
 //   - for a pattern that begins with a repeat such as «\w+» (also inside groups, «(\w+)@»), the
 //     run of chars after a failed attempt that no attempt can begin in (DeriveLeadingRun says
 //     why).
+// The vectorised start scans (RegexStartScans.cpp) are derived from here too.
 // They only skip positions where no match can begin; SetExtraPrefilters(false) turns them off.
 // Entry point: DerivePrefilters. Tests: tests/plugins/RegexEngine/RegexPrefilterTest.cpp.
 #include "LiteralScan.h"
@@ -150,6 +152,7 @@ void TRegexEngine::DerivePrefilters() {
   // repeat; which of two equally long ones is taken changes nothing for the scans below, whose
   // tries depend on where the literal occurs in the subject, not on its place in the pattern.
   const char* first = SoleAlternativeChain(compiledProgram.get());
+  DeriveStartScans(first);
   if (first == nullptr)
     return;
   const TChainLiteral required = LongestLiteralOnChain(first, true);
@@ -162,21 +165,20 @@ void TRegexEngine::DerivePrefilters() {
     return;
   // A literal at the very start already drives the scan through firstCharHint (an
   // opLiteralNoCase gives no hint, so it may be the one).
-  const TChainLiteral line =
-      LongestLiteralOnChain(OpcodeOf(first) == opLiteral ? NextNode(first) : first, true);
-  if (line.text == nullptr)
+  const TLiteralRun line =
+      LongestLiteralRun(OpcodeOf(first) == opLiteral ? NextNode(first) : first);
+  if (line.firstNode == nullptr)
     return;
-  const auto length = static_cast<size_t>(line.length);
-  lineLiteralRarest = line.foldsCase
-                          ? literal_scan::RarestFoldedByteIndex(line.text, length, swappedCase)
-                          : literal_scan::RarestByteIndex(line.text, length);
+  const size_t length = line.text.size();
+  const size_t rarest =
+      line.foldsCase ? literal_scan::RarestFoldedByteIndex(line.text.data(), length, swappedCase)
+                     : literal_scan::RarestByteIndex(line.text.data(), length);
   // With a first-char hint, or a few first chars, the scan already jumps from one occurrence of
   // those chars to the next; the literal pays off only when its rarest byte (in both its cases
   // when the literal folds) is rarer than one of them at least.
   const unsigned char rarestCommonness =
-      line.foldsCase
-          ? literal_scan::FoldedCommonness(line.text[lineLiteralRarest], swappedCase)
-          : literal_scan::kByteCommonness[static_cast<unsigned char>(line.text[lineLiteralRarest])];
+      line.foldsCase ? literal_scan::FoldedCommonness(line.text[rarest], swappedCase)
+                     : literal_scan::kByteCommonness[static_cast<unsigned char>(line.text[rarest])];
   const char hint[1] = {firstCharHint};
   const char* scanned = firstCharHint != 0 ? hint : firstChars;
   const int scannedCount = firstCharHint != 0 ? 1 : firstCharCount;
@@ -187,7 +189,13 @@ void TRegexEngine::DerivePrefilters() {
         rarestCommonness < literal_scan::kByteCommonness[static_cast<unsigned char>(scanned[i])];
   if (!rarerThanOne)
     return;
-  lineLiteral = line.text;
-  lineLiteralLength = line.length;
+  lineLiteralText = line.text;
+  if (!byte_class_scan::MakeLiteralFinder(lineLiteralText.data(), length,
+                                          line.foldsCase ? swappedCase : nullptr,
+                                          lineLiteralFinder))
+    return;
+  lineLiteral = lineLiteralText.data();
+  lineLiteralLength = static_cast<int32_t>(length);
   lineLiteralFolds = line.foldsCase;
+  DeriveLinePrefix(first, line.firstNode);
 }

@@ -135,11 +135,7 @@ const char* TRegexEngine::FindMustContain(const char* from) const {
 }
 
 const char* TRegexEngine::FindLineLiteral(const char* from) const {
-  const auto length = static_cast<size_t>(lineLiteralLength);
-  if (lineLiteralFolds)
-    return literal_scan::FindLiteralFolded(from, inputEnd, lineLiteral, length, lineLiteralRarest,
-                                           swappedCase);
-  return literal_scan::FindLiteral(from, inputEnd, lineLiteral, length, lineLiteralRarest);
+  return byte_class_scan::FindLiteralWith(lineLiteralFinder, from, inputEnd, inputEnd);
 }
 
 bool TRegexEngine::Exec() {
@@ -196,6 +192,14 @@ bool TRegexEngine::SearchFrom(const char* s0) {
 bool TRegexEngine::SearchCandidates(const char* from, const char* last) {
   if (extraPrefilters && lineStartCharCount > 0)
     return SearchLineStarts(from, last);
+  if (extraPrefilters && !leadingLiteralText.empty())
+    return SearchLeadingLiteral(from, last);
+  if (extraPrefilters && alternativeLiteralCount > 0)
+    return SearchAlternativeLiterals(from, last);
+  if (extraPrefilters && leadingClassRunMin > 0)
+    return SearchClassRuns(from, last);
+  if (extraPrefilters && startFilterSet)
+    return SearchFilteredStarts(from, last);
   if (firstCharHint != 0 || (extraPrefilters && firstCharCount > 0))
     return SearchFirstChars(from, last);
   for (const char* p = from; p <= last; ++p) {
@@ -267,19 +271,14 @@ bool TRegexEngine::SearchLineStarts(const char* from, const char* last) {
 
 // The program never consumes a line break and every match holds lineLiteral: a match starting at
 // P lies in P's run of chars between line breaks and holds an occurrence of the literal at or
-// after P in that run. So only the positions from a run's start up to an occurrence are tried.
+// after P in that run. So only the positions from a run's start up to an occurrence are tried;
+// when the chars a match takes before the literal are known, a run ends at any other char too.
 bool TRegexEngine::SearchRunsWithLiteral(const char* s0) {
   for (const char* p = s0; p < inputEnd;) {
     const char* occurrence = FindLineLiteral(p);
     if (occurrence == nullptr)
       return false;
-    const char* runStart = p;
-    const size_t gap = static_cast<size_t>(occurrence - p);
-    for (const char breakChar : {'\r', '\n'}) {
-      const auto* lastBreak = static_cast<const char*>(memrchr(p, breakChar, gap));
-      if (lastBreak != nullptr && lastBreak + 1 > runStart)
-        runStart = lastBreak + 1;
-    }
+    const char* runStart = LineRunStart(p, occurrence);
     if (SearchCandidates(runStart, occurrence))
       return true;
     p = occurrence + 1;

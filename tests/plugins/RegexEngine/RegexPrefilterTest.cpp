@@ -1,6 +1,8 @@
 // The extra search prefilters change no result: every pattern finds the same matches with them on
-// and off, on subjects with every kind of line break. Covers plugins/RegexEngine/RegexPrefilter.cpp
-// and the candidate loops of RegexSearch.cpp.
+// and off, on subjects with every kind of line break. Covers
+// plugins/RegexEngine/RegexPrefilter.cpp, RegexStartScans.cpp, the scans of ByteClassScan.h
+// (against plain loops) and the candidate loops of RegexSearch.cpp.
+#include "ByteClassScan.h"
 #include "RegexEngine.h"
 #include "support/MatchTable.h"
 
@@ -361,6 +363,217 @@ TEST(RegexPrefilterTest, MatchesLieWithinLinesOnlyWhenNoneTakesABreakOrNothing) 
   EXPECT_FALSE(engine.MatchesLieWithinLines());
   engine.SetLinePairedSeparator("");
   EXPECT_TRUE(engine.MatchesLieWithinLines());
+}
+
+// --- The vectorised start scans ---
+
+void SetBit(uint8_t* bits, unsigned char c) {
+  bits[c >> 3] |= static_cast<uint8_t>(1u << (c & 7));
+}
+
+bool HasBit(const uint8_t* bits, unsigned char c) {
+  return (bits[c >> 3] >> (c & 7)) & 1;
+}
+
+// A byte class takes exactly the bytes of its set, or is refused: sets of letters in both cases,
+// ranges, single bytes, NUL and 255, and random sets.
+TEST(RegexPrefilterTest, AByteClassTakesExactlyItsSet) {
+  std::mt19937 random(20261225);
+  std::vector<std::string> sets = {
+      "aA",  "abcdefABCDEF0123456789", "\x01", "\xff", std::string(1, '\0'), "@`", "_09azAZ",
+      "Zz[{"};
+  for (int round = 0; round < 300; ++round) {
+    std::string members;
+    std::uniform_int_distribution<int> pick(0, 255);
+    const int count = round % 9;
+    for (int i = 0; i < count; ++i) {
+      const int base = pick(random);
+      for (int c = base; c <= std::min(255, base + round % 5); ++c)
+        members += static_cast<char>(c);
+    }
+    sets.push_back(members);
+  }
+  int made = 0;
+  for (const std::string& members : sets) {
+    uint8_t bits[32] = {};
+    for (const char c : members)
+      SetBit(bits, static_cast<unsigned char>(c));
+    byte_class_scan::TByteClass byteClass;
+    if (!byte_class_scan::MakeByteClass(bits, byteClass))
+      continue;
+    ++made;
+    for (int c = 0; c < 256; ++c)
+      ASSERT_EQ(byteClass.Has(static_cast<unsigned char>(c)),
+                HasBit(bits, static_cast<unsigned char>(c)))
+          << "char " << c << " set " << testing::PrintToString(members);
+  }
+  EXPECT_GT(made, 100);
+}
+
+std::string RandomBytes(std::mt19937& random, size_t length, const std::string& alphabet) {
+  std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+  std::string text;
+  for (size_t i = 0; i < length; ++i)
+    text += alphabet[pick(random)];
+  return text;
+}
+
+// The scans agree with plain loops on random buffers, at every start and end, so that the vector
+// loops (16 or 32 places) and their last places are all covered.
+TEST(RegexPrefilterTest, StartScansAgreeWithPlainLoops) {
+  std::mt19937 random(20261226);
+  const std::string alphabet = "aAbBe0f9_xX(\n\xe9";
+  char folded[256];
+  for (int c = 0; c < 256; ++c)
+    folded[c] = TRegexEngine::DefaultSwapCase(nullptr, static_cast<char>(c));
+  for (int round = 0; round < 400; ++round) {
+    const std::string text = RandomBytes(random, 1 + round % 150, alphabet) + '\0';
+    const char* begin = text.data();
+    const char* end = begin + text.size() - 1;
+    std::uniform_int_distribution<size_t> pick(0, text.size() - 2);
+    const size_t from = pick(random) / 2;
+    // A filter of one or two classes.
+    uint8_t first[32] = {};
+    uint8_t second[32] = {};
+    for (const char c : RandomBytes(random, 1 + round % 3, alphabet))
+      SetBit(first, static_cast<unsigned char>(c));
+    for (const char c : RandomBytes(random, 1 + round % 4, alphabet))
+      SetBit(second, static_cast<unsigned char>(c));
+    byte_class_scan::TStartFilter filter;
+    ASSERT_TRUE(byte_class_scan::MakeByteClass(first, filter.classes[0]));
+    ASSERT_TRUE(byte_class_scan::MakeByteClass(second, filter.classes[1]));
+    filter.count = 1 + round % 2;
+    filter.offsets[0] = round % 3 == 0 ? 1 : 0;
+    filter.offsets[1] = round % 3 == 0 ? 0 : 1 + round % 2;
+    const size_t reach = std::max(filter.offsets[0], filter.count > 1 ? filter.offsets[1] : 0);
+    if (text.size() - 1 > reach + from) {
+      const char* to = end - reach;
+      const char* expected = nullptr;
+      for (const char* p = begin + from; p < to && expected == nullptr; ++p)
+        if (HasBit(first, static_cast<unsigned char>(p[filter.offsets[0]])) &&
+            (filter.count == 1 || HasBit(second, static_cast<unsigned char>(p[filter.offsets[1]]))))
+          expected = p;
+      ASSERT_EQ(byte_class_scan::FindFilteredStart(begin + from, to, filter), expected)
+          << "round " << round;
+    }
+    // A literal, exact and folded.
+    const std::string literal = text.substr(pick(random), 1 + round % 4);
+    for (const char* swapped :
+         {static_cast<const char*>(nullptr), static_cast<const char*>(folded)}) {
+      byte_class_scan::TLiteralFinder finder;
+      ASSERT_TRUE(
+          byte_class_scan::MakeLiteralFinder(literal.data(), literal.size(), swapped, finder));
+      const char* expected = nullptr;
+      for (const char* p = begin + from; p + literal.size() <= end && expected == nullptr; ++p) {
+        bool same = true;
+        for (size_t i = 0; i < literal.size(); ++i)
+          same = same &&
+                 (p[i] == literal[i] ||
+                  (swapped != nullptr && p[i] == swapped[static_cast<unsigned char>(literal[i])]));
+        if (same)
+          expected = p;
+      }
+      ASSERT_EQ(byte_class_scan::FindLiteralWith(finder, begin + from, end, end), expected)
+          << "round " << round << " literal " << testing::PrintToString(literal);
+    }
+    // A run of m chars of a class.
+    const size_t m = 1 + round % 7;
+    if (text.size() - 1 >= from + m) {
+      const char* to = end - m + 1;
+      const char* expected = nullptr;
+      for (const char* p = begin + from; p < to && expected == nullptr; ++p) {
+        size_t k = 0;
+        while (k < m && HasBit(second, static_cast<unsigned char>(p[k])))
+          ++k;
+        if (k == m)
+          expected = p;
+      }
+      ASSERT_EQ(byte_class_scan::FindClassRun(begin + from, to, second, m), expected)
+          << "round " << round << " m " << m;
+    }
+  }
+}
+
+// Patterns for each start scan: a leading literal (joined from adjacent literal nodes, exact and
+// folded parts mixed), a leading repeat of at least 3 chars of a class, first and second chars
+// of several alternatives, and line literals whose prefix chars are known; on subjects long
+// enough for the vector loops, in both case modes and under other character settings.
+TEST(RegexPrefilterTest, StartScansChangeNoResult) {
+  std::vector<TCharSettings> settings;
+  for (const bool i : {false, true}) {
+    settings.push_back({.caseInsensitive = i});
+    settings.push_back({"abcro", " ;", "\n", "", nullptr, i});
+    settings.push_back({"Error_", "\t", "\r", "\r\n", &SwapToNextLetter, i});
+    settings.push_back({"0123456789x", "#@", ";|", ";|", &SwapIntoBreaks, i});
+  }
+  const std::vector<std::string> patterns = {"TODO\\(\\w+\\)",
+                                             "Err\\(\\w+\\)",
+                                             "get[A-Z][a-z]+Count",
+                                             "ab(?i)cE(?-i)rr",
+                                             "(Er)ror",
+                                             "\\bEr+o",
+                                             "\\b[0-9a-f]{3}\\b",
+                                             "[a-c]{3,}r",
+                                             "\\w{4,}?o",
+                                             "\\B[ab]{3}",
+                                             "x{3}",
+                                             "ERROR|WARNING|FATAL",
+                                             "ab|cd|e+f",
+                                             "[a-c]x|Er|\\(",
+                                             "a+b|c?d",
+                                             "[a-z]+_[a-z]+\\(",
+                                             "\\w+@\\w+\\.com",
+                                             "\\d+\\.\\d+\\.\\d+",
+                                             "[^;]+com",
+                                             "E\\w*Error",
+                                             "\\bErr?or",
+                                             "(?m)^E|rr",
+                                             "a\\x00|b",
+                                             "[A-Z][a-z]+Error\\d*",
+                                             "ERROR|rro|COM",
+                                             "er|\\bab(?-i)C|(x)com",
+                                             "Error|error|\\(ab"};
+  std::mt19937 random(20261227);
+  for (int round = 0; round < 60; ++round) {
+    // Some subjects are long enough that a literal search widens its window more than once.
+    const std::string subject = round % 2 == 0 ? RandomSubject(random, 40 + round * 5)
+                                               : RandomTokenSubject(random, 20 + round * round);
+    ASSERT_NO_FATAL_FAILURE(ExpectSameWithAndWithoutPrefilters(patterns, subject, settings));
+  }
+}
+
+// The same scans, with the matches stated.
+TEST(RegexPrefilterTest, StartScansFindTheirMatches) {
+  const TCharSettings folded{.caseInsensitive = true};
+  const std::string padding(40, '.');
+  EXPECT_EQ(FindAll("TODO\\(\\w+\\)", padding + "TODO(x) todo(y) TODO()", true),
+            (std::vector<TMatch>{{41, 7}}));
+  EXPECT_EQ(FindAll("TODO\\(\\w+\\)", padding + "TODO(x) todo(y) TODO()", true, folded),
+            (std::vector<TMatch>{{41, 7}, {49, 7}}));
+  EXPECT_EQ(FindAll("\\b[0-9a-f]{4}\\b", padding + "beef 12345 dead0 0a0b ABCD", true),
+            (std::vector<TMatch>{{41, 4}, {58, 4}}));
+  EXPECT_EQ(FindAll("\\b[0-9a-f]{4}\\b", padding + "beef 12345 dead0 0a0b ABCD", true, folded),
+            (std::vector<TMatch>{{41, 4}, {58, 4}, {63, 4}}));
+  EXPECT_EQ(FindAll("ERROR|WARNING|FATAL", padding + "ERRORS warning FATAL", true),
+            (std::vector<TMatch>{{41, 5}, {56, 5}}));
+  EXPECT_EQ(FindAll("ERROR|WARNING|FATAL", padding + "ERRORS warning FATAL", true, folded),
+            (std::vector<TMatch>{{41, 5}, {48, 7}, {56, 5}}));
+  // A leading literal that overlaps its own next place, after a failed attempt there.
+  EXPECT_EQ(FindAll("aa\\d", padding + "aaa1 aa2", true), (std::vector<TMatch>{{42, 3}, {46, 3}}));
+  EXPECT_EQ(FindAll("aa\\d", padding + "aAa1 aA2", true, folded),
+            (std::vector<TMatch>{{42, 3}, {46, 3}}));
+  // The alternatives' literals: a failed attempt, then a match one char further on; a literal
+  // right at the end of the first window, and one far beyond it.
+  for (const TCharSettings& mode : {TCharSettings{}, folded}) {
+    EXPECT_EQ(FindAll("ab\\b|bcd|Error", padding + "abcd ab Error", true, mode),
+              (std::vector<TMatch>{{42, 3}, {46, 2}, {49, 5}}));
+    EXPECT_EQ(FindAll("ab\\b|bcd|Error", std::string(256, '.') + "Error", true, mode),
+              (std::vector<TMatch>{{257, 5}}));
+    EXPECT_EQ(FindAll("ab\\b|bcd|Error", std::string(3000, '.') + "ab bcd", true, mode),
+              (std::vector<TMatch>{{3001, 2}, {3004, 3}}));
+  }
+  EXPECT_EQ(FindAll("[a-z]+_[a-z]+\\(", padding + "x foo_bar(1) Foo_bar( a_b_c(", true),
+            (std::vector<TMatch>{{43, 8}, {55, 7}, {65, 4}}));
 }
 
 } // namespace

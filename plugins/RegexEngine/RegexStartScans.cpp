@@ -1,0 +1,337 @@
+// The vectorised start scans of the prefilters (ByteClassScan.h), derived once per compile and
+// run by the search driver:
+//   - the literal that every match begins with (adjacent literal nodes joined), found by two of
+//     its rarest chars, or the literals that the top-level alternatives begin with;
+//   - for a pattern that begins with a repeat of at least m chars of one class, such as
+//     «\b[0-9a-f]{16}», the places where m chars of that class stand;
+//   - the class of the first char of a match and, where the program tells it, of the second, both
+//     tested 16 or 32 places at a time;
+//   - for the line literal (RegexPrefilter.cpp), the chars that a match can take before it, so
+//     that the positions before a char outside them are skipped.
+// Like every prefilter they only skip positions where no match can begin; SetExtraPrefilters
+// (false) turns them off. Entry points: DeriveStartScans, DeriveLinePrefix, the Search* loops.
+// Tests: tests/plugins/RegexEngine/RegexPrefilterTest.cpp.
+#include "ByteClassScan.h"
+#include "LiteralScan.h"
+#include "RegexEngine.h"
+#include "RegexProgram.h"
+
+#include <algorithm>
+#include <cstring>
+
+using namespace regex_program;
+
+namespace {
+
+// A second-char class with more members than this filters too little to pay for its test.
+constexpr int kMaxUsefulSecondChars = 200;
+
+// How common (literal_scan::kByteCommonness) a first char is at least for the scans of the
+// alternatives' literals to beat the first-char filter: the most common lower-case letters.
+constexpr unsigned char kCommonFirstChar = 150;
+
+// The smallest count of a leading repeat for which the run scan beats the first-char filter.
+constexpr int32_t kMinClassRun = 3;
+
+bool IsZeroWidth(uint8_t op) {
+  return op == opComment || op == opEmpty || op == opWordBoundary || op == opNotWordBoundary ||
+         op == opLineStart || op == opInputStart || IsGroupOpen(op) || IsGroupClose(op);
+}
+
+// The first node of a chain that can consume a char: the nodes before it match the empty string
+// and only restrict where a match may be.
+const char* FirstConsumingNode(const char* node) {
+  while (node != nullptr && IsZeroWidth(OpcodeOf(node)))
+    node = NextNodeOf(node);
+  return node;
+}
+
+bool IsLiteralNode(const char* node) {
+  const uint8_t op = OpcodeOf(node);
+  return (op == opLiteral || op == opLiteralNoCase) && OperandOf(node)[0] != '\0';
+}
+
+int MemberCount(const TRegexCharSet& set) {
+  int count = 0;
+  for (const uint8_t b : set.bits)
+    count += __builtin_popcount(b);
+  return count;
+}
+
+void AddAllOf(TRegexCharSet& into, const TRegexCharSet& from) {
+  for (size_t i = 0; i < sizeof into.bits; ++i)
+    into.bits[i] |= from.bits[i];
+}
+
+// Whether the node is one char: a one-char node or a literal of one char.
+bool IsOneCharNode(const char* node) {
+  return FactsOf(OpcodeOf(node)).charTest != ctNone ||
+         (IsLiteralNode(node) && OperandOf(node)[1] == '\0');
+}
+
+} // namespace
+
+// Adds the chars that the node can consume; false when the node is none that this states (an
+// alternation, a loop, a back-reference, the separator test).
+bool TRegexEngine::AddConsumedChars(const char* node, TRegexCharSet& chars) const {
+  const uint8_t op = OpcodeOf(node);
+  if (IsZeroWidth(op))
+    return true;
+  const TOpcodeFacts& facts = FactsOf(op);
+  if (facts.charTest != ctNone) {
+    for (int c = 1; c < 256; ++c)
+      if (CharTestTakes(facts.charTest, OperandOf(node), static_cast<unsigned char>(c)))
+        chars.Add(static_cast<unsigned char>(c));
+    return true;
+  }
+  if (op == opLiteral || op == opLiteralNoCase) {
+    for (const char* c = OperandOf(node); *c != '\0'; ++c) {
+      chars.Add(static_cast<unsigned char>(*c));
+      if (op == opLiteralNoCase)
+        chars.Add(static_cast<unsigned char>(SwapCase(*c)));
+    }
+    return true;
+  }
+  if (IsSimpleRepeat(op) && !IsBackRef(OpcodeOf(RepeatOperandOf(node))))
+    return AddConsumedChars(RepeatOperandOf(node), chars);
+  return false;
+}
+
+// The literal nodes from `node` on, up to the first other node, joined into one text that folds
+// case when one of them does. A match that passes the first passes them all one after another,
+// so it holds that text there; where a part compared exactly is taken through the case swap, a
+// scan finds more places, never fewer.
+TRegexEngine::TLiteralRun TRegexEngine::LiteralRunAt(const char* node) const {
+  TLiteralRun run;
+  run.firstNode = node;
+  for (; node != nullptr && IsLiteralNode(node); node = NextNodeOf(node)) {
+    run.text += OperandOf(node);
+    run.foldsCase = run.foldsCase || OpcodeOf(node) == opLiteralNoCase;
+  }
+  return run;
+}
+
+// The longest run of adjacent literal nodes on the chain from `from` (LiteralRunAt; a later one
+// winning over an earlier one of the same length). Every match of a sole alternative passes the
+// nodes of its chain, so it holds the run's text.
+TRegexEngine::TLiteralRun TRegexEngine::LongestLiteralRun(const char* from) const {
+  TLiteralRun longest;
+  for (const char* node = from; node != nullptr; node = NextNodeOf(node)) {
+    if (!IsLiteralNode(node))
+      continue;
+    const TLiteralRun run = LiteralRunAt(node);
+    if (run.text.size() >= longest.text.size())
+      longest = run;
+    while (NextNodeOf(node) != nullptr && IsLiteralNode(NextNodeOf(node)))
+      node = NextNodeOf(node);
+  }
+  return longest;
+}
+
+// The chars that the nodes before the line literal's first node can take, when each of them is
+// a node whose chars are known; a match's chars before its occurrence of the literal are all
+// among them.
+void TRegexEngine::DeriveLinePrefix(const char* first, const char* literalNode) {
+  linePrefixKnown = false;
+  linePrefixSet.Clear();
+  for (const char* node = first; node != literalNode; node = NextNodeOf(node))
+    if (node == nullptr || !AddConsumedChars(node, linePrefixSet))
+      return;
+  linePrefixKnown = true;
+}
+
+// The chars that can stand second in a match, for every top-level alternative that begins with a
+// literal, a one-char node or a repeat of one; false for any other start. The walk of the first
+// chars (RegexFirstChars.cpp) gives what can follow a first char.
+bool TRegexEngine::DeriveSecondChars(TRegexCharSet& second) {
+  const TRegexCharSet savedFirstChars = firstCharSet;
+  const auto addFirstCharsOf = [&](const char* node) {
+    firstCharSet.Clear();
+    if (node == nullptr)
+      firstCharSet.AddAll();
+    else
+      CollectFirstChars(node);
+    AddAllOf(second, firstCharSet);
+    firstCharSet = savedFirstChars;
+  };
+  for (const char* alternative = compiledProgram.get() + 1; IsAlternative(alternative);
+       alternative = NextNodeOf(alternative)) {
+    const char* node = FirstConsumingNode(OperandOf(alternative));
+    if (node == nullptr)
+      return false;
+    const uint8_t op = OpcodeOf(node);
+    if (IsLiteralNode(node) && OperandOf(node)[1] != '\0') {
+      const char c = OperandOf(node)[1];
+      second.Add(static_cast<unsigned char>(c));
+      if (op == opLiteralNoCase)
+        second.Add(static_cast<unsigned char>(SwapCase(c)));
+    } else if (IsOneCharNode(node)) {
+      addFirstCharsOf(NextNodeOf(node));
+    } else if (IsSimpleRepeat(op) && IsOneCharNode(RepeatOperandOf(node))) {
+      const TSimpleRepeat repeat = SimpleRepeatOf(node);
+      if (repeat.min < 1)
+        return false;
+      if (repeat.max >= 2)
+        AddConsumedChars(repeat.operand, second);
+      if (repeat.min == 1)
+        addFirstCharsOf(NextNodeOf(node));
+    } else {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Each top-level alternative of two or more begins with a literal run of two chars at least
+// (after nodes that match the empty string): a match begins at a place of one of them.
+void TRegexEngine::DeriveAlternativeLiterals() {
+  alternativeLiteralCount = 0;
+  int count = 0;
+  for (const char* alternative = compiledProgram.get() + 1; IsAlternative(alternative);
+       alternative = NextNodeOf(alternative)) {
+    const char* node = FirstConsumingNode(OperandOf(alternative));
+    if (count == kMaxAlternativeLiterals || node == nullptr || !IsLiteralNode(node) ||
+        OperandOf(node)[1] == '\0')
+      return;
+    const TLiteralRun run = LiteralRunAt(node);
+    alternativeLiteralTexts[count] = run.text;
+    if (!byte_class_scan::MakeLiteralFinder(
+            alternativeLiteralTexts[count].data(), alternativeLiteralTexts[count].size(),
+            run.foldsCase ? swappedCase : nullptr, alternativeLiteralFinders[count]))
+      return;
+    ++count;
+  }
+  // First chars that are all rare (upper-case letters, digits, most punctuation) are found as
+  // fast by the first- and second-char filter, in one pass instead of one per literal.
+  bool commonFirstChar = false;
+  for (int c = 1; c < 256; ++c)
+    commonFirstChar = commonFirstChar || (firstCharSet.Has(static_cast<unsigned char>(c)) &&
+                                          literal_scan::kByteCommonness[c] >= kCommonFirstChar);
+  if (count >= 2 && commonFirstChar)
+    alternativeLiteralCount = count;
+}
+
+void TRegexEngine::DeriveStartScans(const char* soleChain) {
+  DeriveAlternativeLiterals();
+  leadingLiteralText.clear();
+  leadingClassRunMin = 0;
+  startFilterSet = false;
+  if (const char* node = FirstConsumingNode(soleChain); node != nullptr) {
+    if (IsLiteralNode(node) && OperandOf(node)[1] != '\0') {
+      const TLiteralRun run = LiteralRunAt(node);
+      leadingLiteralText = run.text;
+      if (!byte_class_scan::MakeLiteralFinder(leadingLiteralText.data(), leadingLiteralText.size(),
+                                              run.foldsCase ? swappedCase : nullptr,
+                                              leadingLiteralFinder))
+        leadingLiteralText.clear();
+    } else if (IsSimpleRepeat(OpcodeOf(node)) && SimpleRepeatOf(node).min >= kMinClassRun) {
+      leadingClassRunSet.Clear();
+      if (AddConsumedChars(SimpleRepeatOf(node).operand, leadingClassRunSet) &&
+          IsOneCharNode(SimpleRepeatOf(node).operand))
+        leadingClassRunMin = SimpleRepeatOf(node).min;
+    }
+  }
+  // The end position is never a candidate of the filter: it reads the char after a start.
+  if (firstCharSet.Has(0) ||
+      !byte_class_scan::MakeByteClass(firstCharSet.bits, startFilter.classes[0]))
+    return;
+  startFilter.count = 1;
+  startFilter.offsets[0] = 0;
+  TRegexCharSet second;
+  if (DeriveSecondChars(second) && MemberCount(second) <= kMaxUsefulSecondChars &&
+      byte_class_scan::MakeByteClass(second.bits, startFilter.classes[1])) {
+    startFilter.count = 2;
+    startFilter.offsets[1] = 1;
+  }
+  // A single first char alone is found by memchr as fast.
+  startFilterSet = startFilter.count == 2 || MemberCount(firstCharSet) > 1;
+}
+
+// Candidates are the places of the leading literal.
+bool TRegexEngine::SearchLeadingLiteral(const char* from, const char* last) {
+  for (const char* p = from;; ++p) {
+    p = byte_class_scan::FindLiteralWith(leadingLiteralFinder, p, last + 1, inputEnd);
+    if (p == nullptr)
+      return false;
+    if (TryMatchAt(p))
+      return true;
+  }
+}
+
+// Candidates are the places of the alternatives' literals, each looked for in a window that
+// doubles while none of them is in it: a search that ends at its first match reads about as far
+// as that match for each literal, not as far as the rarest literal's next place.
+bool TRegexEngine::SearchAlternativeLiterals(const char* from, const char* last) {
+  constexpr ptrdiff_t kFirstWindow = 256;
+  ptrdiff_t window = kFirstWindow;
+  for (const char* p = from; p <= last;) {
+    const char* windowEnd = last + 1 - p > window ? p + window : last + 1;
+    const char* candidate = nullptr;
+    for (int k = 0; k < alternativeLiteralCount; ++k) {
+      const char* to = candidate != nullptr ? candidate : windowEnd;
+      if (const char* found =
+              byte_class_scan::FindLiteralWith(alternativeLiteralFinders[k], p, to, inputEnd))
+        candidate = found;
+    }
+    if (candidate == nullptr) {
+      p = windowEnd;
+      window *= 2;
+      continue;
+    }
+    if (TryMatchAt(candidate))
+      return true;
+    p = candidate + 1;
+    window = kFirstWindow;
+  }
+  return false;
+}
+
+// Candidates are the places where leadingClassRunMin chars of leadingClassRunSet begin.
+bool TRegexEngine::SearchClassRuns(const char* from, const char* last) {
+  const auto m = static_cast<size_t>(leadingClassRunMin);
+  if (inputEnd - from < static_cast<ptrdiff_t>(m))
+    return false;
+  const char* to = std::min(last + 1, inputEnd - m + 1);
+  for (const char* p = from; p < to; ++p) {
+    p = byte_class_scan::FindClassRun(p, to, leadingClassRunSet.bits, m);
+    if (p == nullptr)
+      return false;
+    if (TryMatchAt(p))
+      return true;
+    p = AfterLeadingRun(p);
+  }
+  return false;
+}
+
+// Candidates pass the first-char (and second-char) filter; the end position never does.
+bool TRegexEngine::SearchFilteredStarts(const char* from, const char* last) {
+  const char* to = std::min(last + 1, inputEnd);
+  for (const char* p = from; p < to; ++p) {
+    p = byte_class_scan::FindFilteredStart(p, to, startFilter);
+    if (p == nullptr)
+      return false;
+    if (TryMatchAt(p))
+      return true;
+    p = AfterLeadingRun(p);
+  }
+  return false;
+}
+
+// Where the candidates before an occurrence of the line literal begin: after the last char
+// before it that no match takes ahead of the literal, or after the last line break.
+const char* TRegexEngine::LineRunStart(const char* from, const char* occurrence) const {
+  if (linePrefixKnown) {
+    const char* runStart = occurrence;
+    while (runStart > from && linePrefixSet.Has(static_cast<unsigned char>(runStart[-1])))
+      --runStart;
+    return runStart;
+  }
+  const char* runStart = from;
+  const size_t gap = static_cast<size_t>(occurrence - from);
+  for (const char breakChar : {'\r', '\n'}) {
+    const auto* lastBreak = static_cast<const char*>(memrchr(from, breakChar, gap));
+    if (lastBreak != nullptr && lastBreak + 1 > runStart)
+      runStart = lastBreak + 1;
+  }
+  return runStart;
+}
