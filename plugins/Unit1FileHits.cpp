@@ -107,7 +107,8 @@ bool ForEachPlainHitFast(TSynEditStringList& lines, const std::string& fileName,
       fileLines.MoveTo(place);
       const TBufferCoord coord{static_cast<int>(place - fileLines.LineStart()) + 1,
                                static_cast<int>(fileLines.Line()) + 1};
-      onHit({coord, length, fileLines.LineText()});
+      const std::string_view lineText = fileLines.LineText();
+      onHit({coord, length, lineText, fileLines.LineTextEndsWithNul()});
       anyHit = true;
     }
     fileLines.LeavePiece();
@@ -199,7 +200,9 @@ bool ForEachRegexHitFast(TRegexEngine& engine, TSynEditStringList& lines,
       fileLines.MoveTo(place);
       const TBufferCoord coord{static_cast<int>(place - fileLines.LineStart()) + 1,
                                static_cast<int>(fileLines.Line()) + 1};
-      onHit({coord, static_cast<int>(engine.MatchText(0).size()), fileLines.LineText()});
+      const std::string_view lineText = fileLines.LineText();
+      onHit({coord, static_cast<int>(engine.MatchText(0).size()), lineText,
+             fileLines.LineTextEndsWithNul()});
       anyHit = true;
     }
     if (static_cast<size_t>(engine.InputLength()) < piece.size())

@@ -24,11 +24,13 @@ class TRegexEngine;
 enum class TSearchPath { Fast, Straightforward };
 
 // A hit: its column and line (both from 1) in the joined text, its length, and the text of
-// its line (valid during the handler's call).
+// its line (valid during the handler's call). When lineTextEndsWithNul, a NUL follows the line's
+// text, so that it can be handed on as a C string without a copy.
 struct TFileHit {
   TBufferCoord place;
   int length;
   std::string_view lineText;
+  bool lineTextEndsWithNul = false;
 };
 
 using THitHandler = std::function<void(const TFileHit& hit)>;

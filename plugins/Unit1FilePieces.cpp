@@ -227,8 +227,11 @@ size_t TFileLines::LineEnd() {
 std::string_view TFileLines::LineText() {
   const size_t end = LineEnd();
   if (lineStart >= pieces.Start() && end <= pieces.End()) {
+    // The piece is followed by a NUL.
+    textEndsWithNul = end == pieces.End();
     return pieces.Piece().substr(lineStart - pieces.Start(), end - lineStart);
   }
+  textEndsWithNul = true;
   if (copyOfLine != lineStart) {
     lineCopy.resize(end - lineStart);
     size_t copied = 0;

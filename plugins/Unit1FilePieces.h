@@ -96,6 +96,9 @@ public:
   // The current line's whole text: a view of the piece, or of a copy read from the file when the
   // line reaches outside the piece. Valid until the next call.
   std::string_view LineText();
+  // Whether a NUL follows the text that LineText gave: the line's copy, or a line that ends where
+  // the piece does.
+  bool LineTextEndsWithNul() const { return textEndsWithNul; }
   // Called before the pieces read on: once a place was asked for, counts the breaks up to where
   // the next piece begins.
   void LeavePiece();
@@ -121,5 +124,6 @@ private:
   size_t lineEnd = 0;
   size_t copyOfLine = fast_scan::kNone;
   std::string lineCopy;
+  bool textEndsWithNul = false; // of the last LineText
   std::unique_ptr<char[]> scratch;
 };

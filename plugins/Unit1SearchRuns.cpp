@@ -57,13 +57,19 @@ class THitReporter {
 public:
   explicit THitReporter(const std::string& fileName) : fileName(fileName) {}
 
+  // The host takes the line as a C string: a line's text without a NUL after it is copied once
+  // for all the hits on it.
   void Report(const TFileHit& hit) {
     const int line = hit.place.Line - 1;
-    if (line != cachedLine) {
-      cachedText.assign(hit.lineText);
-      cachedLine = line;
+    const char* lineText = hit.lineText.data();
+    if (!hit.lineTextEndsWithNul) {
+      if (line != cachedLine) {
+        cachedText.assign(hit.lineText);
+        cachedLine = line;
+      }
+      lineText = cachedText.c_str();
     }
-    qbAddSearchResult(fileName.c_str(), cachedText.c_str(), hit.place.Char, line, hit.length);
+    qbAddSearchResult(fileName.c_str(), lineText, hit.place.Char, line, hit.length);
     qbAppProcessMessages();
   }
 

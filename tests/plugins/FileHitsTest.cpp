@@ -40,6 +40,11 @@ protected:
     std::vector<TReportedHit> hits;
     search(fileName, [&](const TFileHit& hit) {
       hits.push_back({hit.place.Char, hit.place.Line, hit.length, std::string(hit.lineText)});
+      // A line said to end with a NUL is handed to the host as it stands.
+      if (hit.lineTextEndsWithNul)
+        EXPECT_EQ(hit.lineText.data()[hit.lineText.size()], '\0') << hit.lineText;
+      else
+        ++copiedLines;
     });
     return hits;
   }
@@ -130,6 +135,7 @@ protected:
   }
 
   using enum TSearchPath;
+  int copiedLines = 0; // hits whose line the host would get as a copy
   TTempFolder folder;
   TSynEditStringList lines;
   std::mt19937 random{20261222};
@@ -175,6 +181,16 @@ TEST_F(FileHitsTest, HitsOfAPhraseWithoutBreaksKeepTheirPlacesInEveryKindOfFile)
     const std::vector<TReportedHit> expected = {{1, 1, 2, "ab"}, {2, 2, 2, "xab"}, {1, 4, 2, "ab"}};
     EXPECT_EQ(PlainHits(bytes, "AB", false, Fast), expected) << testing::PrintToString(bytes);
   }
+}
+
+TEST_F(FileHitsTest, OnlyALineThatEndsThePieceOrIsACopyGoesOnWithoutACopy) {
+  // "ab" on the first line is followed by its break; the last line ends the file and its piece;
+  // a line longer than a piece of the plain search is read into a copy of its own.
+  EXPECT_EQ(RegexHits("ab\nab", "ab", true, Fast).size(), 2u);
+  EXPECT_EQ(copiedLines, 1);
+  copiedLines = 0;
+  EXPECT_EQ(PlainHits("xxxxxxxxab\nab\n", "ab", true, Fast, 4).size(), 2u);
+  EXPECT_EQ(copiedLines, 1);
 }
 
 TEST_F(FileHitsTest, PiecesOfWholeLinesKeepTheSubjectsStartAndEnd) {
