@@ -55,6 +55,28 @@ TFileHit HitInLines(const TSynEditStringList& lines, TBufferCoord place, int len
   return {place, length, lines.Strings(place.Line - 1)};
 }
 
+// The hit at a file place of the current piece, its line found by fileLines.
+TFileHit HitAtPlace(TFileLines& fileLines, size_t place, int length) {
+  fileLines.MoveTo(place);
+  const TBufferCoord coord{static_cast<int>(place - fileLines.LineStart()) + 1,
+                           static_cast<int>(fileLines.Line()) + 1};
+  const std::string_view lineText = fileLines.LineText();
+  return {coord, length, lineText, fileLines.LineTextEndsWithNul()};
+}
+
+// Hands on every match of Exec and then ExecNext, each as the hit that hitAt makes of its index
+// in the subject (from 0) and its length. True when there was one.
+template <typename HitAt>
+bool ForEachMatch(TRegexEngine& engine, const THitHandler& onHit, HitAt hitAt) {
+  bool anyHit = false;
+  for (bool found = engine.Exec(); found; found = engine.ExecNext()) {
+    onHit(hitAt(static_cast<size_t>(engine.MatchStart(0) - 1),
+                static_cast<int>(engine.MatchText(0).size())));
+    anyHit = true;
+  }
+  return anyHit;
+}
+
 bool ForEachPlainHitStraightforward(TSynEditStringList& lines, const std::string& fileName,
                                     std::string phrase, bool caseSensitive,
                                     const THitHandler& onHit) {
@@ -103,12 +125,7 @@ bool ForEachPlainHitFast(TSynEditStringList& lines, const std::string& fileName,
     const std::string_view piece = pieces.Piece();
     for (size_t at = finder.Find(piece, 0); at != fast_scan::kNone;
          at = finder.Find(piece, at + 1)) {
-      const size_t place = pieces.Start() + at;
-      fileLines.MoveTo(place);
-      const TBufferCoord coord{static_cast<int>(place - fileLines.LineStart()) + 1,
-                               static_cast<int>(fileLines.Line()) + 1};
-      const std::string_view lineText = fileLines.LineText();
-      onHit({coord, length, lineText, fileLines.LineTextEndsWithNul()});
+      onHit(HitAtPlace(fileLines, pieces.Start() + at, length));
       anyHit = true;
     }
     fileLines.LeavePiece();
@@ -134,13 +151,9 @@ bool ForEachRegexHitStraightforward(TRegexEngine& engine, TSynEditStringList& li
   lines.LoadFromFile(fileName);
   engine.SetExtraPrefilters(false);
   engine.SetInputString(JoinLines(lines));
-  bool anyHit = false;
-  for (bool found = engine.Exec(); found; found = engine.ExecNext()) {
-    onHit(HitInLines(lines, WalkToPosition(lines, engine.MatchStart(0) - 1),
-                     static_cast<int>(engine.MatchText(0).size())));
-    anyHit = true;
-  }
-  return anyHit;
+  return ForEachMatch(engine, onHit, [&](size_t index, int length) {
+    return HitInLines(lines, WalkToPosition(lines, static_cast<int>(index)), length);
+  });
 }
 
 // The joined text in the text buffer, searched where it stands.
@@ -153,13 +166,9 @@ bool ForEachRegexHitInText(TRegexEngine& engine, TSynEditStringList& lines,
   if (LacksRequiredLiteral(engine, std::string_view(text).substr(0, text.find('\0'))))
     return false;
   engine.SetInputView(text.c_str(), text.size());
-  bool anyHit = false;
-  for (bool found = engine.Exec(); found; found = engine.ExecNext()) {
-    onHit(HitInLines(lines, lines.CharIndexToRowCol(engine.MatchStart(0) - 1),
-                     static_cast<int>(engine.MatchText(0).size())));
-    anyHit = true;
-  }
-  return anyHit;
+  return ForEachMatch(engine, onHit, [&](size_t index, int length) {
+    return HitInLines(lines, lines.CharIndexToRowCol(static_cast<int>(index)), length);
+  });
 }
 
 // Whether every match lies inside one line, independent of the breaks around it. A pattern that
@@ -195,16 +204,10 @@ bool ForEachRegexHitFast(TRegexEngine& engine, TSynEditStringList& lines,
     engine.SetInputView(piece.data(), piece.size(),
                         pieces.Start() == 0 ? TRegexEngine::TViewStart::SubjectStart
                                             : TRegexEngine::TViewStart::AfterLineBreak);
-    for (bool found = engine.Exec(); found; found = engine.ExecNext()) {
-      const size_t place = pieces.Start() + static_cast<size_t>(engine.MatchStart(0) - 1);
-      fileLines.MoveTo(place);
-      const TBufferCoord coord{static_cast<int>(place - fileLines.LineStart()) + 1,
-                               static_cast<int>(fileLines.Line()) + 1};
-      const std::string_view lineText = fileLines.LineText();
-      onHit({coord, static_cast<int>(engine.MatchText(0).size()), lineText,
-             fileLines.LineTextEndsWithNul()});
-      anyHit = true;
-    }
+    const bool pieceHit = ForEachMatch(engine, onHit, [&](size_t index, int length) {
+      return HitAtPlace(fileLines, pieces.Start() + index, length);
+    });
+    anyHit = anyHit || pieceHit;
     if (static_cast<size_t>(engine.InputLength()) < piece.size())
       break;
     fileLines.LeavePiece();

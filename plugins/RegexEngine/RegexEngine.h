@@ -459,6 +459,8 @@ private:
   void DeriveAlternativeLiterals();
   bool SearchLeadingLiteral(const char* from, const char* last);
   bool SearchAlternativeLiterals(const char* from, const char* last);
+  template <typename FindNext>
+  bool SearchFoundStarts(const char* from, const char* to, FindNext findNext);
   bool SearchClassRuns(const char* from, const char* last);
   bool SearchFilteredStarts(const char* from, const char* last);
   const char* LineRunStart(const char* from, const char* occurrence) const;

@@ -286,14 +286,12 @@ bool TRegexEngine::SearchAlternativeLiterals(const char* from, const char* last)
   return false;
 }
 
-// Candidates are the places where leadingClassRunMin chars of leadingClassRunSet begin.
-bool TRegexEngine::SearchClassRuns(const char* from, const char* last) {
-  const auto m = static_cast<size_t>(leadingClassRunMin);
-  if (inputEnd - from < static_cast<ptrdiff_t>(m))
-    return false;
-  const char* to = std::min(last + 1, inputEnd - m + 1);
+// Tries the candidates in [from, to) that findNext(p, to) gives, the first at or after p, or
+// nullptr when there is none; after a failed one, the search goes on past the leading run.
+template <typename FindNext>
+bool TRegexEngine::SearchFoundStarts(const char* from, const char* to, FindNext findNext) {
   for (const char* p = from; p < to; ++p) {
-    p = byte_class_scan::FindClassRun(p, to, leadingClassRunSet.bits, m);
+    p = findNext(p, to);
     if (p == nullptr)
       return false;
     if (TryMatchAt(p))
@@ -303,18 +301,22 @@ bool TRegexEngine::SearchClassRuns(const char* from, const char* last) {
   return false;
 }
 
+// Candidates are the places where leadingClassRunMin chars of leadingClassRunSet begin.
+bool TRegexEngine::SearchClassRuns(const char* from, const char* last) {
+  const auto m = static_cast<size_t>(leadingClassRunMin);
+  if (inputEnd - from < static_cast<ptrdiff_t>(m))
+    return false;
+  return SearchFoundStarts(
+      from, std::min(last + 1, inputEnd - m + 1), [&](const char* p, const char* to) {
+        return byte_class_scan::FindClassRun(p, to, leadingClassRunSet.bits, m);
+      });
+}
+
 // Candidates pass the first-char (and second-char) filter; the end position never does.
 bool TRegexEngine::SearchFilteredStarts(const char* from, const char* last) {
-  const char* to = std::min(last + 1, inputEnd);
-  for (const char* p = from; p < to; ++p) {
-    p = byte_class_scan::FindFilteredStart(p, to, startFilter);
-    if (p == nullptr)
-      return false;
-    if (TryMatchAt(p))
-      return true;
-    p = AfterLeadingRun(p);
-  }
-  return false;
+  return SearchFoundStarts(from, std::min(last + 1, inputEnd), [&](const char* p, const char* to) {
+    return byte_class_scan::FindFilteredStart(p, to, startFilter);
+  });
 }
 
 // Where the candidates before an occurrence of the line literal begin: after the last char
