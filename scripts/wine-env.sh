@@ -19,8 +19,10 @@ wine_arch_of_build() {
 }
 
 # Makes the prefix $1 for the architecture $2 unless it is ready: Wine's virtual desktop of
-# 1280x800 (windows get frames and hide at once without a window manager) and Wine's own fonts
-# (caption buttons would otherwise draw as letters). Needs the X display.
+# 1280x800 (windows get frames and hide at once without a window manager), Wine's own fonts
+# (caption buttons would otherwise draw as letters), and no crash dialog: a program that crashes
+# prints its backtrace and ends with its exception code (5 for an access violation) instead of
+# waiting on a dialog that nobody closes. Needs the X display.
 wine_prefix_setup() {
   local prefix=$1 arch=$2
   [ -f "$prefix/.filefind-prefix-ready" ] && return 0
@@ -32,6 +34,7 @@ wine_prefix_setup() {
     wineboot -i
     wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f >/dev/null
     wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d 1280x800 /f >/dev/null
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null
     wineserver -w
     cp /usr/share/wine/fonts/*.ttf "$prefix/drive_c/windows/Fonts/"
   )

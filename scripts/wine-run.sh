@@ -16,4 +16,15 @@ if [ -z "${DISPLAY:-}" ]; then
   exit 2
 fi
 wine_env "$prefix"
-exec wine "$@"
+# A crash of the Windows program never kills Wine by a signal: Wine prints the backtrace and the
+# program ends with the low byte of its exception code (5 for an access violation). Wine's own
+# loader has, rarely, died of SIGSEGV (status 139) as a test program exited after passing; such a
+# death is Wine's, so the program runs once more.
+status=0
+wine "$@" || status=$?
+if [ "$status" -eq 139 ]; then
+  echo "wine-run: Wine died of SIGSEGV running $1; running it once more" >&2
+  status=0
+  wine "$@" || status=$?
+fi
+exit "$status"
