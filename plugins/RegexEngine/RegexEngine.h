@@ -13,6 +13,7 @@
 //   RegexSearch.cpp      EnsureProgram, ExecPos, ExecNext, registers    (tests: RegexSearchTest)
 //   RegexPrefilter.cpp   prefilters beyond the hints (line literal...)  (tests: RegexPrefilterTest)
 //   RegexStartScans.cpp  the vectorised start scans (ByteClassScan.h)   (tests: RegexPrefilterTest)
+//   RegexMatchLength.cpp MaxMatchLength, the longest an attempt reads  (tests: RegexPrefilterTest)
 //   RegexDump.cpp        DumpRegexProgram, the readable program listing
 // Matches are checked against a literal recursive reference matcher in RegexOracleTest, and the
 // compiler and matcher together against PCRE2 in RegexPcre2Test.
@@ -231,6 +232,15 @@ public:
   // it. Then the matches in a text are the same whatever kind of break its lines end with.
   // Compiles the pattern when there is no program yet, raising its errors as Exec would.
   bool MatchesLieWithinLines();
+  // The most chars past its start that an attempt at a start position can look at: every
+  // match is at most this long, and an attempt at position p reads no char beyond index
+  // p + bound (the char there included, as a one-char node that fails or an assertion does) and
+  // none before p - 1. -1 when no bound is known (an unbounded repeat, a back-reference, a loop).
+  // One exception, for the paired separator: a multi-line "^" at p also reads p - 2, and a
+  // multi-line "$" at p + bound also reads the char after it; their answer differs on a subject
+  // cut there only when a char of LinePairedSeparator is not among LineBreakChars.
+  // Compiles the pattern when there is no program yet, raising its errors as Exec would.
+  int32_t MaxMatchLength();
 
   // The most memory the matcher's backtracking stack may take (BacktrackStack.h has the default);
   // a search that needs more ends with error 1016.
@@ -290,6 +300,7 @@ private:
   int lineStartCharCount = 0;              // 0: the pattern does not begin with a multi-line "^"
   const char* leadingRunOperand = nullptr; // the single-char node of a leading «X+», or none
   bool matchesWithinLines = false;         // MatchesLieWithinLines
+  int32_t maxMatchLength = -1;             // MaxMatchLength (RegexMatchLength.cpp)
   // The vectorised start scans (RegexStartScans.cpp).
   std::string lineLiteralText;  // lineLiteral's chars: adjacent literal nodes joined
   bool linePrefixKnown = false; // linePrefixSet holds every char a match takes before it
@@ -443,6 +454,9 @@ private:
   TProgramTraits ProgramTraits() const;
   void DeriveLeadingRun(const char* first, const TProgramTraits& traits);
   bool DeriveMatchesWithinLines(const TProgramTraits& traits) const;
+
+  // RegexMatchLength.cpp
+  int32_t DeriveMaxMatchLength() const;
 
   // RegexStartScans.cpp
   struct TLiteralRun {

@@ -13,6 +13,7 @@
 //     why).
 // The vectorised start scans (RegexStartScans.cpp) are derived from here too.
 // They only skip positions where no match can begin; SetExtraPrefilters(false) turns them off.
+// The bound on what an attempt reads (RegexMatchLength.cpp) is derived here as well.
 // Entry point: DerivePrefilters. Tests: tests/plugins/RegexEngine/RegexPrefilterTest.cpp.
 #include "LiteralScan.h"
 #include "RegexEngine.h"
@@ -135,6 +136,7 @@ void TRegexEngine::DerivePrefilters() {
   leadingRunOperand = nullptr;
   const TProgramTraits traits = ProgramTraits();
   matchesWithinLines = DeriveMatchesWithinLines(traits);
+  maxMatchLength = DeriveMaxMatchLength();
   if (mustContain != nullptr)
     mustContainRarest =
         literal_scan::RarestByteIndex(mustContain, static_cast<size_t>(mustContainLength));

@@ -5,9 +5,11 @@
 #include "ByteClassScan.h"
 #include "RegexEngine.h"
 #include "support/MatchTable.h"
+#include "support/RandomPatterns.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -363,6 +365,127 @@ TEST(RegexPrefilterTest, MatchesLieWithinLinesOnlyWhenNoneTakesABreakOrNothing) 
   EXPECT_FALSE(engine.MatchesLieWithinLines());
   engine.SetLinePairedSeparator("");
   EXPECT_TRUE(engine.MatchesLieWithinLines());
+}
+
+// --- The bound on what an attempt reads ---
+
+TEST(RegexPrefilterTest, MaxMatchLengthOfBoundedShapesAndNoneOfTheOthers) {
+  const struct {
+    const char* flags;
+    const char* pattern;
+    int32_t bound;
+  } cases[] = {
+      // Literals, one-char nodes and the nodes that take no char
+      {"", "length\\d", 7},
+      {"", "GLIBC_2\\.3[0-9]", 10},
+      {"", "\\bfoo\\b", 3},
+      {"i", "Error", 5},
+      {"", "(?i)Err(?-i)or", 5},
+      {"m", "^abc$", 3},
+      {"", "(?m)^$", 0},
+      {"", "\\A\\B\\Z", 0},
+      {"", "a\\x00", 1},
+      {"-s", ".[^a]\\W", 3},
+      // Alternatives and groups
+      {"", "a|bcd", 3},
+      {"", "(a|bc)(d|)", 3},
+      {"", "x?y", 2},
+      {"", "(ab)?c", 3},
+      // Counted repeats, simple and complex, greedy and lazy, nested
+      {"", "a{2,5}?b{3}", 8},
+      {"", "a{0}", 0},
+      {"", "(ab){2,3}c", 7},
+      {"", "(ab){2,3}?c", 7},
+      {"", "(ab)??x", 3},
+      {"", "((ab|c){2}d){3}", 15},
+      {"", "(a{2}(b|cd){0,2}){4}", 24},
+      {"", "a{1048576}", 1048576},
+      // No bound: unbounded repeats, back-references, bounds too large to be of use
+      {"", "\\w+", -1},
+      {"", "a*b", -1},
+      {"", "a+?", -1},
+      {"", "a{2,}", -1},
+      {"", "(ab)*", -1},
+      {"", "(ab)+c", -1},
+      {"", "(ab)*?", -1},
+      {"", "(ab){3,}", -1},
+      {"", "(a)\\1", -1},
+      {"i", "(a)|b\\1{2}", -1},
+      {"", "a{1048577}", -1},
+      {"", "(a{1000}){2000}", -1},
+      {"", "x|((a{10}){10}){10}y*", -1},
+  };
+  for (const auto& c : cases) {
+    TRegexEngine engine;
+    ApplyFlags(engine, c.flags);
+    engine.SetExpression(c.pattern);
+    EXPECT_EQ(engine.MaxMatchLength(), c.bound) << c.flags << " " << c.pattern;
+  }
+  // It compiles on demand, and raises the pattern's errors as Exec would.
+  TRegexEngine engine;
+  engine.SetExpression("ab");
+  EXPECT_EQ(engine.MaxMatchLength(), 2);
+  engine.SetExpression("(ab");
+  EXPECT_THROW(engine.MaxMatchLength(), ERegexEngine);
+}
+
+// What an attempt at s finds: the spans of its groups from s, or nothing when the leftmost match
+// at or after s does not begin at s.
+std::vector<TSpan> AttemptAt(TRegexEngine& engine, int s) {
+  if (!engine.ExecPos(s) || engine.MatchStart(0) != s)
+    return {};
+  std::vector<TSpan> spans;
+  for (int n = 0; n < regex_program::kMaxGroups; ++n) {
+    const int start = engine.MatchStart(n);
+    spans.push_back({start < 0 ? -1 : start - s, static_cast<int>(engine.MatchText(n).size())});
+  }
+  return spans;
+}
+
+// An attempt at s reads nothing outside s - 1 .. s + bound: on the subject cut to those chars it
+// finds exactly what it finds on the whole subject, and no match is longer than the bound.
+TEST(RegexPrefilterTest, MaxMatchLengthBoundsWhatAnAttemptReads) {
+  std::mt19937 random(20270105);
+  TPatternGenerator generator(random);
+  int boundedPatterns = 0;
+  for (int i = 0; i < 4000; ++i) {
+    const std::string flags = RandomFlags(random);
+    const std::string pattern = generator.Pattern();
+    TRegexEngine whole;
+    ApplyFlags(whole, flags);
+    whole.SetExpression(pattern);
+    int32_t bound = -1;
+    try {
+      bound = whole.MaxMatchLength();
+    } catch (const ERegexEngine&) {
+      continue; // the generator also draws patterns that do not compile
+    }
+    if (bound < 0)
+      continue;
+    ++boundedPatterns;
+    TRegexEngine window;
+    ApplyFlags(window, flags);
+    window.SetExpression(pattern);
+    for (int k = 0; k < 4; ++k) {
+      const std::string subject = RandomPatternSubject(random, 16);
+      const auto length = static_cast<int>(subject.size());
+      whole.SetInputString(subject);
+      for (bool found = whole.Exec(); found; found = whole.ExecNext())
+        ASSERT_LE(static_cast<int>(whole.MatchText(0).size()), bound)
+            << flags << " " << pattern << " on " << ShowText(subject);
+      for (int s = 1; s <= length + 1; ++s) {
+        const int begin = std::max(s - 2, 0); // index of the char before s, or of s itself
+        const int end = std::min(s + bound, length);
+        window.SetInputString(
+            subject.substr(static_cast<size_t>(begin), static_cast<size_t>(end - begin)));
+        ASSERT_EQ(AttemptAt(window, s - begin), AttemptAt(whole, s))
+            << flags << " " << pattern << " bound " << bound << " on " << ShowText(subject)
+            << " at " << s;
+      }
+    }
+  }
+  // The generator must keep drawing bounded patterns, or the check says little.
+  EXPECT_GT(boundedPatterns, 400);
 }
 
 // --- The vectorised start scans ---
