@@ -8,6 +8,8 @@
 
 #include "RegexEngine.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -64,17 +66,32 @@ TFileHit HitAtPlace(TFileLines& fileLines, size_t place, int length) {
   return {coord, length, lineText, fileLines.LineTextEndsWithNul()};
 }
 
-// Hands on every match of Exec and then ExecNext, each as the hit that hitAt makes of its index
-// in the subject (from 0) and its length. True when there was one.
+struct TMatchesSeen {
+  bool anyHit = false;
+  size_t end = 0; // the index in the subject after the last match handed on
+};
+
+// Hands on every match of ExecPos(from + 1) and then ExecNext that starts before index `before`,
+// each as the hit that hitAt makes of its index in the subject (from 0) and its length.
+template <typename HitAt>
+TMatchesSeen ForEachMatchBefore(TRegexEngine& engine, size_t from, size_t before,
+                                const THitHandler& onHit, HitAt hitAt) {
+  TMatchesSeen seen{false, from};
+  for (bool found = engine.ExecPos(static_cast<int>(from) + 1); found; found = engine.ExecNext()) {
+    const auto index = static_cast<size_t>(engine.MatchStart(0) - 1);
+    if (index >= before)
+      break;
+    const auto length = static_cast<int>(engine.MatchText(0).size());
+    onHit(hitAt(index, length));
+    seen = {true, index + static_cast<size_t>(length)};
+  }
+  return seen;
+}
+
+// Hands on every match of Exec and then ExecNext. True when there was one.
 template <typename HitAt>
 bool ForEachMatch(TRegexEngine& engine, const THitHandler& onHit, HitAt hitAt) {
-  bool anyHit = false;
-  for (bool found = engine.Exec(); found; found = engine.ExecNext()) {
-    onHit(hitAt(static_cast<size_t>(engine.MatchStart(0) - 1),
-                static_cast<int>(engine.MatchText(0).size())));
-    anyHit = true;
-  }
-  return anyHit;
+  return ForEachMatchBefore(engine, 0, SIZE_MAX, onHit, hitAt).anyHit;
 }
 
 bool ForEachPlainHitStraightforward(TSynEditStringList& lines, const std::string& fileName,
@@ -185,30 +202,60 @@ bool MatchesLieWithinLines(TRegexEngine& engine) {
   }
 }
 
+// A bound above this searches a long line whole: the pieces cut inside it would pass on more
+// bytes than they search.
+constexpr int32_t kMaxCutMatchLength = 1 << 16;
+
+// The bytes that a piece cut inside a line passes on to the next, when an attempt at a start s
+// reads no char after s + bound and none before s - 1: the piece hands on the matches that start
+// before its last `bound` places, each found by an attempt that read only the piece, and the next
+// piece begins with the char before the first of those places. 0 (lines are not cut) without a
+// bound. The bound holds for these patterns: their line anchors take CR and LF, the paired
+// separator's chars, as line breaks.
+size_t LineOverlapOf(TRegexEngine& engine) {
+  const int32_t bound = engine.MaxMatchLength();
+  if (bound < 0 || bound > kMaxCutMatchLength)
+    return 0;
+  return static_cast<size_t>(bound) + 1;
+}
+
 // When every match lies inside one line and does not depend on the breaks around it, the file's
 // bytes hold the same matches, with the same columns, as the joined text, and a run of whole
 // lines holds the same matches as the whole file: the file is read in pieces of whole lines,
 // each searched where it stands, and a hit's line is found from the file's places, as for a
 // plain phrase. The subject ends at the first NUL, so the pieces after it are not searched.
 // Otherwise the joined text is searched.
+// When an attempt also reads a bounded number of chars, a line longer than a piece is cut into
+// pieces that overlap by the chars an attempt needs around it: a cut piece hands on the matches
+// that start before its last lineOverlap - 1 places, and the next piece searches on from there,
+// or from the end of the last match, with the char before that place as its context.
 bool ForEachRegexHitFast(TRegexEngine& engine, TSynEditStringList& lines,
                          const std::string& fileName, const THitHandler& onHit, size_t pieceSize) {
   engine.SetExtraPrefilters(true);
   if (!MatchesLieWithinLines(engine))
     return ForEachRegexHitInText(engine, lines, fileName, onHit);
-  TFilePieces pieces(fileName, pieceSize, TFilePieces::TWholeLines{});
+  const size_t lineOverlap = LineOverlapOf(engine);
+  TFilePieces pieces(fileName, pieceSize, TFilePieces::TWholeLines{lineOverlap});
   TFileLines fileLines(pieces);
   bool anyHit = false;
+  size_t searchedTo = 0; // the file place where the search goes on
   while (pieces.Next()) {
     const std::string_view piece = pieces.Piece();
     engine.SetInputView(piece.data(), piece.size(),
                         pieces.Start() == 0 ? TRegexEngine::TViewStart::SubjectStart
                                             : TRegexEngine::TViewStart::AfterLineBreak);
-    const bool pieceHit = ForEachMatch(engine, onHit, [&](size_t index, int length) {
-      return HitAtPlace(fileLines, pieces.Start() + index, length);
-    });
-    anyHit = anyHit || pieceHit;
-    if (static_cast<size_t>(engine.InputLength()) < piece.size())
+    // A NUL in the piece ends the subject there, so every attempt before it sees the true end.
+    const bool endsSubject = static_cast<size_t>(engine.InputLength()) < piece.size();
+    const size_t searchEnd =
+        pieces.CutInLine() && !endsSubject ? pieces.End() - (lineOverlap - 1) : pieces.End();
+    const TMatchesSeen seen =
+        ForEachMatchBefore(engine, std::max(searchedTo, pieces.Start()) - pieces.Start(),
+                           searchEnd - pieces.Start(), onHit, [&](size_t index, int length) {
+                             return HitAtPlace(fileLines, pieces.Start() + index, length);
+                           });
+    anyHit = anyHit || seen.anyHit;
+    searchedTo = std::max(pieces.Start() + seen.end, searchEnd);
+    if (endsSubject)
       break;
     fileLines.LeavePiece();
   }

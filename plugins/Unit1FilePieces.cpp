@@ -22,8 +22,8 @@ TFilePieces::TFilePieces(const std::string& fileName, size_t pieceSize, size_t o
     : fileName(fileName), file(fileName), pieceSize(std::max<size_t>(pieceSize, 1)),
       overlap(overlap) {}
 
-TFilePieces::TFilePieces(const std::string& fileName, size_t pieceSize, TWholeLines)
-    : TFilePieces(fileName, pieceSize, 0) {
+TFilePieces::TFilePieces(const std::string& fileName, size_t pieceSize, TWholeLines lines)
+    : TFilePieces(fileName, pieceSize, lines.lineOverlap) {
   wholeLines = true;
 }
 
@@ -84,25 +84,32 @@ bool TFilePieces::ReadOverlapping() {
   return true;
 }
 
-// The bytes read after the last piece move to the front; reads go on until the new bytes hold a
-// line break or the file ends. While reading, `held` counts every byte read; the piece then ends
-// after the last break.
+// The bytes that the last piece passes on (those read after it, or its last lineOverlap bytes when
+// it was cut) move to the front; reads go on until the new bytes hold a line break, the file ends
+// or, when lines may be cut, the buffer is full. While reading, `held` counts every byte read; the
+// piece then ends after the last break.
 bool TFilePieces::ReadWholeLines() {
+  const size_t kept = cutInLine ? std::min(overlap, held) : 0;
   if (ahead > 0) {
     buffer[held] = aheadFirst;
-    std::memmove(buffer.get(), buffer.get() + held, ahead);
   }
-  start += held;
-  held = ahead;
+  if (kept + ahead > 0) {
+    std::memmove(buffer.get(), buffer.get() + held - kept, kept + ahead);
+  }
+  start += held - kept;
+  held = kept + ahead;
   ahead = 0;
+  startsInLine = cutInLine;
+  cutInLine = false;
   for (;;) {
-    // Reads are of pieceSize bytes or what room is left. A line that outgrows the buffer gets
-    // room for the rest of the file, as far as its size tells, and one byte more to see its end,
-    // at once: a long line is then not copied again at every doubling.
     if (held + 1 >= capacity) {
-      const size_t rest = file.SizeHint() > start ? file.SizeHint() - start + 1 : 0;
-      Reserve(capacity == 0 ? pieceSize : std::max(held + pieceSize, rest));
+      if (overlap > 0 && capacity > 0) {
+        cutInLine = true;
+        return true;
+      }
+      ReserveForLine();
     }
+    // Reads are of pieceSize bytes or what room is left.
     const size_t got = file.Read(buffer.get() + held, std::min(pieceSize, capacity - 1 - held));
     if (got == 0) {
       atEnd = true;
@@ -118,6 +125,19 @@ bool TFilePieces::ReadWholeLines() {
       return true;
     }
   }
+}
+
+// Room for the line being read. When lines may be cut, one piece of at least lineOverlap + 1
+// bytes, once. Otherwise a line that outgrows the buffer gets room for the rest of the file, as far
+// as its size tells, and one byte more to see its end, at once: a long line is then not copied
+// again at every doubling.
+void TFilePieces::ReserveForLine() {
+  if (overlap > 0) {
+    Reserve(std::max(pieceSize, overlap + 1));
+    return;
+  }
+  const size_t rest = file.SizeHint() > start ? file.SizeHint() - start + 1 : 0;
+  Reserve(capacity == 0 ? pieceSize : std::max(held + pieceSize, rest));
 }
 
 // A stream gives its bytes once, so all of them are kept: its one piece holds every line whole.

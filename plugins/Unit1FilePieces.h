@@ -24,15 +24,21 @@ constexpr size_t kFilePieceSize = TSynEditStringList::kPieceSize;
 // a read ends inside it; the rest is up to pieceSize new bytes. Or, with TWholeLines, each piece
 // holds whole lines: it ends right after its last line break (at the file's end, the last line
 // with or without one), the next begins there, and a line longer than pieceSize makes the piece
-// as long as the line. A file that cannot be read again by place (a pipe, a device) is read whole
-// into one piece. A piece is followed by a NUL in the buffer. Raises EFOpenError when the file
-// cannot be opened, std::length_error when it is too large for a text's int positions.
+// as long as the line, unless lines may be cut: then a piece that holds no break ends where its
+// buffer is full, inside the line, and the next begins with its last lineOverlap bytes. A file
+// that cannot be read again by place (a pipe, a device) is read whole into one piece. A piece is
+// followed by a NUL in the buffer. Raises EFOpenError when the file cannot be opened,
+// std::length_error when it is too large for a text's int positions.
 class TFilePieces {
 public:
-  struct TWholeLines {};
+  struct TWholeLines {
+    // 0: no line is cut. Otherwise the bytes a piece cut inside a line passes on to the next,
+    // and a piece then holds at least lineOverlap + 1 bytes.
+    size_t lineOverlap = 0;
+  };
 
   TFilePieces(const std::string& fileName, size_t pieceSize, size_t overlap);
-  TFilePieces(const std::string& fileName, size_t pieceSize, TWholeLines);
+  TFilePieces(const std::string& fileName, size_t pieceSize, TWholeLines wholeLines);
 
   // Reads the next piece; false when the file holds no more bytes.
   bool Next();
@@ -41,7 +47,13 @@ public:
   size_t Start() const { return start; }
   size_t End() const { return start + held; }
   // Where the next piece will begin: places before it are never in a later piece.
-  size_t NextStart() const { return End() - std::min(overlap, held); }
+  size_t NextStart() const {
+    return End() - (wholeLines && !cutInLine ? 0 : std::min(overlap, held));
+  }
+  // Of pieces of whole lines: whether the piece ends inside a line (the next then begins with
+  // its last lineOverlap bytes), and whether it begins inside one, with those of the piece before.
+  bool CutInLine() const { return cutInLine; }
+  bool StartsInLine() const { return startsInLine; }
   // True once the file is known to hold nothing after the piece.
   bool AtEnd() const { return atEnd; }
   // Reads up to `capacity` bytes of the file from place `offset` again, or ahead of the piece;
@@ -54,6 +66,7 @@ private:
   void ReadWhole();
   bool ReadOverlapping();
   bool ReadWholeLines();
+  void ReserveForLine();
   void Reserve(size_t bytes);
   void CheckLength();
   void EndPieceWithNul();
@@ -61,8 +74,10 @@ private:
   std::string fileName;
   TSharedFileReader file;
   size_t pieceSize;
-  size_t overlap;
+  size_t overlap; // of pieces of whole lines: their lineOverlap
   bool wholeLines = false;
+  bool cutInLine = false;
+  bool startsInLine = false;
   // Invariant: the buffer holds the piece (`held` bytes), then `ahead` bytes read after it (the
   // start of a line that goes on in the next piece); the piece's NUL covers the first of those,
   // which is kept in aheadFirst meanwhile.

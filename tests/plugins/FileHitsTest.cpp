@@ -211,4 +211,18 @@ TEST_F(FileHitsTest, PiecesOfWholeLinesKeepTheSubjectsStartAndEnd) {
   }
 }
 
+TEST_F(FileHitsTest, ALineCutIntoPiecesGivesTheHitsOfTheWholeLine) {
+  // Lines longer than the pieces, searched by patterns of bounded length: runs of matches that
+  // go on across a cut, word boundaries, line and subject anchors beside the cuts.
+  const std::string bytes = "aaaaaaaaaa ab\tab_ab aab b aaab\nab aaaaaaa\r\nb aa";
+  for (const char* pattern :
+       {"a{3}", "\\bab\\b", "^a", "(?m)^a", "a$", "(?m)a$", "ab|b", "\\Ba{2}", "[ab]{2}[ \\t]"}) {
+    const std::vector<TReportedHit> expected = RegexHits(bytes, pattern, true, Straightforward);
+    ASSERT_FALSE(expected.empty()) << pattern;
+    for (const size_t pieceSize : {size_t{1}, size_t{3}, size_t{8}})
+      EXPECT_EQ(RegexHits(bytes, pattern, true, Fast, pieceSize), expected)
+          << pattern << " piece size " << pieceSize;
+  }
+}
+
 } // namespace
