@@ -22,6 +22,8 @@ HIT_COUNTS = [0, 10, 1000, 100000, 1000000]
 HIT_PHRASE = "HIT_PROBE"
 ABSENT_PHRASE = "SIGQUIT_WATCHDOG"
 ABSENT_REGEX = "length\\d"
+# The same, with no bound on a match's length: a long line is then searched whole, not in pieces.
+ABSENT_UNBOUNDED_REGEX = "length\\d+"
 
 
 def line_chunk(rng, pool):

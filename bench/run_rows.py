@@ -234,8 +234,10 @@ def long_line_rows(args):
     would report the whole line); rg on the one-line file for reference."""
     rows = []
     for size in ("1mb", "400mb"):
-        for mode, pattern, flags in (("plain", make_extra_corpus.ABSENT_PHRASE, []),
-                                     ("regex", make_extra_corpus.ABSENT_REGEX, ["--regex"])):
+        for mode, pattern, flags in (
+                ("plain", make_extra_corpus.ABSENT_PHRASE, []),
+                ("regex", make_extra_corpus.ABSENT_REGEX, ["--regex"]),
+                ("regex-unbounded", make_extra_corpus.ABSENT_UNBOUNDED_REGEX, ["--regex"])):
             def qb(kind):
                 return [args.quillbox, "find", "--folder", args.extra, "--file-type",
                         f"lines-{kind}-{size}.txt", "--case-sensitive", *flags, "--", pattern]
@@ -243,7 +245,8 @@ def long_line_rows(args):
                   pattern, os.path.join(args.extra, f"lines-single-{size}.txt")]
             rows.append({
                 "group": "long-lines", "name": f"{mode} {size}", "pattern": pattern,
-                "label": f"one line of {size.upper().replace('MB', ' MB')}, {mode} {pattern}",
+                "label": f"one line of {size.upper().replace('MB', ' MB')}, "
+                         f"{mode.split('-')[0]} {pattern}",
                 "commands": [("quillbox", qb("single")), ("quillbox short lines", qb("short")),
                              ("rg", rg)],
                 "count": None,
