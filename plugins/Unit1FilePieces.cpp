@@ -99,7 +99,6 @@ bool TFilePieces::ReadWholeLines() {
   start += held - kept;
   held = kept + ahead;
   ahead = 0;
-  startsInLine = cutInLine;
   cutInLine = false;
   for (;;) {
     if (held + 1 >= capacity) {

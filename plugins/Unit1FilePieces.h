@@ -38,7 +38,7 @@ public:
   };
 
   TFilePieces(const std::string& fileName, size_t pieceSize, size_t overlap);
-  TFilePieces(const std::string& fileName, size_t pieceSize, TWholeLines wholeLines);
+  TFilePieces(const std::string& fileName, size_t pieceSize, TWholeLines lines);
 
   // Reads the next piece; false when the file holds no more bytes.
   bool Next();
@@ -51,9 +51,8 @@ public:
     return End() - (wholeLines && !cutInLine ? 0 : std::min(overlap, held));
   }
   // Of pieces of whole lines: whether the piece ends inside a line (the next then begins with
-  // its last lineOverlap bytes), and whether it begins inside one, with those of the piece before.
+  // its last lineOverlap bytes).
   bool CutInLine() const { return cutInLine; }
-  bool StartsInLine() const { return startsInLine; }
   // True once the file is known to hold nothing after the piece.
   bool AtEnd() const { return atEnd; }
   // Reads up to `capacity` bytes of the file from place `offset` again, or ahead of the piece;
@@ -77,7 +76,6 @@ private:
   size_t overlap; // of pieces of whole lines: their lineOverlap
   bool wholeLines = false;
   bool cutInLine = false;
-  bool startsInLine = false;
   // Invariant: the buffer holds the piece (`held` bytes), then `ahead` bytes read after it (the
   // start of a line that goes on in the next piece); the piece's NUL covers the first of those,
   // which is kept in aheadFirst meanwhile.

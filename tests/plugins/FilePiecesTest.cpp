@@ -56,7 +56,6 @@ TEST(FilePieces, PiecesOfWholeLinesMayCutALongLineWithAnOverlap) {
   struct TPiece {
     std::string text;
     size_t start;
-    bool startsInLine;
     bool cutInLine;
     bool operator==(const TPiece&) const = default;
   };
@@ -64,8 +63,7 @@ TEST(FilePieces, PiecesOfWholeLinesMayCutALongLineWithAnOverlap) {
     TFilePieces pieces(folder.Write("file", bytes), 3, TFilePieces::TWholeLines{2});
     std::vector<TPiece> all;
     while (pieces.Next()) {
-      all.push_back(
-          {std::string(pieces.Piece()), pieces.Start(), pieces.StartsInLine(), pieces.CutInLine()});
+      all.push_back({std::string(pieces.Piece()), pieces.Start(), pieces.CutInLine()});
       EXPECT_EQ(pieces.Piece().data()[pieces.Piece().size()], '\0');
       EXPECT_EQ(pieces.NextStart(), pieces.End() - (pieces.CutInLine() ? 2 : 0));
     }
@@ -74,13 +72,11 @@ TEST(FilePieces, PiecesOfWholeLinesMayCutALongLineWithAnOverlap) {
   // A piece without a break ends where the buffer is full; the next begins with its last two
   // bytes; the piece where the line ends is not cut. A file that ends right after a cut gives the
   // bytes passed on as its last piece.
-  const std::vector<TPiece> expected = {
-      {"ab\n", 0, false, false}, {"cde", 3, false, true},  {"def", 4, true, true},
-      {"efg", 5, true, true},    {"fgh", 6, true, true},   {"ghi", 7, true, true},
-      {"hij", 8, true, true},    {"ij\n", 9, true, false}, {"k", 12, false, false}};
+  const std::vector<TPiece> expected = {{"ab\n", 0, false}, {"cde", 3, true},   {"def", 4, true},
+                                        {"efg", 5, true},   {"fgh", 6, true},   {"ghi", 7, true},
+                                        {"hij", 8, true},   {"ij\n", 9, false}, {"k", 12, false}};
   EXPECT_EQ(piecesOf("ab\ncdefghij\nk"), expected);
-  const std::vector<TPiece> endsAfterACut = {
-      {"abc", 0, false, true}, {"bcd", 1, true, true}, {"cd", 2, true, false}};
+  const std::vector<TPiece> endsAfterACut = {{"abc", 0, true}, {"bcd", 1, true}, {"cd", 2, false}};
   EXPECT_EQ(piecesOf("abcd"), endsAfterACut);
 }
 
