@@ -289,9 +289,9 @@ private:
   const char* requiredLiteral = nullptr; // in every match
   int32_t requiredLiteralLength = 0;
   bool requiredLiteralFolds = false; // compared through SwapCase
-  const char* lineLiteral = nullptr; // in every match; set only when no match spans a line break
-  int32_t lineLiteralLength = 0;
-  bool lineLiteralFolds = false;
+  // In every match; set only when no match spans a line break. It points to lineLiteralText,
+  // which lineLiteralFinder finds.
+  const char* lineLiteral = nullptr;
   size_t mustContainRarest = 0;
   static constexpr int kMaxFirstChars = 3;
   char firstChars[kMaxFirstChars] = {};    // the chars a match can begin with, when that few

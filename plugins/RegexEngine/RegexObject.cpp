@@ -225,11 +225,9 @@ void TRegexEngine::DiscardProgram() {
   compiledProgram.reset();
   compiledProgramSize = 0;
   lineLiteral = nullptr;
-  lineLiteralLength = 0;
   requiredLiteral = nullptr;
   requiredLiteralLength = 0;
   requiredLiteralFolds = false;
-  lineLiteralFolds = false;
 }
 
 int TRegexEngine::PatternOffset() const {

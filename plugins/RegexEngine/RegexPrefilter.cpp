@@ -126,8 +126,6 @@ bool TRegexEngine::DeriveMatchesWithinLines(const TProgramTraits& traits) const 
 
 void TRegexEngine::DerivePrefilters() {
   lineLiteral = nullptr;
-  lineLiteralLength = 0;
-  lineLiteralFolds = false;
   requiredLiteral = nullptr;
   requiredLiteralLength = 0;
   requiredLiteralFolds = false;
@@ -197,7 +195,5 @@ void TRegexEngine::DerivePrefilters() {
                                           lineLiteralFinder))
     return;
   lineLiteral = lineLiteralText.data();
-  lineLiteralLength = static_cast<int32_t>(length);
-  lineLiteralFolds = line.foldsCase;
   DeriveLinePrefix(first, line.firstNode);
 }
