@@ -426,24 +426,12 @@ const char* TRegexEngine::EnterLoopBack(const char* next) {
 }
 
 // Whether the chain at `first` fails at once on char c, before it changes anything but group
-// registers: it begins, past its group marks, with a literal whose first char c is not (an
-// opLiteralNoCase takes its char's SwapCase too, but never the subject's NUL), or with a
-// single-char node, alone or as a repeat that must match once, that does not take c. A cheaper
-// form of the repeats' follow test, for the alternatives that ViableAlternative looks at.
+// registers: the need of its first node past its group marks (a literal, a single-char node, or
+// a repeat of one that must match once) refuses c. The repeats' follow test without its optional
+// repeat, for the alternatives that ViableAlternative looks at; a corrupt chain (nullptr) has no
+// need, and the matcher itself reports it.
 bool TRegexEngine::FailsAtOnce(const char* first, char c) const {
-  first = PastGroupMarks(first);
-  if (first == nullptr)
-    return false; // a corrupt chain: the matcher itself reports it
-  uint8_t op = OpcodeOf(first);
-  if (IsSimpleRepeat(op) && SimpleRepeatOf(first).min > 0) {
-    first = RepeatOperandOf(first);
-    op = OpcodeOf(first);
-  }
-  if (op == opLiteral || op == opLiteralNoCase) {
-    const char literal = OperandOf(first)[0];
-    return literal != c && !(op == opLiteralNoCase && c != '\0' && c == SwapCase(literal));
-  }
-  return FactsOf(op).charTest != ctNone && !OneCharNodeTakes(first, c);
+  return !PassesFollowTest(NeedOf(PastGroupMarks(first), swappedCase), c);
 }
 
 // The first alternative of a list, from `alternative` on, that can match here: one that fails at
