@@ -70,7 +70,7 @@ bool TFilePieces::Next() {
 
 bool TFilePieces::ReadOverlapping() {
   Reserve(overlap + pieceSize);
-  const size_t kept = std::min(overlap, held);
+  const size_t kept = End() - NextStart();
   std::memmove(buffer.get(), buffer.get() + held - kept, kept);
   start += held - kept;
   held = kept;
@@ -89,7 +89,7 @@ bool TFilePieces::ReadOverlapping() {
 // or, when lines may be cut, the buffer is full. While reading, `held` counts every byte read; the
 // piece then ends after the last break.
 bool TFilePieces::ReadWholeLines() {
-  const size_t kept = cutInLine ? std::min(overlap, held) : 0;
+  const size_t kept = End() - NextStart();
   if (ahead > 0) {
     buffer[held] = aheadFirst;
   }
