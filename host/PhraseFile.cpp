@@ -1,5 +1,6 @@
-// The search phrase read from a file, with its line breaks made CR LF as the phrase memo holds
-// typed lines. Entry point: ReadPhraseFile. Covered by
+// The search phrase read from a file, without the line break that ends a file saved by an editor,
+// its other line breaks made CR LF as the phrase memo holds typed lines. Entry points:
+// ReadPhraseFile, WithoutFinalLineBreak. Covered by
 // tests/host/PhraseFileTest.cpp.
 #include "PhraseFile.h"
 
@@ -13,6 +14,15 @@
 #include <memory>
 
 namespace quillbox {
+
+std::string_view WithoutFinalLineBreak(std::string_view bytes) {
+  if (bytes.ends_with("\r\n")) {
+    bytes.remove_suffix(2);
+  } else if (bytes.ends_with('\n') || bytes.ends_with('\r')) {
+    bytes.remove_suffix(1);
+  }
+  return bytes;
+}
 
 std::string ReadPhraseFile(const std::string& path) {
   const auto fail = [&path](int error) {
@@ -33,7 +43,7 @@ std::string ReadPhraseFile(const std::string& path) {
   if (std::ferror(file.get())) {
     throw fail(errno);
   }
-  return WithCrLfBreaks(bytes);
+  return WithCrLfBreaks(WithoutFinalLineBreak(bytes));
 }
 
 } // namespace quillbox

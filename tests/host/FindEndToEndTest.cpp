@@ -160,6 +160,28 @@ TEST_F(FindEndToEnd, CountsALineBreakAsTwoCharactersInHitsAcrossAndOnBreaks) {
               Shown() + kCleared + Hit("tree/lf.txt", "alpha beta", 12, 0, 5) + Idle(), 0);
 }
 
+// A phrase file as an editor saves it, its last line ended by a line break, finds what the
+// phrase typed without it finds; a phrase that ends in a break is a file that ends in two.
+TEST_F(FindEndToEnd, ReadsAPhraseFileWithoutItsFinalLineBreak) {
+  const struct {
+    std::string Bytes;
+    std::vector<std::string> Args;
+    std::string Hits;
+  } cases[] = {
+      {"beta\n", {"--file-type", "lf.txt"}, BetaHits("tree/lf.txt")},
+      {"beta\r\n", {"--file-type", "crlf.txt"}, BetaHits("tree/crlf.txt")},
+      {"G[a-z]+\n", {"--file-type", "cr.txt", "--regex"}, Hit("tree/cr.txt", "beta gamma", 6, 1, 5)},
+      {"beta\n\n", {"--file-type", "lf.txt"}, Hit("tree/lf.txt", "alpha beta", 7, 0, 6)},
+      {"gamma\r\r", {"--file-type", "cr.txt", "--regex"}, Hit("tree/cr.txt", "beta gamma", 6, 1, 7)},
+  };
+  for (const auto& c : cases) {
+    e2e::WriteWholeFile(root / "phrase.txt", c.Bytes);
+    std::vector<std::string> args{"--folder", "tree", "--phrase-file", "phrase.txt"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    ExpectTrace(args, Shown() + kCleared + c.Hits + Idle(), 0);
+  }
+}
+
 TEST_F(FindEndToEnd, ReportsOverlappingPlainHitsAndFoldsOnlyAToZ) {
   ExpectTrace({"--folder", "tree", "--file-type", "aaaa.txt", "aa"},
               Shown() + kCleared + Hit("tree/aaaa.txt", "aaaa", 1, 0, 2) +
