@@ -80,13 +80,6 @@ void PrintPlaces(TMainWindow& mainWindow, uint32_t toolWindow) {
             << std::flush;
 }
 
-int ExitStatusOf(const THostSession& session) {
-  if (session.AnyErrorBoxShown()) {
-    return kExitFailure;
-  }
-  return session.HitsReported() > 0 ? kExitHits : kExitNoHits;
-}
-
 // The open editors typed into the name field and added, and the unsaved-changes switch
 // clicked, as a person would; a name that is empty adds no editor there.
 void OpenEditorsAsTyped(HWND mainWindow, const TFindOptions& options) {

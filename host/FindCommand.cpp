@@ -56,14 +56,14 @@ void CheckWindowHandles(uint32_t shown, const THostSession& session, const TPlug
   }
 }
 
+} // namespace
+
 int ExitStatusOf(const THostSession& session) {
-  if (session.AnyErrorBoxShown()) {
+  if (session.AnyErrorBoxShown() || session.AnyRefusalShown()) {
     return kExitFailure;
   }
   return session.HitsReported() > 0 ? kExitHits : kExitNoHits;
 }
-
-} // namespace
 
 std::optional<std::string> PhraseOf(const TFindOptions& options) {
   if (options.PhraseFile) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "CommandLine.h"
+#include "HostSession.h"
 #include "HostView.h"
 
 #include <cstdint>
@@ -14,8 +15,9 @@ namespace quillbox {
 
 // Exit statuses of quillbox.
 constexpr int kExitHits = 0;    // at least one hit and no error box
-constexpr int kExitNoHits = 1;  // no hit and no error box
-constexpr int kExitFailure = 2; // an error box, a usage error or a failure of the host
+constexpr int kExitNoHits = 1;  // a search that ran and found nothing
+constexpr int kExitFailure = 2; // an error box, a refusal to search, a usage error or a failure
+                                // of the host
 
 // The phrase to type: the phrase file's text, the PHRASE argument, or none.
 std::optional<std::string> PhraseOf(const TFindOptions& options);
@@ -27,7 +29,11 @@ void FillForm(uint32_t window, const TFindOptions& options,
 // The tool window's caption, Find button and warning, read from the window.
 TIdleState IdleStateOf(uint32_t window);
 
-// Runs one Find; returns kExitHits or kExitNoHits, or kExitFailure when an error box was shown.
+// What a Find that the session saw ends with: kExitFailure after an error box or a refusal (a
+// script must tell a mistake from an empty result), otherwise kExitHits or kExitNoHits.
+int ExitStatusOf(const THostSession& session);
+
+// Runs one Find; returns its ExitStatusOf.
 // Raises EHostError when the plug-in cannot be loaded or the window does not behave.
 int RunFind(const TFindOptions& options, THostView& view);
 

@@ -106,6 +106,9 @@ int32_t THostSession::AppProcessMessages() {
 // A box appears above a results list that is up to date.
 void THostSession::ShowMessageBox(const std::string& text) {
   ShowPendingResults();
+  if (text != kNoResultsMessage) {
+    ++refusals;
+  }
   view.MessageBoxShown(text);
 }
 

@@ -10,10 +10,14 @@
 #include <cstdint>
 #include <exception>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace quillbox {
+
+// The tool window's message after a search that ran and found nothing.
+constexpr std::string_view kNoResultsMessage = "did not find any results";
 
 // How the host presents itself to the plug-in.
 struct THostSetup {
@@ -61,6 +65,9 @@ public:
   uint32_t ParentWindow() const { return parentWindow; }
   int64_t HitsReported() const { return hitsReported; }
   bool AnyErrorBoxShown() const { return errorBoxes > 0; }
+  // A message box other than the one that says a search found nothing: the window refused to
+  // search ("Enter a search phrase", "No files are open" and the like).
+  bool AnyRefusalShown() const { return refusals > 0; }
 
   // The session that the exported host functions serve; none outside a run.
   static THostSession* Current() { return current; }
@@ -92,6 +99,7 @@ private:
   std::vector<TSearchResult> pendingResults;
   int64_t hitsReported = 0;
   int errorBoxes = 0;
+  int refusals = 0;
   std::exception_ptr keptFailure;
 
   static inline THostSession* current = nullptr;

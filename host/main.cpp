@@ -24,7 +24,8 @@ int Run(const std::vector<std::string>& args) {
     std::cout << quillbox::HelpText();
     return 0;
   }
-  if (const std::string problem = quillbox::FolderProblem(line.Find); !problem.empty()) {
+  const std::string problem = quillbox::FolderProblem(line.Find);
+  if (!problem.empty()) {
     std::cerr << "quillbox: note: " << problem << "\n";
   }
   std::unique_ptr<quillbox::THostView> view;
@@ -33,7 +34,10 @@ int Run(const std::vector<std::string>& args) {
   } else {
     view = std::make_unique<quillbox::TResultPrinter>(std::cout, std::cerr);
   }
-  return quillbox::RunFind(line.Find, *view);
+  const int status = quillbox::RunFind(line.Find, *view);
+  // The plug-in finds nothing in a folder that is not there; for a script that is a mistake in
+  // the command, not an empty result.
+  return problem.empty() ? status : quillbox::kExitFailure;
 }
 
 void ReportError(const std::string& text) {

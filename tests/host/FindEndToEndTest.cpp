@@ -119,22 +119,23 @@ protected:
 // Refusals
 
 TEST_F(FindEndToEnd, RefusesAnEmptyPhraseWithoutClearingResults) {
-  ExpectTrace({"--folder", "tree"}, Shown() + Message("Enter a search phrase") + Idle(), 1);
-  ExpectTrace({"--folder", "tree", ""}, Shown() + Message("Enter a search phrase") + Idle(), 1);
+  // A refusal is a mistake in the command, told apart from an empty result by its status.
+  ExpectTrace({"--folder", "tree"}, Shown() + Message("Enter a search phrase") + Idle(), 2);
+  ExpectTrace({"--folder", "tree", ""}, Shown() + Message("Enter a search phrase") + Idle(), 2);
 }
 
 TEST_F(FindEndToEnd, RefusesAMissingFolderOrMasksAfterClearingResults) {
   ExpectTrace({"beta"}, Shown() + kCleared + Message("Enter a folder to search through") + Idle(),
-              1);
+              2);
   ExpectTrace({"--folder", "tree", "--file-type", "", "beta"},
               Shown() + kCleared +
                   Message("Enter a file type (masks) to search, separated by semi colons") + Idle(),
-              1);
+              2);
 }
 
 TEST_F(FindEndToEnd, RefusesOpenFilesModeWithoutEditorsWhateverTheFolderFieldsHold) {
   ExpectTrace({"--folder", "tree", "--all-open-files", "beta"},
-              Shown() + kCleared + "qbGetEdCount\t0\n" + Message("No files are open") + Idle(), 1);
+              Shown() + kCleared + "qbGetEdCount\t0\n" + Message("No files are open") + Idle(), 2);
 }
 
 // Plain hits
@@ -239,22 +240,25 @@ TEST_F(FindEndToEnd, KeepsEmptyMasksAndBlanksAsTyped) {
 }
 
 TEST_F(FindEndToEnd, NotesAFolderThatIsNotThereOrIsAFile) {
-  // The plug-in finds no file there and says only that; the host says why, on standard error.
+  // The plug-in finds no file there and says only that; the host says why, on standard error,
+  // and exits as for a mistake, not for an empty result.
   const struct {
     std::vector<std::string> Args;
     std::string Err;
+    int Status;
   } cases[] = {
       {{"--folder", "no-such-folder", "beta"},
-       "quillbox: note: the folder 'no-such-folder' does not exist\n"},
-      {{"--folder", "tree/lf.txt", "beta"}, "quillbox: note: 'tree/lf.txt' is not a folder\n"},
-      {{"--folder", "tree", "--file-type", "none.*", "beta"}, ""},
-      {{"--all-open-files", "--folder", "no-such-folder", "--open", "tree/cr.txt", "zeta"}, ""},
+       "quillbox: note: the folder 'no-such-folder' does not exist\n",
+       2},
+      {{"--folder", "tree/lf.txt", "beta"}, "quillbox: note: 'tree/lf.txt' is not a folder\n", 2},
+      {{"--folder", "tree", "--file-type", "none.*", "beta"}, "", 1},
+      {{"--all-open-files", "--folder", "no-such-folder", "--open", "tree/cr.txt", "zeta"}, "", 1},
   };
   for (const auto& c : cases) {
     const TRun run = Find(c.Args);
     EXPECT_EQ(run.Out, "") << c.Args[1];
     EXPECT_EQ(run.Err, c.Err + "quillbox: did not find any results\n") << c.Args[1];
-    EXPECT_EQ(run.Status, 1) << c.Args[1];
+    EXPECT_EQ(run.Status, c.Status) << c.Args[1];
   }
   // What the plug-in does is unchanged.
   const TRun traced = Find({"--trace", "--folder", "no-such-folder", "beta"});
@@ -364,7 +368,7 @@ TEST_F(FindEndToEnd, EndsTheRunAtAFileWithoutReadPermission) {
 
 TEST_F(FindEndToEnd, PlacesTheWindowAtTheTopRightOfTheMainWindow) {
   ExpectTrace({"--main-window", "100,50,900,600", "--folder", "tree"},
-              Shown(900 - 353 - 10) + Message("Enter a search phrase") + Idle(), 1);
+              Shown(900 - 353 - 10) + Message("Enter a search phrase") + Idle(), 2);
 }
 
 TEST_F(FindEndToEnd, PrintsHitsLikeGrepAndMessagesOnStandardError) {

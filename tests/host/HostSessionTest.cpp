@@ -98,6 +98,21 @@ TEST(HostSession, KeepsResultsUntilShownOrClearedAndCountsEveryHit) {
   EXPECT_TRUE(session.AnyErrorBoxShown());
 }
 
+TEST(HostSession, TellsARefusalFromTheMessageOfAnEmptyResult) {
+  std::ostringstream out;
+  TTraceView view(out);
+  THostSession session({}, view);
+  session.ShowMessageBox("did not find any results");
+  EXPECT_FALSE(session.AnyRefusalShown());
+  EXPECT_FALSE(session.AnyErrorBoxShown());
+  for (const char* refusal : {"Enter a search phrase", "No files are open"}) {
+    THostSession refused({}, view);
+    refused.ShowMessageBox(refusal);
+    EXPECT_TRUE(refused.AnyRefusalShown()) << refusal;
+    EXPECT_FALSE(refused.AnyErrorBoxShown()) << refusal;
+  }
+}
+
 TEST(HostSession, PrintsResultsWhenItProcessesMessagesAndBeforeEachBox) {
   std::ostringstream out;
   std::ostringstream err;
