@@ -3,13 +3,20 @@
 // standard error. Entry point: TResultPrinter. Covered by tests/host/HostOutputTest.cpp.
 #include "ResultPrinter.h"
 
+#include "TraceText.h"
+
+#include <string>
+
 namespace quillbox {
 
 void WriteResultLine(std::ostream& out, const TSearchResult& result) {
   // The plug-in counts lines from 0; people and editors count them from 1.
   const int64_t displayLine = static_cast<int64_t>(result.Line) + 1;
-  out << result.FileName << ':' << displayLine << ':' << result.Column << ':' << result.LineText
-      << '\n';
+  std::string line = result.FileName + ':' + std::to_string(displayLine) + ':' +
+                     std::to_string(result.Column) + ':';
+  AppendWithControlBytesEscaped(line, result.LineText);
+  line += '\n';
+  out << line;
 }
 
 // Hits stream while the search runs: a terminal receives each line at once (standard output is

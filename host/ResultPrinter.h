@@ -35,7 +35,8 @@ private:
   std::chrono::steady_clock::time_point lastFlush = std::chrono::steady_clock::now();
 };
 
-// "FILE:LINE:COLUMN:TEXT" with LINE counted from 1, as compilers and grep print positions.
+// "FILE:LINE:COLUMN:TEXT" with LINE counted from 1, as compilers and grep print positions, and
+// TEXT's control bytes (but TAB) and DEL as \xHH.
 void WriteResultLine(std::ostream& out, const TSearchResult& result);
 
 } // namespace quillbox

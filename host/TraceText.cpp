@@ -1,5 +1,7 @@
-// Formatting of --trace transcript lines: escaping of text fields and joining fields with TAB.
-// Entry points: EscapeTraceText, TraceLine. Covered by tests/host/TraceTextTest.cpp.
+// Formatting of --trace transcript lines: escaping of text fields and joining fields with TAB;
+// and the lighter escaping of the lines that the plain output prints. Entry points:
+// EscapeTraceText, TraceLine, AppendWithControlBytesEscaped. Covered by
+// tests/host/TraceTextTest.cpp.
 #include "TraceText.h"
 
 namespace quillbox {
@@ -42,6 +44,17 @@ std::string EscapeTraceText(std::string_view text) {
     }
   }
   return out;
+}
+
+void AppendWithControlBytesEscaped(std::string& out, std::string_view text) {
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    if ((byte < 0x20 && c != '\t') || byte == 0x7F) {
+      AppendHexEscape(out, byte);
+    } else {
+      out += c;
+    }
+  }
 }
 
 TTraceField TextField(std::string_view text) {

@@ -171,9 +171,13 @@ TEST_F(FindEndToEnd, ReadsAPhraseFileWithoutItsFinalLineBreak) {
   } cases[] = {
       {"beta\n", {"--file-type", "lf.txt"}, BetaHits("tree/lf.txt")},
       {"beta\r\n", {"--file-type", "crlf.txt"}, BetaHits("tree/crlf.txt")},
-      {"G[a-z]+\n", {"--file-type", "cr.txt", "--regex"}, Hit("tree/cr.txt", "beta gamma", 6, 1, 5)},
+      {"G[a-z]+\n",
+       {"--file-type", "cr.txt", "--regex"},
+       Hit("tree/cr.txt", "beta gamma", 6, 1, 5)},
       {"beta\n\n", {"--file-type", "lf.txt"}, Hit("tree/lf.txt", "alpha beta", 7, 0, 6)},
-      {"gamma\r\r", {"--file-type", "cr.txt", "--regex"}, Hit("tree/cr.txt", "beta gamma", 6, 1, 7)},
+      {"gamma\r\r",
+       {"--file-type", "cr.txt", "--regex"},
+       Hit("tree/cr.txt", "beta gamma", 6, 1, 7)},
   };
   for (const auto& c : cases) {
     e2e::WriteWholeFile(root / "phrase.txt", c.Bytes);
@@ -430,6 +434,32 @@ TEST_F(FindEndToEnd, PrintsACutOfALongLineAroundEachHit) {
                                   "--line-width", "10", "needle"})
                                 .Out;
   EXPECT_NE(trace.find("\t" + line + "\t1\t0\t6\n"), std::string::npos);
+}
+
+TEST_F(FindEndToEnd, PrintsTheControlBytesOfABinaryFilesLineEscaped) {
+  // The start of an ELF file, a terminal's escape sequences, a TAB, UTF-8 and DEL on one line (the
+  // line's text ends at a NUL, so there is none before the hit).
+  e2e::WriteWholeFile(root / "tree/binary.bin",
+                      "\x7f"
+                      "ELF\x02\x01\x01\x03\x1b[2J\x1b[31mbeta\tcaf\xc3\xa9\x7f\n");
+  const std::string name = Native("tree/binary.bin");
+  const std::string printed = "\\x7fELF\\x02\\x01\\x01\\x03\\x1b[2J\\x1b[31mbeta\tcaf\xc3\xa9\\x7f";
+  for (const char* width : {"300", "0"}) {
+    const TRun run =
+        Find({"--folder", "tree", "--file-type", "binary.bin", "--line-width", width, "beta"});
+    EXPECT_EQ(run.Out, name + ":1:18:" + printed + "\n") << width;
+    EXPECT_EQ(run.Status, 0) << width;
+  }
+  // A cut line is escaped after it was cut, so the width counts the file's chars (and a cut
+  // keeps a UTF-8 char whole).
+  EXPECT_EQ(
+      Find({"--folder", "tree", "--file-type", "binary.bin", "--line-width", "15", "beta"}).Out,
+      name + ":1:18:[...]\\x1b[31mbeta\tcaf\xc3\xa9[...]\n");
+  // The transcript keeps its own escaping.
+  EXPECT_NE(Find({"--trace", "--folder", "tree", "--file-type", "binary.bin", "beta"})
+                .Out.find("\t\\x7fELF\\x02\\x01\\x01\\x03\\x1b[2J\\x1b[31mbeta\\tcaf"
+                          "\\xc3\\xa9\\x7f\t18\t0\t4\n"),
+            std::string::npos);
 }
 
 TEST_F(FindEndToEnd, RefusesBadCommandLinesAndPlugInsWithStatus2) {

@@ -33,6 +33,16 @@ TEST(ResultPrinter, PrintsHitsAsFileLineColumnTextWithLinesFromOne) {
   EXPECT_EQ(out.str(), "dir/a.txt:1:7:x:y\tz\na:2147483648:1:\n");
 }
 
+TEST(ResultPrinter, PrintsTheControlBytesOfAHitsLineEscaped) {
+  std::ostringstream out;
+  WriteResultLine(out, {"bin",
+                        std::string("\x7f"
+                                    "ELF\0\x1b[2Jbeta\tx\\",
+                                    16),
+                        9, 0, 4});
+  EXPECT_EQ(out.str(), "bin:1:9:\\x7fELF\\x00\\x1b[2Jbeta\tx\\\n");
+}
+
 TEST(ResultPrinter, SendsBoxesAndTheWarningToStandardError) {
   std::ostringstream out;
   std::ostringstream err;

@@ -36,6 +36,27 @@ TEST(EscapeTraceText, EscapesEveryByteThatWouldBreakALineOrAField) {
   }
 }
 
+TEST(AppendWithControlBytesEscaped, EscapesOnlyControlBytesButTabAndDel) {
+  const TEscapeCase cases[] = {
+      {"", ""},
+      // TAB, backslash, the printable ASCII bytes and every byte from 0x80 up stay.
+      {"a\tb \\n ~", "a\tb \\n ~"},
+      {"caf\xc3\xa9 \x80\xff", "caf\xc3\xa9 \x80\xff"},
+      // Every other control byte and DEL, in the transcript's form.
+      {std::string("\x7f"
+                   "ELF\x02\x01\0",
+                   7),
+       "\\x7fELF\\x02\\x01\\x00"},
+      {"\x1b[31mred\x1b[0m", "\\x1b[31mred\\x1b[0m"},
+      {"\r\n\x08\x1f", "\\x0d\\x0a\\x08\\x1f"},
+  };
+  for (const TEscapeCase& c : cases) {
+    std::string out = "kept:";
+    AppendWithControlBytesEscaped(out, c.Text);
+    EXPECT_EQ(out, "kept:" + c.Escaped) << "text: " << c.Escaped;
+  }
+}
+
 TEST(TraceLine, JoinsTheEventAndItsFieldsWithTabs) {
   EXPECT_EQ(TraceLine("qbClearSearchResults"), "qbClearSearchResults\n");
   EXPECT_EQ(TraceLine("qbAddSearchResult",
