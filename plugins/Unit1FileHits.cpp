@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <new>
 #include <string>
 
 namespace {
@@ -262,20 +263,35 @@ bool ForEachRegexHitFast(TRegexEngine& engine, TSynEditStringList& lines,
   return anyHit;
 }
 
+// Memory that runs out while a file is searched is reported with the file's name, which a bare
+// std::bad_alloc lacks.
+template <typename Search>
+bool NamingTheFileWhenMemoryRunsOut(const std::string& fileName, Search search) {
+  try {
+    return search();
+  } catch (const std::bad_alloc&) {
+    throw EOutOfMemory(fileName);
+  }
+}
+
 } // namespace
 
 bool ForEachPlainHit(TSynEditStringList& lines, const std::string& fileName,
                      std::string_view phrase, bool caseSensitive, TSearchPath path,
                      const THitHandler& onHit, size_t pieceSize) {
-  if (path == TSearchPath::Straightforward)
-    return ForEachPlainHitStraightforward(lines, fileName, std::string(phrase), caseSensitive,
-                                          onHit);
-  return ForEachPlainHitFast(lines, fileName, phrase, caseSensitive, onHit, pieceSize);
+  return NamingTheFileWhenMemoryRunsOut(fileName, [&] {
+    if (path == TSearchPath::Straightforward)
+      return ForEachPlainHitStraightforward(lines, fileName, std::string(phrase), caseSensitive,
+                                            onHit);
+    return ForEachPlainHitFast(lines, fileName, phrase, caseSensitive, onHit, pieceSize);
+  });
 }
 
 bool ForEachRegexHit(TRegexEngine& engine, TSynEditStringList& lines, const std::string& fileName,
                      TSearchPath path, const THitHandler& onHit, size_t pieceSize) {
-  if (path == TSearchPath::Straightforward)
-    return ForEachRegexHitStraightforward(engine, lines, fileName, onHit);
-  return ForEachRegexHitFast(engine, lines, fileName, onHit, pieceSize);
+  return NamingTheFileWhenMemoryRunsOut(fileName, [&] {
+    if (path == TSearchPath::Straightforward)
+      return ForEachRegexHitStraightforward(engine, lines, fileName, onHit);
+    return ForEachRegexHitFast(engine, lines, fileName, onHit, pieceSize);
+  });
 }

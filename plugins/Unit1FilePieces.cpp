@@ -56,11 +56,6 @@ bool TFilePieces::Next() {
   if (atEnd) {
     return false;
   }
-  if (!file.CanReadAt()) {
-    ReadWhole();
-    EndPieceWithNul();
-    return held > 0;
-  }
   const bool got = wholeLines ? ReadWholeLines() : ReadOverlapping();
   if (got) {
     EndPieceWithNul();
@@ -137,20 +132,6 @@ void TFilePieces::ReserveForLine() {
   }
   const size_t rest = file.SizeHint() > start ? file.SizeHint() - start + 1 : 0;
   Reserve(capacity == 0 ? pieceSize : std::max(held + pieceSize, rest));
-}
-
-// A stream gives its bytes once, so all of them are kept: its one piece holds every line whole.
-void TFilePieces::ReadWhole() {
-  atEnd = true;
-  for (;;) {
-    Reserve(held + pieceSize);
-    const size_t got = file.Read(buffer.get() + held, capacity - 1 - held);
-    if (got == 0) {
-      return;
-    }
-    held += got;
-    CheckLength();
-  }
 }
 
 TFileLines::TFileLines(TFilePieces& pieces, const fast_scan::TScanKernels& kernels)

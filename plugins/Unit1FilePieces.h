@@ -25,8 +25,7 @@ constexpr size_t kFilePieceSize = TSynEditStringList::kPieceSize;
 // holds whole lines: it ends right after its last line break (at the file's end, the last line
 // with or without one), the next begins there, and a line longer than pieceSize makes the piece
 // as long as the line, unless lines may be cut: then a piece that holds no break ends where its
-// buffer is full, inside the line, and the next begins with its last lineOverlap bytes. A file
-// that cannot be read again by place (a pipe, a device) is read whole into one piece. A piece is
+// buffer is full, inside the line, and the next begins with its last lineOverlap bytes. A piece is
 // followed by a NUL in the buffer. Raises EFOpenError when the file cannot be opened,
 // std::length_error when it is too large for a text's int positions.
 class TFilePieces {
@@ -62,7 +61,6 @@ public:
   }
 
 private:
-  void ReadWhole();
   bool ReadOverlapping();
   bool ReadWholeLines();
   void ReserveForLine();

@@ -41,7 +41,15 @@ public:
 
 class EReadError : public std::runtime_error {
 public:
-  EReadError() : std::runtime_error("Stream read error") {}
+  explicit EReadError(const std::string& fileName)
+      : std::runtime_error("Stream read error: " + fileName) {}
+};
+
+// Memory ran out while a file was searched; names the file, which a bare std::bad_alloc does not.
+class EOutOfMemory : public std::runtime_error {
+public:
+  explicit EOutOfMemory(const std::string& fileName)
+      : std::runtime_error("Out of memory while searching file " + fileName) {}
 };
 
 struct TDirectoryEntry {
@@ -59,9 +67,9 @@ std::vector<TDirectoryEntry> FindMatchingEntries(const std::string& pattern);
 // True when the name denotes an existing file that is not a directory.
 bool FileExists(const std::string& name);
 
-// A file opened for reading while others may read and write it, read piece by piece. Raises
-// EFOpenError when the file cannot be opened (a directory included) and EReadError when reading
-// fails.
+// A regular file (on Windows, a file on a disk) opened for reading while others may read and
+// write it, read in order and by place. Raises EFOpenError when the file cannot be opened or is
+// anything else (a directory, a device, a pipe), and EReadError, naming it, when reading fails.
 class TSharedFileReader {
 public:
   explicit TSharedFileReader(const std::string& fileName);
@@ -73,16 +81,12 @@ public:
   size_t SizeHint() const { return sizeHint; }
   // Reads up to `capacity` bytes into `into`; 0 at the end of the file.
   size_t Read(char* into, size_t capacity);
-  // True when bytes can be read again by their place in the file (a file on a disk, not a pipe
-  // or a device).
-  bool CanReadAt() const { return canReadAt; }
   // Reads up to `capacity` bytes from place `offset` of the file, without moving the place that
-  // Read goes on from; fewer (0 at the end of the file) when the file ends before. Only when
-  // CanReadAt.
+  // Read goes on from; fewer (0 at the end of the file) when the file ends before.
   size_t ReadAt(size_t offset, char* into, size_t capacity);
 
 private:
+  std::string fileName;
   intptr_t handle; // a file descriptor on POSIX, a HANDLE on Windows
   size_t sizeHint = 0;
-  bool canReadAt = false;
 };

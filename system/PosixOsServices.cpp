@@ -67,24 +67,21 @@ bool FileExists(const std::string& name) {
 }
 
 // POSIX files carry no sharing modes: opening for reading never keeps others from reading or
-// writing. A directory opens on POSIX but is no file to read, so it fails as it would on Windows.
-// Opening does not wait: a named pipe without a writer would otherwise block the open for good.
-// A regular file is then read as usual; anything else stays non-blocking, so that reading a pipe
-// that has nothing to give fails (EReadError) instead of waiting.
+// writing. Only a regular file opens, as on Windows, which opens only files on a disk: a device
+// such as /dev/zero would give bytes without end, and a named pipe may never end either. Opening
+// does not wait, since a named pipe without a writer would otherwise block the open for good;
+// the regular file is then read as usual.
 TSharedFileReader::TSharedFileReader(const std::string& fileName)
-    : handle(open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
+    : fileName(fileName), handle(open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK)) {
   if (handle < 0) {
     throw EFOpenError(fileName);
   }
   struct stat info {};
-  if (fstat(handle, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (fstat(handle, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(handle);
     throw EFOpenError(fileName);
   }
-  if (S_ISREG(info.st_mode)) {
-    fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK);
-    canReadAt = true;
-  }
+  fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK);
   sizeHint = static_cast<size_t>(info.st_size > 0 ? info.st_size : 0);
 }
 
@@ -99,7 +96,7 @@ size_t TSharedFileReader::Read(char* into, size_t capacity) {
       return static_cast<size_t>(got);
     }
     if (errno != EINTR) {
-      throw EReadError();
+      throw EReadError(fileName);
     }
   }
 }
@@ -112,7 +109,7 @@ size_t TSharedFileReader::ReadAt(size_t offset, char* into, size_t capacity) {
       return static_cast<size_t>(got);
     }
     if (errno != EINTR) {
-      throw EReadError();
+      throw EReadError(fileName);
     }
   }
 }

@@ -50,9 +50,9 @@ bool FileExists(const std::string& name) {
 // without backup semantics, and a device or pipe (CON, a named pipe) is no file: reading it
 // could wait for good, so it fails to open as well.
 TSharedFileReader::TSharedFileReader(const std::string& fileName)
-    : handle(reinterpret_cast<intptr_t>(
-          CreateFileA(fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))) {
+    : fileName(fileName), handle(reinterpret_cast<intptr_t>(CreateFileA(
+                              fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))) {
   if (AsHandle(handle) == INVALID_HANDLE_VALUE) {
     throw EFOpenError(fileName);
   }
@@ -62,8 +62,6 @@ TSharedFileReader::TSharedFileReader(const std::string& fileName)
     throw EFOpenError(fileName);
   }
   sizeHint = static_cast<size_t>(std::max<LONGLONG>(size.QuadPart, 0));
-  // Only files on a disk are opened, and each of them can be read by place.
-  canReadAt = true;
 }
 
 TSharedFileReader::~TSharedFileReader() {
@@ -75,7 +73,7 @@ size_t TSharedFileReader::Read(char* into, size_t capacity) {
   const DWORD request = static_cast<DWORD>(std::min<size_t>(capacity, 1u << 30));
   DWORD got = 0;
   if (!ReadFile(AsHandle(handle), into, request, &got, nullptr)) {
-    throw EReadError();
+    throw EReadError(fileName);
   }
   return got;
 }
@@ -85,7 +83,7 @@ size_t TSharedFileReader::Read(char* into, size_t capacity) {
 size_t TSharedFileReader::ReadAt(size_t offset, char* into, size_t capacity) {
   LARGE_INTEGER readFrom{};
   if (!SetFilePointerEx(AsHandle(handle), LARGE_INTEGER{}, &readFrom, FILE_CURRENT)) {
-    throw EReadError();
+    throw EReadError(fileName);
   }
   const DWORD request = static_cast<DWORD>(std::min<size_t>(capacity, 1u << 30));
   const auto place = static_cast<uint64_t>(offset);
@@ -96,7 +94,7 @@ size_t TSharedFileReader::ReadAt(size_t offset, char* into, size_t capacity) {
   const bool read = ReadFile(AsHandle(handle), into, request, &got, &at) != 0;
   const bool endOfFile = !read && GetLastError() == ERROR_HANDLE_EOF;
   if (!SetFilePointerEx(AsHandle(handle), readFrom, nullptr, FILE_BEGIN) || (!read && !endOfFile)) {
-    throw EReadError();
+    throw EReadError(fileName);
   }
   return endOfFile ? 0 : got;
 }

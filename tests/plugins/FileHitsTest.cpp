@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <new>
 #include <random>
 #include <string>
 #include <vector>
@@ -171,6 +173,30 @@ TEST_F(FileHitsTest, RegexFastPathGivesTheStraightforwardHits) {
         // A pattern the engine rejects is rejected on either path; the first search shows it.
         EXPECT_LT(error.Code, 1000) << pattern;
       }
+    }
+  }
+}
+
+// Memory that runs out anywhere in a file's search, in the reading or in the handing on of a
+// hit, is reported with the file's name, on every path.
+TEST_F(FileHitsTest, MemoryThatRunsOutNamesTheFile) {
+  const std::string fileName = folder.Write("big.txt", "one beta\ntwo\n");
+  const THitHandler exhausted = [](const TFileHit&) { throw std::bad_alloc(); };
+  TRegexEngine engine;
+  engine.SetExpression("b[a-z]+");
+  const std::function<void()> searches[] = {
+      [&] { ForEachPlainHit(lines, fileName, "beta", false, Fast, exhausted); },
+      [&] { ForEachPlainHit(lines, fileName, "beta\r\n", false, Fast, exhausted); },
+      [&] { ForEachPlainHit(lines, fileName, "beta", false, Straightforward, exhausted); },
+      [&] { ForEachRegexHit(engine, lines, fileName, Fast, exhausted); },
+      [&] { ForEachRegexHit(engine, lines, fileName, Straightforward, exhausted); },
+  };
+  for (const auto& search : searches) {
+    try {
+      search();
+      ADD_FAILURE() << "the search ended without an error";
+    } catch (const EOutOfMemory& error) {
+      EXPECT_EQ(std::string(error.what()), "Out of memory while searching file " + fileName);
     }
   }
 }

@@ -1,4 +1,5 @@
-// What only the POSIX OS services have: symbolic links, named pipes, devices and files of /proc.
+// What only the POSIX OS services have: symbolic links, named pipes and devices (which are no
+// files to open), and files of /proc.
 // Covers system/PosixOsServices.cpp.
 #include "OsServicesTestSupport.h"
 #include "TempFolder.h"
@@ -22,11 +23,21 @@ protected:
   TTempFolder folder;
 };
 
-// A pipe gives its bytes once only, so it cannot be read again by place.
-TEST_F(OsServicesPosixTest, APipeCannotBeReadByPlace) {
+// Only a regular file opens: a device or a pipe, also through a link, may give bytes without
+// end, and is "Cannot open file" as Windows makes every device.
+TEST_F(OsServicesPosixTest, OpensOnlyRegularFiles) {
   const std::string pipe = folder / "pipe";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  EXPECT_FALSE(TSharedFileReader(pipe).CanReadAt());
+  folder.Link("zero.txt", "/dev/zero");
+  for (const std::string& name :
+       {pipe, folder / "zero.txt", std::string("/dev/zero"), std::string("/dev/null")}) {
+    try {
+      TSharedFileReader reader(name);
+      ADD_FAILURE() << name << " opened";
+    } catch (const EFOpenError& error) {
+      EXPECT_EQ(std::string(error.what()), "Cannot open file " + name);
+    }
+  }
 }
 
 TEST_F(OsServicesPosixTest, LinksCountAsWhatTheyPointTo) {
@@ -44,22 +55,24 @@ TEST_F(OsServicesPosixTest, FileThatReportsNoSizeIsReadToItsEnd) {
   EXPECT_FALSE(ReadAll("/proc/self/stat").empty());
 }
 
-TEST_F(OsServicesPosixTest, NamedPipesAndDevicesNeverWait) {
-  // Without a writer a pipe opens at once and reads as empty; nothing waits for a writer.
+TEST_F(OsServicesPosixTest, NamedPipesNeverWait) {
+  // Without a writer a pipe is refused at once; nothing waits for a writer to open it.
   const std::string pipe = folder / "pipe";
   ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
-  EXPECT_EQ(ReadAll(pipe), "");
-  // An endless device gives what is asked for.
-  TSharedFileReader zero("/dev/zero");
-  char piece[100];
-  EXPECT_EQ(zero.Read(piece, sizeof piece), sizeof piece);
+  EXPECT_THROW(ReadAll(pipe), EFOpenError);
 }
 
 TEST_F(OsServicesPosixTest, FailedReadRaisesEReadError) {
   // Offset 0 of a process's memory is never mapped, so reading there fails.
   TSharedFileReader memory("/proc/self/mem");
   char piece[16];
-  EXPECT_THROW(memory.Read(piece, sizeof piece), EReadError);
+  try {
+    memory.Read(piece, sizeof piece);
+    ADD_FAILURE() << "the read at offset 0 of /proc/self/mem did not fail";
+  } catch (const EReadError& error) {
+    EXPECT_EQ(std::string(error.what()), "Stream read error: /proc/self/mem");
+  }
+  EXPECT_THROW(memory.ReadAt(0, piece, sizeof piece), EReadError);
 }
 
 } // namespace

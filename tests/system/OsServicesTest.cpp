@@ -67,7 +67,6 @@ TEST_F(OsServicesTest, ReadsTheExactBytes) {
 
 TEST_F(OsServicesTest, ReadsAtAPlaceWithoutMovingTheSequentialReads) {
   TSharedFileReader file(folder.Write("places", "0123456789"));
-  ASSERT_TRUE(file.CanReadAt());
   char piece[4];
   ASSERT_EQ(file.Read(piece, 3), 3u);
   EXPECT_EQ(std::string(piece, 3), "012");
