@@ -1,8 +1,10 @@
-// What the host does differently on each platform: its standard streams and the commands only
-// that platform has. One implementation per platform (HostPlatformPosix.cpp,
-// HostPlatformWin32.cpp), chosen by the build. Covered by tests/host/FindEndToEndTest.cpp.
+// What the host does differently on each platform: its standard streams, the identity of the file
+// that standard output writes into, and the commands only that platform has. One implementation per
+// platform (HostPlatformPosix.cpp, HostPlatformWin32.cpp), chosen by the build. Covered by
+// tests/host/FindEndToEndTest.cpp.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -12,6 +14,11 @@ namespace quillbox {
 
 // Makes standard output and standard error carry the bytes the host writes, unchanged.
 void PrepareStandardStreams();
+
+// When standard output writes into a file on a disk: a test of whether a file name names that
+// same file (the same device and inode; on Windows the same volume and file index), however the
+// name spells it. Empty when standard output is no such file (a terminal, a pipe, a device).
+std::function<bool(const std::string& fileName)> StandardOutputFileTest();
 
 // Carries out a command line that only this platform knows and returns its exit status; no
 // value for every other command line.

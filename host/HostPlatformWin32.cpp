@@ -1,4 +1,5 @@
-// The host on Windows: binary standard streams and the two commands of the Windows host: its main
+// The host on Windows: binary standard streams, files known by volume and file index, and the
+// two commands of the Windows host: its main
 // window (no arguments) and the scripted `demo`. Entry points: see HostPlatform.h. Covered by
 // tests/host/FindEndToEndTest.cpp and tests/host/MainWindowDemoTest.cpp.
 #include "HostPlatform.h"
@@ -6,6 +7,9 @@
 #include "DemoCommandWin32.h"
 #include "MainWindowWin32.h"
 
+#include <windows.h>
+
+#include <cstdint>
 #include <fcntl.h>
 #include <io.h>
 #include <stdio.h>
@@ -16,6 +20,43 @@ namespace quillbox {
 void PrepareStandardStreams() {
   _setmode(_fileno(stdout), _O_BINARY);
   _setmode(_fileno(stderr), _O_BINARY);
+}
+
+namespace {
+
+struct TFileIdentity {
+  DWORD Volume = 0;
+  uint64_t Index = 0;
+};
+
+std::optional<TFileIdentity> IdentityOf(HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileType(file) != FILE_TYPE_DISK || !GetFileInformationByHandle(file, &info)) {
+    return std::nullopt;
+  }
+  return TFileIdentity{info.dwVolumeSerialNumber,
+                       (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+}
+
+} // namespace
+
+std::function<bool(const std::string&)> StandardOutputFileTest() {
+  const std::optional<TFileIdentity> output = IdentityOf(GetStdHandle(STD_OUTPUT_HANDLE));
+  if (!output) {
+    return {};
+  }
+  return [output = *output](const std::string& fileName) {
+    // Asking for no access opens a file that others hold open, whatever they share.
+    const HANDLE file =
+        CreateFileA(fileName.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+      return false;
+    }
+    const std::optional<TFileIdentity> identity = IdentityOf(file);
+    CloseHandle(file);
+    return identity && identity->Volume == output.Volume && identity->Index == output.Index;
+  };
 }
 
 std::optional<int> RunPlatformCommand(const std::vector<std::string>& args) {

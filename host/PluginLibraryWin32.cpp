@@ -1,9 +1,11 @@
 // The dynamic loader on Windows: FileFind.dll from the executable's own folder, loaded with
-// LoadLibraryA, its exports found by name with GetProcAddress. Entry points: loader::Open,
+// LoadLibraryA once it is known to be a file on a disk laid out within its size, its exports
+// found by name with GetProcAddress. Entry points: loader::Open,
 // DefaultPluginPath. Covered by tests/host/FindEndToEndTest.cpp.
 #include "PluginLibrary.h"
 
 #include "HostError.h"
+#include "LibraryFileCheck.h"
 
 #include <windows.h>
 
@@ -46,6 +48,39 @@ std::string SystemMessage(DWORD code) {
   return message + " (error " + std::to_string(code) + ")";
 }
 
+bool ReadWholly(HANDLE file, uint64_t offset, void* into, size_t size) {
+  OVERLAPPED at{};
+  at.Offset = static_cast<DWORD>(offset);
+  at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  DWORD got = 0;
+  return ReadFile(file, into, static_cast<DWORD>(size), &got, &at) && got == size;
+}
+
+// A file that is no file on a disk, or whose sections reach past its end, is refused before the
+// loader sees it. A file that does not open is left to the loader, which says why in its words.
+void CheckLibraryFile(const std::string& path, const std::string& filePath) {
+  const HANDLE file =
+      CreateFileA(filePath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return;
+  }
+  LARGE_INTEGER size{};
+  std::string problem;
+  if (GetFileType(file) != FILE_TYPE_DISK) {
+    problem = "it is not a regular file";
+  } else if (GetFileSizeEx(file, &size)) {
+    problem =
+        ImageLayoutProblem([file](uint64_t offset, void* into,
+                                  size_t count) { return ReadWholly(file, offset, into, count); },
+                           static_cast<uint64_t>(size.QuadPart));
+  }
+  CloseHandle(file);
+  if (!problem.empty()) {
+    throw EHostError("cannot load the plug-in '" + path + "': " + problem);
+  }
+}
+
 } // namespace
 
 std::string_view PluginFileName() {
@@ -75,6 +110,7 @@ namespace loader {
 
 void* Open(const std::string& path) {
   const std::string file = AsFilePath(path);
+  CheckLibraryFile(path, file);
   // A file that is no library makes the loader fail quietly instead of showing a box.
   DWORD previousMode = 0;
   SetThreadErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX, &previousMode);

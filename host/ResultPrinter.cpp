@@ -3,6 +3,7 @@
 // standard error. Entry point: TResultPrinter. Covered by tests/host/HostOutputTest.cpp.
 #include "ResultPrinter.h"
 
+#include "HostError.h"
 #include "TraceText.h"
 
 #include <string>
@@ -23,7 +24,18 @@ void WriteResultLine(std::ostream& out, const TSearchResult& result) {
 // line-buffered there); a pipe or a file receives them in blocks, and at least every 100 ms, so
 // that a reader keeps up without one write per hit.
 void TResultPrinter::ShowNewResults(std::span<const TSearchResult> results) {
+  if (writeFailed) {
+    return;
+  }
   for (const TSearchResult& result : results) {
+    if (IsOutputFile(result.FileName)) {
+      if (!outputFileNoted) {
+        outputFileNoted = true;
+        Note("quillbox: note: the hits in '" + result.FileName +
+             "' are left out: the results are written to that file");
+      }
+      continue;
+    }
     WriteResultLine(out, result);
   }
   const auto now = std::chrono::steady_clock::now();
@@ -31,6 +43,23 @@ void TResultPrinter::ShowNewResults(std::span<const TSearchResult> results) {
     out << std::flush;
     lastFlush = now;
   }
+  CheckWritten();
+}
+
+bool TResultPrinter::IsOutputFile(const std::string& fileName) {
+  if (!isOutputFile) {
+    return false;
+  }
+  if (fileName != testedName) {
+    testedName = fileName;
+    testedIsOutput = isOutputFile(fileName);
+  }
+  return testedIsOutput;
+}
+
+void TResultPrinter::CheckWritten() {
+  writeFailed = !out;
+  RaiseIfWriteFailed(out);
 }
 
 void TResultPrinter::MessageBoxShown(const std::string& text) {
@@ -45,13 +74,21 @@ void TResultPrinter::FindReturned(const TIdleState& state) {
   if (!state.Warning.empty()) {
     Note("quillbox: " + state.Warning);
   }
-  out << std::flush;
+  if (!writeFailed) {
+    out << std::flush;
+    CheckWritten();
+  }
 }
 
 // Results printed so far go out first, so that a terminal shows both streams in event order.
 void TResultPrinter::Note(const std::string& line) {
-  out << std::flush;
+  if (!writeFailed) {
+    out << std::flush;
+  }
   err << line << "\n" << std::flush;
+  if (!writeFailed) {
+    CheckWritten();
+  }
 }
 
 } // namespace quillbox

@@ -1,18 +1,30 @@
 // The default output of `quillbox find`: one FILE:LINE:COLUMN:TEXT line per hit on standard
 // output, message boxes as "quillbox: TEXT" and error boxes as "quillbox: error: TEXT" on
-// standard error. Entry point: TResultPrinter. Covered by tests/host/HostOutputTest.cpp.
+// standard error, the hits of the results' own file left out. Entry point: TResultPrinter. Covered
+// by tests/host/HostOutputTest.cpp.
 #pragma once
 
 #include "HostView.h"
 
 #include <chrono>
+#include <functional>
 #include <ostream>
+#include <string>
+#include <utility>
 
 namespace quillbox {
 
+// Whether a file name names the file that the results are written to.
+using TOutputFileTest = std::function<bool(const std::string& fileName)>;
+
+// Hits of the file that the results go to (isOutputFile) are not printed: a search of the folder
+// that holds it would otherwise find its own output again and again, and the file would grow
+// until the disk is full. The first of them is noted once. A write that fails raises EHostError;
+// nothing more is written to standard output then.
 class TResultPrinter : public THostView {
 public:
-  TResultPrinter(std::ostream& out, std::ostream& err) : out(out), err(err) {}
+  TResultPrinter(std::ostream& out, std::ostream& err, TOutputFileTest isOutputFile = {})
+      : out(out), err(err), isOutputFile(std::move(isOutputFile)) {}
 
   bool RecordsHostCalls() const override { return false; }
   void HostFunctionCalled(std::string_view, std::initializer_list<TTraceField>) override {}
@@ -29,9 +41,17 @@ public:
 
 private:
   void Note(const std::string& line);
+  bool IsOutputFile(const std::string& fileName);
+  void CheckWritten();
 
   std::ostream& out;
   std::ostream& err;
+  TOutputFileTest isOutputFile;
+  // The last file name tested and its answer: hits come file by file.
+  std::string testedName;
+  bool testedIsOutput = false;
+  bool outputFileNoted = false;
+  bool writeFailed = false;
   std::chrono::steady_clock::time_point lastFlush = std::chrono::steady_clock::now();
 };
 

@@ -2,6 +2,8 @@
 // Entry point: TTraceView. Covered by tests/host/HostOutputTest.cpp.
 #include "TraceView.h"
 
+#include "HostError.h"
+
 namespace quillbox {
 
 void TTraceView::HostFunctionCalled(std::string_view name,
@@ -27,9 +29,15 @@ void TTraceView::FindReturned(const TIdleState& state) {
                            NumberField(state.FindEnabled ? 1 : 0), TextField(state.Warning)}));
 }
 
-// Flushed line by line so that a reader of a pipe sees each event as it happens.
+// Flushed line by line so that a reader of a pipe sees each event as it happens. Once a write
+// has failed, the transcript is lost and nothing more is written.
 void TTraceView::Write(const std::string& line) {
+  if (writeFailed) {
+    return;
+  }
   out << line << std::flush;
+  writeFailed = !out;
+  RaiseIfWriteFailed(out);
 }
 
 } // namespace quillbox

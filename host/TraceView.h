@@ -1,5 +1,5 @@
-// The --trace transcript: one line per event, in the order the events happen.
-// Entry point: TTraceView. Covered by tests/host/HostOutputTest.cpp.
+// The --trace transcript: one line per event, in the order the events happen; a write that fails
+// raises EHostError. Entry point: TTraceView. Covered by tests/host/HostOutputTest.cpp.
 #pragma once
 
 #include "HostView.h"
@@ -28,6 +28,7 @@ private:
   void Write(const std::string& line);
 
   std::ostream& out;
+  bool writeFailed = false;
 };
 
 } // namespace quillbox

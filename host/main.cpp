@@ -5,6 +5,7 @@
 #include "FindCommand.h"
 #include "FolderCheck.h"
 #include "HelpText.h"
+#include "HostError.h"
 #include "HostPlatform.h"
 #include "ResultPrinter.h"
 #include "TraceView.h"
@@ -32,9 +33,12 @@ int Run(const std::vector<std::string>& args) {
   if (line.Find.Trace) {
     view = std::make_unique<quillbox::TTraceView>(std::cout);
   } else {
-    view = std::make_unique<quillbox::TResultPrinter>(std::cout, std::cerr);
+    view = std::make_unique<quillbox::TResultPrinter>(std::cout, std::cerr,
+                                                      quillbox::StandardOutputFileTest());
   }
   const int status = quillbox::RunFind(line.Find, *view);
+  std::cout << std::flush;
+  quillbox::RaiseIfWriteFailed(std::cout);
   // The plug-in finds nothing in a folder that is not there; for a script that is a mistake in
   // the command, not an empty result.
   return problem.empty() ? status : quillbox::kExitFailure;

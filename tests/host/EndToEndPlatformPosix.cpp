@@ -1,10 +1,12 @@
-// The end-to-end tests' platform on POSIX: fork and exec, mkdtemp, symbolic links and mode bits.
+// The end-to-end tests' platform on POSIX: fork and exec (each file a run writes kept below
+// 256 MiB), mkdtemp, symbolic links and mode bits.
 // Entry points: see EndToEndPlatform.h. Used by FindEndToEndTest.cpp.
 #include "EndToEndPlatform.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +14,12 @@
 namespace e2e {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+constexpr rlim_t kOutputLimit = rlim_t{256} << 20;
+
+} // namespace
 
 std::string QuillboxExecutable() {
   return QUILLBOX_EXECUTABLE;
@@ -31,6 +39,9 @@ TRun RunProgram(const std::string& program, const fs::path& folder,
 
   const pid_t child = fork();
   if (child == 0) {
+    // A run whose output feeds on itself ends at this size (SIGXFSZ) instead of filling the disk.
+    const rlimit outputLimit{kOutputLimit, kOutputLimit};
+    setrlimit(RLIMIT_FSIZE, &outputLimit);
     const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const int in = open("/dev/null", O_RDONLY);

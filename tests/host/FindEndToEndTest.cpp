@@ -270,6 +270,26 @@ TEST_F(FindEndToEnd, NotesAFolderThatIsNotThereOrIsAFile) {
   EXPECT_EQ(traced.Err, "quillbox: note: the folder 'no-such-folder' does not exist\n");
 }
 
+// A search of the folder that holds the file the results go to does not print that file's hits,
+// which are the results themselves: printed, they would be found again, without end.
+TEST_F(FindEndToEnd, LeavesOutTheHitsOfTheFileThatTheResultsGoTo) {
+  // Enough hits in the first file that the results reach stdout.txt before it is searched.
+  std::string lines;
+  for (int n = 0; n < 20000; ++n) {
+    lines += "beta\n";
+  }
+  e2e::WriteWholeFile(root / "many.txt", lines);
+  const TRun run = Find({"--folder", ".", "--file-type", "many.txt;stdout.txt", "beta"});
+  std::string expected;
+  for (int n = 1; n <= 20000; ++n) {
+    expected += Native("./many.txt:") + std::to_string(n) + ":1:beta\n";
+  }
+  EXPECT_TRUE(run.Out == expected) << run.Out.size() << " bytes of results";
+  EXPECT_EQ(run.Err, "quillbox: note: the hits in '" + Native("./stdout.txt") +
+                         "' are left out: the results are written to that file\n");
+  EXPECT_EQ(run.Status, 0);
+}
+
 // Regular expressions
 
 TEST_F(FindEndToEnd, ReportsRegexHitsWithoutOverlapAndAcrossLineBreaks) {
@@ -468,6 +488,10 @@ TEST_F(FindEndToEnd, RefusesBadCommandLinesAndPlugInsWithStatus2) {
   // FileFind.dll and the system's kernel32.dll on Windows.
   const std::string plugin = e2e::kWindows ? "FileFind.dll" : "libfilefind.so";
   const std::string otherLibrary = e2e::LibraryWithoutExports();
+  // The plug-in cut after its headers: the loader would map its code from past the end.
+  const fs::path cut = root / "cut-plugin";
+  fs::copy_file(fs::path(e2e::QuillboxExecutable()).parent_path() / plugin, cut);
+  fs::resize_file(cut, 4096);
   const struct {
     std::vector<std::string> Args;
     std::string ErrBegins;
@@ -487,6 +511,8 @@ TEST_F(FindEndToEnd, RefusesBadCommandLinesAndPlugInsWithStatus2) {
            "': " + e2e::LoadedPath(root, plugin) + ": "},
       {{"find", "--plugin", otherLibrary, "beta"},
        "quillbox: error: the plug-in '" + otherLibrary + "' does not export plgSetId\n"},
+      {{"find", "--plugin", "cut-plugin", "beta"},
+       "quillbox: error: cannot load the plug-in 'cut-plugin': the file is cut short: its "},
   };
   for (const auto& c : cases) {
     const TRun run = RunQuillbox(root, c.Args);

@@ -1,5 +1,6 @@
 // Tests of the two ways the host shows a run: the transcript (host/TraceView.cpp) and the plain
 // result output (host/ResultPrinter.cpp).
+#include "HostError.h"
 #include "ResultPrinter.h"
 #include "TraceView.h"
 
@@ -41,6 +42,42 @@ TEST(ResultPrinter, PrintsTheControlBytesOfAHitsLineEscaped) {
                                     16),
                         9, 0, 4});
   EXPECT_EQ(out.str(), "bin:1:9:\\x7fELF\\x00\\x1b[2Jbeta\tx\\\n");
+}
+
+TEST(ResultPrinter, LeavesOutTheHitsOfTheOutputFileWithOneNote) {
+  std::ostringstream out;
+  std::ostringstream err;
+  int tests = 0;
+  TResultPrinter printer(out, err, [&tests](const std::string& fileName) {
+    ++tests;
+    return fileName == "out.txt";
+  });
+  const TSearchResult results[] = {{"a.txt", "beta", 1, 0, 4},
+                                   {"out.txt", "a.txt:1:1:beta", 11, 0, 4},
+                                   {"out.txt", "a.txt:1:1:beta", 11, 1, 4},
+                                   {"b.txt", "beta", 1, 0, 4}};
+  printer.ShowNewResults(results);
+  printer.ShowNewResults(std::span(results).subspan(1, 1));
+  printer.FindReturned({"File Find", "&Find", true, ""});
+  EXPECT_EQ(out.str(), "a.txt:1:1:beta\nb.txt:1:1:beta\n");
+  EXPECT_EQ(err.str(),
+            "quillbox: note: the hits in 'out.txt' are left out: the results are written to "
+            "that file\n");
+  // A name is tested once for the hits that follow each other.
+  EXPECT_EQ(tests, 4);
+}
+
+TEST(ResultPrinter, RaisesAFailedWriteOnceAndWritesNoMore) {
+  std::ostringstream out;
+  std::ostringstream err;
+  TResultPrinter printer(out, err);
+  out.setstate(std::ios::badbit);
+  const TSearchResult hit{"a.txt", "beta", 1, 0, 4};
+  EXPECT_THROW(printer.ShowNewResults(std::span(&hit, 1)), EHostError);
+  EXPECT_NO_THROW(printer.ShowNewResults(std::span(&hit, 1)));
+  EXPECT_NO_THROW(printer.FindReturned({"File Find", "&Find", true, ""}));
+  printer.MessageBoxShown("did not find any results");
+  EXPECT_EQ(err.str(), "quillbox: did not find any results\n");
 }
 
 TEST(ResultPrinter, SendsBoxesAndTheWarningToStandardError) {
