@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -58,9 +59,12 @@ TFileHit HitInLines(const TSynEditStringList& lines, TBufferCoord place, int len
   return {place, length, lines.Strings(place.Line - 1)};
 }
 
-// The hit at a file place of the current piece, its line found by fileLines.
-TFileHit HitAtPlace(TFileLines& fileLines, size_t place, int length) {
+// The hit at a file place of the current piece, its line found by fileLines. A file may be
+// larger than an int can count, but the hit's line and column go to the host as ints.
+TFileHit HitAtPlace(TFileLines& fileLines, size_t place, int length, const std::string& fileName) {
   fileLines.MoveTo(place);
+  if (!fileLines.LineFitsInt())
+    throw std::length_error("File too large to search: " + fileName);
   const TBufferCoord coord{static_cast<int>(place - fileLines.LineStart()) + 1,
                            static_cast<int>(fileLines.Line()) + 1};
   const std::string_view lineText = fileLines.LineText();
@@ -143,7 +147,7 @@ bool ForEachPlainHitFast(TSynEditStringList& lines, const std::string& fileName,
     const std::string_view piece = pieces.Piece();
     for (size_t at = finder.Find(piece, 0); at != fast_scan::kNone;
          at = finder.Find(piece, at + 1)) {
-      onHit(HitAtPlace(fileLines, pieces.Start() + at, length));
+      onHit(HitAtPlace(fileLines, pieces.Start() + at, length, fileName));
       anyHit = true;
     }
     fileLines.LeavePiece();
@@ -252,7 +256,7 @@ bool ForEachRegexHitFast(TRegexEngine& engine, TSynEditStringList& lines,
     const TMatchesSeen seen =
         ForEachMatchBefore(engine, std::max(searchedTo, pieces.Start()) - pieces.Start(),
                            searchEnd - pieces.Start(), onHit, [&](size_t index, int length) {
-                             return HitAtPlace(fileLines, pieces.Start() + index, length);
+                             return HitAtPlace(fileLines, pieces.Start() + index, length, fileName);
                            });
     anyHit = anyHit || seen.anyHit;
     searchedTo = std::max(pieces.Start() + seen.end, searchEnd);

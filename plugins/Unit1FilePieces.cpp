@@ -10,7 +10,8 @@
 
 namespace {
 
-// Every index of the file, with the two break chars after its last line, must fit an int.
+// Every index of a text searched at once (a piece, a line), with the two break chars after it,
+// must fit an int.
 constexpr size_t MaxTextLength = static_cast<size_t>(std::numeric_limits<int>::max()) - 2;
 
 // Bytes read again from the file at a time, for counting or for a line's text.
@@ -27,8 +28,10 @@ TFilePieces::TFilePieces(const std::string& fileName, size_t pieceSize, TWholeLi
   wholeLines = true;
 }
 
+// The file itself may be of any size whose places fit a size_t (on a 32-bit system, less than
+// 4 GiB); a piece is searched as one text, whose positions must fit an int.
 void TFilePieces::CheckLength() {
-  if (End() > MaxTextLength) {
+  if (held > MaxTextLength || start > std::numeric_limits<size_t>::max() - held) {
     throw std::length_error("File too large to search: " + fileName);
   }
 }
@@ -130,7 +133,9 @@ void TFilePieces::ReserveForLine() {
     Reserve(std::max(pieceSize, overlap + 1));
     return;
   }
-  const size_t rest = file.SizeHint() > start ? file.SizeHint() - start + 1 : 0;
+  // A line longer than a text may be is an error once read, so no more room is taken for it.
+  const size_t rest =
+      std::min(file.SizeHint() > start ? file.SizeHint() - start + 1 : 0, MaxTextLength + 1);
   Reserve(capacity == 0 ? pieceSize : std::max(held + pieceSize, rest));
 }
 
@@ -222,6 +227,11 @@ size_t TFileLines::LineEnd() {
   endOfLine = lineStart;
   lineEnd = end;
   return end;
+}
+
+bool TFileLines::LineFitsInt() {
+  return breaks < static_cast<size_t>(std::numeric_limits<int>::max()) &&
+         LineEnd() - lineStart <= MaxTextLength;
 }
 
 std::string_view TFileLines::LineText() {

@@ -27,7 +27,8 @@ constexpr size_t kFilePieceSize = TSynEditStringList::kPieceSize;
 // as long as the line, unless lines may be cut: then a piece that holds no break ends where its
 // buffer is full, inside the line, and the next begins with its last lineOverlap bytes. A piece is
 // followed by a NUL in the buffer. Raises EFOpenError when the file cannot be opened,
-// std::length_error when it is too large for a text's int positions.
+// std::length_error when a piece (a line that is not cut) is too long for a text's int
+// positions; the file's own size is not bound by them.
 class TFilePieces {
 public:
   struct TWholeLines {
@@ -104,6 +105,9 @@ public:
   // The current line's index, from 0, and the place in the file where it starts.
   size_t Line() const { return breaks; }
   size_t LineStart() const { return lineStart; }
+  // Whether the current line's index from 1, and every column in it, fit an int (the host's
+  // values); finds the line's end, as LineText does.
+  bool LineFitsInt();
   // The current line's whole text: a view of the piece, or of a copy read from the file when the
   // line reaches outside the piece. Valid until the next call.
   std::string_view LineText();

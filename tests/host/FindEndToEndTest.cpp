@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -205,6 +207,54 @@ TEST_F(FindEndToEnd, FindsPlainHitsAfterANulWithTheLineTextEndingThere) {
               Shown() + kCleared + Hit("tree/nulbyte.txt", "one", 9, 0, 4) +
                   Hit("tree/nulbyte.txt", "beta", 1, 1, 4) + Idle(),
               0);
+}
+
+// A file over 2 GiB is searched in pieces, as any other, where each hit's line and column fit an
+// int; where they do not, the run ends with an error that names the file (as where the whole
+// text must be held). Sparse files: 2 GiB of NULs, with text before and after them.
+TEST_F(FindEndToEnd, SearchesAFileOver2GiBWhereItsHitsFitTheHostsValues) {
+  fs::create_directories(root / "big");
+  const uintmax_t twoGiB = uintmax_t{1} << 31;
+  const auto writeSparse = [](const fs::path& path, const std::string& head, uintmax_t tailAt,
+                              const std::string& tail) {
+    e2e::WriteWholeFile(path, head);
+    fs::resize_file(path, tailAt);
+    std::ofstream(path, std::ios::binary | std::ios::app) << tail;
+  };
+  writeSparse(root / "big/lines.txt", "needle at the start\n", twoGiB + 1000,
+              "\nneedle past 2 GiB\nlast needle");
+  writeSparse(root / "big/column.txt", "", twoGiB + 10, "needle");
+  const std::string lines = Native("big/lines.txt");
+  const struct {
+    std::vector<std::string> Args;
+    std::string Out;
+    std::string Err;
+    int Status;
+  } cases[] = {
+      {{"--file-type", "lines.txt", "needle"},
+       lines + ":1:1:needle at the start\n" + lines + ":3:1:needle past 2 GiB\n" + lines +
+           ":4:6:last needle\n",
+       "",
+       0},
+      // A regular expression whose matches lie inside lines: the pieces end at the first NUL.
+      {{"--file-type", "lines.txt", "--regex", "needle [a-z]{1,5}"},
+       lines + ":1:1:needle at the start\n",
+       "",
+       0},
+      // The hit's column, past 2 GiB on the first line, does not fit.
+      {{"--file-type", "column.txt", "needle"},
+       "",
+       "quillbox: error: File too large to search: " + Native("big/column.txt") + "\n",
+       2},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"--folder", "big"};
+    args.insert(args.end(), c.Args.begin(), c.Args.end());
+    const TRun run = Find(args);
+    EXPECT_EQ(run.Out, c.Out) << c.Args.back();
+    EXPECT_EQ(run.Err, c.Err) << c.Args.back();
+    EXPECT_EQ(run.Status, c.Status) << c.Args.back();
+  }
 }
 
 // Target files

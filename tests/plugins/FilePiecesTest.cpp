@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -109,6 +111,36 @@ std::vector<TLinePlace> LinesAt(const std::string& fileName, size_t pieceSize,
     lines.LeavePiece();
   }
   return found;
+}
+
+// A file larger than an int can count is read to its end in every kind of piece, with its places
+// past 2 GiB, as long as each piece fits one: a sparse file of 2 GiB and 8 KiB, its lines short
+// at both ends and one of 2 GiB of NULs between them (cut, since lines may be cut).
+TEST(FilePieces, AFileOver2GiBIsReadInPiecesToItsEnd) {
+  TTempFolder folder;
+  const std::string fileName = folder.Write("big", "head\n");
+  const size_t tailAt = (size_t{1} << 31) + 4096;
+  std::filesystem::resize_file(fileName, tailAt);
+  {
+    std::ofstream file(fileName, std::ios::binary | std::ios::app);
+    file << "\ntail one\ntail two\n";
+  }
+  const size_t size = tailAt + 19;
+  const auto readToEnd = [&](TFilePieces& pieces) {
+    std::string last;
+    size_t end = 0;
+    while (pieces.Next()) {
+      last = std::string(
+          pieces.Piece().substr(pieces.Piece().size() > 19 ? pieces.Piece().size() - 19 : 0));
+      end = pieces.End();
+    }
+    EXPECT_EQ(end, size);
+    EXPECT_EQ(last, "\ntail one\ntail two\n");
+  };
+  TFilePieces overlapping(fileName, kFilePieceSize, 5);
+  readToEnd(overlapping);
+  TFilePieces cutLines(fileName, kFilePieceSize, TFilePieces::TWholeLines{10});
+  readToEnd(cutLines);
 }
 
 TEST(FileLines, FollowPlacesAcrossEveryKindOfBreakAndPiece) {
