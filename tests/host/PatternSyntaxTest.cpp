@@ -95,8 +95,27 @@ std::vector<std::string> FieldsOf(const std::string& line) {
   return fields;
 }
 
+// The length of the whole UTF-8 char that begins at text[at], or 0 when none does there.
+size_t Utf8CharLength(const std::string& text, size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const size_t length = lead >= 0xF0 && lead < 0xF8   ? 4
+                        : lead >= 0xE0 && lead < 0xF0 ? 3
+                        : lead >= 0xC2 && lead < 0xE0 ? 2
+                                                      : 0;
+  if (length == 0 || at + length > text.size()) {
+    return 0;
+  }
+  for (size_t i = 1; i < length; ++i) {
+    if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) {
+      return 0;
+    }
+  }
+  return length;
+}
+
 // The texts that the hits of a transcript cover, in the README's notation, read from the file's
-// own text with every LF made CR LF (the table's files hold no CR).
+// own text with every LF made CR LF (the table's files hold no CR). A byte from 0x80 up that is
+// not part of a whole UTF-8 char in the hit is written \xHH, in lower case.
 std::string CoveredTexts(const std::string& transcript, const std::string& fileBytes) {
   std::string text;
   std::vector<size_t> lineStarts = {0};
@@ -117,9 +136,20 @@ std::string CoveredTexts(const std::string& transcript, const std::string& fileB
       continue;
     }
     const size_t start = lineStarts.at(std::stoul(fields[4])) + std::stoul(fields[3]) - 1;
+    const std::string bytes = text.substr(start, std::stoul(fields[5]));
     std::string covered;
-    for (const char c : text.substr(start, std::stoul(fields[5]))) {
-      covered += c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\t' ? "\\t" : std::string(1, c);
+    for (size_t i = 0; i < bytes.size(); ++i) {
+      const char c = bytes[i];
+      const auto byte = static_cast<unsigned char>(c);
+      if (const size_t length = Utf8CharLength(bytes, i); length > 0) {
+        covered += bytes.substr(i, length);
+        i += length - 1;
+      } else if (byte >= 0x80) {
+        static constexpr char hexDigits[] = "0123456789abcdef";
+        covered += std::string("\\x") + hexDigits[byte >> 4] + hexDigits[byte & 0x0F];
+      } else {
+        covered += c == '\r' ? "\\r" : c == '\n' ? "\\n" : c == '\t' ? "\\t" : std::string(1, c);
+      }
     }
     hits += (hits.empty() ? "`" : ", `") + covered + "`";
   }
