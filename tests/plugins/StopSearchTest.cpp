@@ -125,9 +125,10 @@ TEST_F(StopSearchTest, EscWhileIdleChangesNothing) {
 }
 
 // Inside one long search of the engine the host still handles its messages, about every 50 ms,
-// and an Esc there ends the search: the next file, which has a hit, is not searched.
+// and an Esc there ends the search: the hit after the slow part of the file, and the next file,
+// are not reached.
 TEST_F(StopSearchTest, EscInsideOneLongEngineSearchEndsIt) {
-  Open({{"slow.txt", SlowSubject(32)}, {"next.txt", "aac\n"}});
+  Open({{"slow.txt", SlowSubject(32) + "aac\n"}, {"next.txt", "aac\n"}});
   StartForm(kSlowPattern, true);
   int calls = 0;
   host.onProcessMessages = [&] {
@@ -162,7 +163,7 @@ TEST_F(StopSearchTest, WinFreeFromInsideProcessMessagesEndsTheRunAndTheWindow) {
     std::vector<std::string> hits;
   } cases[] = {
       {"after the first hit", {{"a.txt", "aac\naac\n"}, {"b.txt", "aac\n"}}, {"aac"}},
-      {"inside one long search", {{"slow.txt", SlowSubject(32)}, {"b.txt", "aac\n"}}, {}},
+      {"inside one long search", {{"slow.txt", SlowSubject(32) + "aac\n"}, {"b.txt", "aac\n"}}, {}},
   };
   for (const auto& c : cases) {
     host = TTestHost();
