@@ -49,6 +49,12 @@ protected:
     return texts;
   }
 
+  // Whether the qbAppProcessMessages being handled is the one right after a hit (and not one of
+  // those that come when 50 ms have passed, which a slow machine may bring before the first hit).
+  bool FollowsAHit() const {
+    return host.calls.size() >= 2 && host.calls[host.calls.size() - 2] == "qbAddSearchResult";
+  }
+
   // The host calls before the first qbAddSearchResult.
   int ProcessMessagesBeforeTheFirstHit() const {
     const auto firstHit = std::find(host.calls.begin(), host.calls.end(), "qbAddSearchResult");
@@ -79,11 +85,13 @@ TEST_P(EscStopTest, EscEndsTheRunAtItsNextCheckPoint) {
   StartForm("hit", c.regex);
   host.onProcessMessages = [&] {
     EXPECT_EQ(Caption(form1::Form1), "Busy searching...");
-    automation::PressKey(window, c.control, kEsc);
+    if (FollowsAHit()) {
+      automation::PressKey(window, c.control, kEsc);
+    }
   };
   ClickFind();
   EXPECT_EQ(HitTexts(), std::vector<std::string>{"hit one"});
-  EXPECT_EQ(host.calls.back(), "qbAppProcessMessages");
+  EXPECT_EQ(host.UntimedCalls().back(), "qbAppProcessMessages");
   EXPECT_TRUE(host.messages.empty());
   EXPECT_TRUE(host.errors.empty());
   ExpectIdle();
@@ -161,24 +169,32 @@ TEST_F(StopSearchTest, WinFreeFromInsideProcessMessagesEndsTheRunAndTheWindow) {
     const char* name;
     std::vector<std::pair<std::string, std::string>> files;
     std::vector<std::string> hits;
+    bool afterAHit; // plgWinFree comes in the call after a hit, else in the first call
   } cases[] = {
-      {"after the first hit", {{"a.txt", "aac\naac\n"}, {"b.txt", "aac\n"}}, {"aac"}},
-      {"inside one long search", {{"slow.txt", SlowSubject(32) + "aac\n"}, {"b.txt", "aac\n"}}, {}},
+      {"after the first hit", {{"a.txt", "aac\naac\n"}, {"b.txt", "aac\n"}}, {"aac"}, true},
+      {"inside one long search",
+       {{"slow.txt", SlowSubject(32) + "aac\n"}, {"b.txt", "aac\n"}},
+       {},
+       false},
   };
   for (const auto& c : cases) {
     host = TTestHost();
     Open(c.files);
     StartForm(kSlowPattern, true);
     const uint32_t running = window;
+    int freedAt = 0;
     host.onProcessMessages = [&] {
+      if (c.afterAHit && !FollowsAHit()) {
+        return;
+      }
+      ++freedAt;
       plugin.WinFree();
       EXPECT_TRUE(automation::WindowExists(running)) << c.name;
     };
     ClickFind();
     EXPECT_EQ(HitTexts(), c.hits) << c.name;
+    EXPECT_EQ(freedAt, 1) << c.name;
     EXPECT_EQ(host.calls.back(), "qbAppProcessMessages") << c.name;
-    EXPECT_EQ(std::count(host.calls.begin(), host.calls.end(), "qbAppProcessMessages"), 1)
-        << c.name;
     EXPECT_TRUE(host.messages.empty()) << c.name;
     EXPECT_TRUE(host.errors.empty()) << c.name;
     EXPECT_FALSE(automation::WindowExists(running)) << c.name;
