@@ -265,6 +265,20 @@ TEST_F(FindEndToEnd, NotesAFolderThatIsNotThereOrIsAFile) {
 
 // Regular expressions
 
+// One search of the engine that takes a few hundred milliseconds (the back-reference pattern
+// backtracks on the a's) lets the host handle its messages meanwhile, and the transcript shows
+// those calls before the hit; apart from them it is the transcript of a quick search.
+TEST_F(FindEndToEnd, TranscriptShowsTheCallsOfALongSearchBeforeItsHit) {
+  e2e::WriteWholeFile(root / "slow.txt", std::string(27, 'a') + "bc\naac\n");
+  const TRun run =
+      Find({"--trace", "--folder", ".", "--file-type", "slow.txt", "--regex", "(a|aa)*\\1c"});
+  const std::string hit = Hit("./slow.txt", "aac", 1, 1, 3);
+  const std::string beforeHit = run.Out.substr(0, run.Out.find("qbAddSearchResult"));
+  EXPECT_NE(beforeHit.find(kCleared + "qbAppProcessMessages\n"), std::string::npos) << run.Out;
+  EXPECT_EQ(WithoutTimedCalls(run.Out), Shown() + kCleared + hit + Idle());
+  EXPECT_EQ(run.Status, 0);
+}
+
 TEST_F(FindEndToEnd, ReportsRegexHitsWithoutOverlapAndAcrossLineBreaks) {
   ExpectTrace({"--folder", "tree", "--file-type", "aaaa.txt", "--regex", "aa"},
               Shown() + kCleared + Hit("tree/aaaa.txt", "aaaa", 1, 0, 2) +
