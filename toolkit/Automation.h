@@ -54,8 +54,9 @@ TOOLKIT_API void Click(uint32_t window, const std::string& control);
 TOOLKIT_API void CloseWindow(uint32_t window);
 // A key that a person presses while the control (or the form, by its own name) has the focus:
 // its key-down, `key` a Windows virtual-key code (27 for Esc), goes to the form's key preview
-// and then to the control, as the window system delivers a real one, and whatever else the
-// window system does with an unconsumed key follows. A disabled control takes no keys.
+// and then to the control, as the window system delivers a real one; an unconsumed key then goes
+// on as a real one does (on Win32 to the dialog manager and the control's window, and what they
+// post waits for the host's message loop). A disabled control takes no keys.
 // Exceptions that leave a handler go to the default error box, as for Click.
 TOOLKIT_API void PressKey(uint32_t window, const std::string& control, uint16_t key);
 

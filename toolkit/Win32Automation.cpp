@@ -308,7 +308,8 @@ void Click(uint32_t window, const std::string& control) {
 
 // The key's down and up messages reach the control through the thread's message queue, where the
 // toolkit's keyboard hook and the dialog manager see them as they see a person's keys; they are
-// taken from the queue and handled (with the chars they make) before PressKey returns.
+// taken from the queue and handled (with the chars they make) before PressKey returns. What they
+// post to other windows waits for the host's message loop, as after a real key.
 void PressKey(uint32_t window, const std::string& control, uint16_t key) {
   HWND target = NamedWindow(window, control);
   if (!Reachable(target)) {

@@ -237,6 +237,10 @@ std::optional<LRESULT> HandleMessage(TWin32WindowPeer& peer, UINT message, WPARA
   case DM_GETDEFID:
   case WM_NEXTDLGCTL:
     return SendMessageA(FormAbove(peer.Window()), message, wParam, lParam);
+  // A multi-line edit that the dialog manager drives posts WM_CLOSE to its parent on Esc, as it
+  // would to a dialog box. A panel does not close: DefWindowProc would destroy it with the memo.
+  case WM_CLOSE:
+    return 0;
   case WM_PAINT:
     return PanelPaint(peer);
   default:
