@@ -1,5 +1,5 @@
-// The search form: its layout and initial values, the enabling rule of "All Open Files", and the
-// Find command up to the choice of a search run.
+// The search form: its layout and initial values, the enabling rule of "All Open Files", the
+// Find command up to the choice of a search run, and Esc, which stops a running search.
 // Entry points: TForm1::TForm1, TForm1::bFindClick. Tests: tests/plugins/FindCommandTest.cpp
 #include "plugins/Unit1.h"
 
@@ -45,12 +45,14 @@ TControlClass* CreatePlaced(TForm1& form, TWinControl& parent, const char* name,
 // Restores the idle state of the Find command (its step 8) when the command ends in any way.
 class TIdleRestorer {
 public:
-  TIdleRestorer(TForm1& form, std::string findCaption, std::string formCaption)
-      : form(form), findCaption(std::move(findCaption)), formCaption(std::move(formCaption)) {}
+  TIdleRestorer(TForm1& form, std::string findCaption, std::string formCaption, bool& busy)
+      : form(form), findCaption(std::move(findCaption)), formCaption(std::move(formCaption)),
+        busy(busy) {}
   ~TIdleRestorer() {
     form.bFind->SetCaption(findCaption);
     form.SetCaption(formCaption);
     form.bFind->SetEnabled(true);
+    busy = false;
   }
   TIdleRestorer(const TIdleRestorer&) = delete;
   TIdleRestorer& operator=(const TIdleRestorer&) = delete;
@@ -59,6 +61,7 @@ private:
   TForm1& form;
   std::string findCaption;
   std::string formCaption;
+  bool& busy;
 };
 
 } // namespace
@@ -71,6 +74,8 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   SetColor(clBtnFace);
   SetFont(TFont{"MS Shell Dlg 2", -11, false});
   SetBounds(0, 0, 353, 226);
+  SetKeyPreview(true);
+  SetOnKeyDown([this](TObject* sender, uint16_t& key) { FormKeyDown(sender, key); });
   // The bottom strip is placed first, so that Panel1 fills what is left above it.
   CreateBottomStrip();
   Panel1 = CreateStrip(*this, *this, form1::Panel1, TAlign::alClient, 0);
@@ -125,9 +130,25 @@ void TForm1::cbAllOpenFilesClick(TObject* sender) {
   edFolder->SetEnabled(folderSearch);
 }
 
+// Esc consumed here goes no further (the memo or the dialog keys would otherwise see it).
+void TForm1::FormKeyDown(TObject* /*sender*/, uint16_t& key) {
+  if (key == vkEscape && busy) {
+    RequestStop();
+    key = 0;
+  }
+}
+
+void TForm1::RequestStop() {
+  if (busy) {
+    stopRequested = true;
+  }
+}
+
 void TForm1::bFindClick(TObject* /*sender*/) {
   lblWarning->SetCaption("");
-  const TIdleRestorer restorer(*this, bFind->Caption(), Caption());
+  const TIdleRestorer restorer(*this, bFind->Caption(), Caption(), busy);
+  busy = true;
+  stopRequested = false;
   SetCaption("Busy searching...");
   bFind->SetCaption("Busy..");
   bFind->SetEnabled(false);

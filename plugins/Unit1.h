@@ -14,6 +14,7 @@
 #include <string>
 
 class TRegexEngine;
+class TSearchPulse;
 
 // The tool window "File Find". Its controls belong to it; the fields are set by the
 // constructor and stay valid for the form's life.
@@ -39,13 +40,24 @@ public:
 
   void bFindClick(TObject* sender);
   void cbAllOpenFilesClick(TObject* sender);
+  // Esc while a search runs asks it to stop (the form previews every key).
+  void FormKeyDown(TObject* sender, uint16_t& key);
 
   void FindInFolder();
   void FindInOpenFiles();
 
+  // Asks a running search to stop at its next check point; outside a search it does nothing.
+  void RequestStop();
+  // Whether the running search was asked to stop; the search runs look at it.
+  bool StopRequested() const { return stopRequested; }
+
 private:
   void CreateTopStrip();
   void CreateBottomStrip();
+
+  // From the busy state's start to its end (bFindClick).
+  bool busy = false;
+  bool stopRequested = false;
 };
 
 // Target file sets (Unit1TargetFiles.cpp).
@@ -61,9 +73,12 @@ void FindInFolderRegex(TForm1& form);
 void FindInOpenFilesRegex(TForm1& form, int32_t editorCount);
 // The phrase is a copy, so that edits of the memo while the host handles a hit apply from the
 // next file only.
+// Each hit is followed by the pulse's AfterHit, and each piece of a file read in pieces by its
+// Check (Unit1SearchPulse.h).
 bool SearchFilePlain(TForm1& form, std::string phrase, TSynEdit& editor,
-                     const std::string& fileName);
-bool SearchFileRegex(TRegexEngine& engine, TSynEdit& editor, const std::string& fileName);
+                     const std::string& fileName, TSearchPulse& pulse);
+bool SearchFileRegex(TRegexEngine& engine, TSynEdit& editor, const std::string& fileName,
+                     TSearchPulse& pulse);
 
 // The exports (Unit1Exports.cpp): the only symbols that the library shows, with the C calling
 // convention. FileFind.def names them in the DLL's export table with their ordinals; on ELF

@@ -25,14 +25,15 @@ TQbWindowHandle ShowToolWindow() {
 }
 
 // A search of the window may be running (the host calls plgWinFree from inside its own
-// functions): the window is hidden at once and destroyed once the search has returned. From here
-// on the exports see no window.
+// functions, as when it closes): the search stops at its next check point, the window is hidden
+// at once and destroyed once the search has returned. From here on the exports see no window.
 void FreeToolWindow() {
   if (toolWindow == nullptr) {
     return;
   }
   TForm1* form = toolWindow;
   toolWindow = nullptr;
+  form->RequestStop();
   form->Hide();
   form->Release();
 }

@@ -71,6 +71,11 @@ TFileHit HitAtPlace(TFileLines& fileLines, size_t place, int length, const std::
   return {coord, length, lineText, fileLines.LineTextEndsWithNul()};
 }
 
+void AfterPiece(const TPieceHandler& afterPiece) {
+  if (afterPiece)
+    afterPiece();
+}
+
 struct TMatchesSeen {
   bool anyHit = false;
   size_t end = 0; // the index in the subject after the last match handed on
@@ -122,7 +127,7 @@ bool ForEachPlainHitStraightforward(TSynEditStringList& lines, const std::string
 // searched in the joined text.
 bool ForEachPlainHitFast(TSynEditStringList& lines, const std::string& fileName,
                          std::string_view phrase, bool caseSensitive, const THitHandler& onHit,
-                         size_t pieceSize) {
+                         size_t pieceSize, const TPieceHandler& afterPiece) {
   const auto length = static_cast<int>(phrase.size());
   bool anyHit = false;
   if (HasLineBreak(phrase)) {
@@ -151,6 +156,7 @@ bool ForEachPlainHitFast(TSynEditStringList& lines, const std::string& fileName,
       anyHit = true;
     }
     fileLines.LeavePiece();
+    AfterPiece(afterPiece);
   }
   return anyHit;
 }
@@ -235,7 +241,8 @@ size_t LineOverlapOf(TRegexEngine& engine) {
 // that start before its last lineOverlap - 1 places, and the next piece searches on from there,
 // or from the end of the last match, with the char before that place as its context.
 bool ForEachRegexHitFast(TRegexEngine& engine, TSynEditStringList& lines,
-                         const std::string& fileName, const THitHandler& onHit, size_t pieceSize) {
+                         const std::string& fileName, const THitHandler& onHit, size_t pieceSize,
+                         const TPieceHandler& afterPiece) {
   engine.SetExtraPrefilters(true);
   if (!MatchesLieWithinLines(engine))
     return ForEachRegexHitInText(engine, lines, fileName, onHit);
@@ -260,6 +267,7 @@ bool ForEachRegexHitFast(TRegexEngine& engine, TSynEditStringList& lines,
                            });
     anyHit = anyHit || seen.anyHit;
     searchedTo = std::max(pieces.Start() + seen.end, searchEnd);
+    AfterPiece(afterPiece);
     if (endsSubject)
       break;
     fileLines.LeavePiece();
@@ -282,20 +290,22 @@ bool NamingTheFileWhenMemoryRunsOut(const std::string& fileName, Search search) 
 
 bool ForEachPlainHit(TSynEditStringList& lines, const std::string& fileName,
                      std::string_view phrase, bool caseSensitive, TSearchPath path,
-                     const THitHandler& onHit, size_t pieceSize) {
+                     const THitHandler& onHit, size_t pieceSize, const TPieceHandler& afterPiece) {
   return NamingTheFileWhenMemoryRunsOut(fileName, [&] {
     if (path == TSearchPath::Straightforward)
       return ForEachPlainHitStraightforward(lines, fileName, std::string(phrase), caseSensitive,
                                             onHit);
-    return ForEachPlainHitFast(lines, fileName, phrase, caseSensitive, onHit, pieceSize);
+    return ForEachPlainHitFast(lines, fileName, phrase, caseSensitive, onHit, pieceSize,
+                               afterPiece);
   });
 }
 
 bool ForEachRegexHit(TRegexEngine& engine, TSynEditStringList& lines, const std::string& fileName,
-                     TSearchPath path, const THitHandler& onHit, size_t pieceSize) {
+                     TSearchPath path, const THitHandler& onHit, size_t pieceSize,
+                     const TPieceHandler& afterPiece) {
   return NamingTheFileWhenMemoryRunsOut(fileName, [&] {
     if (path == TSearchPath::Straightforward)
       return ForEachRegexHitStraightforward(engine, lines, fileName, onHit);
-    return ForEachRegexHitFast(engine, lines, fileName, onHit, pieceSize);
+    return ForEachRegexHitFast(engine, lines, fileName, onHit, pieceSize, afterPiece);
   });
 }

@@ -34,18 +34,24 @@ struct TFileHit {
 };
 
 using THitHandler = std::function<void(const TFileHit& hit)>;
+// Called after each piece of a file read in pieces has been searched and its hits handed on, so
+// that a long file gives its caller a say between pieces. It may raise to end the search.
+using TPieceHandler = std::function<void()>;
 
 // Every occurrence of the phrase in the file, overlapping ones included, in ascending order.
 // When the case does not matter, A to Z match a to z and nothing else folds. The file is loaded
 // into `lines` (or, for a phrase without line breaks on the fast path, read in pieces of
-// pieceSize bytes instead). True when there was a hit. Memory that runs out during the search
-// raises EOutOfMemory, which names the file.
+// pieceSize bytes instead, with afterPiece called after each). True when there was a hit. Memory
+// that runs out during the search raises EOutOfMemory, which names the file.
 bool ForEachPlainHit(TSynEditStringList& lines, const std::string& fileName,
                      std::string_view phrase, bool caseSensitive, TSearchPath path,
-                     const THitHandler& onHit, size_t pieceSize = kFilePieceSize);
+                     const THitHandler& onHit, size_t pieceSize = kFilePieceSize,
+                     const TPieceHandler& afterPiece = {});
 
 // Every match of Exec and then ExecNext over the file's joined text, loaded into `lines` (or, on
 // the fast path for a pattern whose matches lie inside lines, read in pieces of whole lines of
-// about pieceSize bytes instead). True when there was a hit; memory as for ForEachPlainHit.
+// about pieceSize bytes instead, with afterPiece called after each). True when there was a hit;
+// memory as for ForEachPlainHit.
 bool ForEachRegexHit(TRegexEngine& engine, TSynEditStringList& lines, const std::string& fileName,
-                     TSearchPath path, const THitHandler& onHit, size_t pieceSize = kFilePieceSize);
+                     TSearchPath path, const THitHandler& onHit, size_t pieceSize = kFilePieceSize,
+                     const TPieceHandler& afterPiece = {});

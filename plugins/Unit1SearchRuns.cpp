@@ -1,11 +1,14 @@
 // The four search runs: each builds its target list, searches every target in a hidden editor
-// (plainly or with one regular-expression engine for the run) and reports each hit to the host.
+// (plainly or with one regular-expression engine for the run), reports each hit to the host and
+// keeps the host live at its check points, where a stop ends it.
 // Entry points: FindInFolderPlain, FindInFolderRegex, SearchFilePlain, SearchFileRegex.
-// Tests: tests/plugins/PlainSearchTest.cpp, tests/plugins/RegexSearchTest.cpp
+// Tests: tests/plugins/PlainSearchTest.cpp, tests/plugins/RegexSearchTest.cpp,
+// tests/plugins/StopSearchTest.cpp
 #include "plugins/QuillboxAPI.h"
 #include "plugins/QuillboxFindUtils.h"
 #include "plugins/Unit1.h"
 #include "plugins/Unit1FileHits.h"
+#include "plugins/Unit1SearchPulse.h"
 #include "toolkit/Dialogs.h"
 
 #include "RegexEngine.h"
@@ -50,12 +53,19 @@ private:
   TSynEdit* editor;
 };
 
-// Sends the hits of one file to the host. The text of the line last reported is kept, so that
-// several hits on one long line copy it once; the host reads it as a C string, so it ends at the
-// line's first NUL.
+// The pulse of a run: the host's messages through qbAppProcessMessages, and the stop that the
+// form was asked for (Esc, or the host freeing the window).
+TSearchPulse RunPulse(const TForm1& form) {
+  return TSearchPulse([] { qbAppProcessMessages(); }, [&form] { return form.StopRequested(); });
+}
+
+// Sends the hits of one file to the host, each followed by the pulse's call of
+// qbAppProcessMessages. The text of the line last reported is kept, so that several hits on one
+// long line copy it once; the host reads it as a C string, so it ends at the line's first NUL.
 class THitReporter {
 public:
-  explicit THitReporter(const std::string& fileName) : fileName(fileName) {}
+  THitReporter(const std::string& fileName, TSearchPulse& pulse)
+      : fileName(fileName), pulse(pulse) {}
 
   // The host takes the line as a C string: a line's text without a NUL after it is copied once
   // for all the hits on it.
@@ -70,23 +80,31 @@ public:
       lineText = cachedText.c_str();
     }
     qbAddSearchResult(fileName.c_str(), lineText, hit.place.Char, line, hit.length);
-    qbAppProcessMessages();
+    pulse.AfterHit();
   }
 
 private:
   const std::string& fileName;
+  TSearchPulse& pulse;
   int cachedLine = -1;
   std::string cachedText;
 };
 
-// Searches each target in list order; when no file had a hit, says so.
-void SearchTargets(const TStringList& targets,
+// Searches each target in list order, with a check point before each; when no file had a hit,
+// says so. A stopped run ends here: its hits stay with the host, and it says nothing more, as
+// the user (or the host) who stopped it knows why it ended.
+void SearchTargets(const TStringList& targets, TSearchPulse& pulse,
                    const std::function<bool(const std::string& fileName)>& searchFile) {
   int filesWithHits = 0;
-  for (int i = 0; i < targets.Count(); ++i) {
-    if (searchFile(targets.Strings(i))) {
-      ++filesWithHits;
+  try {
+    for (int i = 0; i < targets.Count(); ++i) {
+      pulse.Check();
+      if (searchFile(targets.Strings(i))) {
+        ++filesWithHits;
+      }
     }
+  } catch (const ESearchStopped&) {
+    return;
   }
   if (filesWithHits == 0) {
     ShowMessage("did not find any results");
@@ -95,20 +113,25 @@ void SearchTargets(const TStringList& targets,
 
 void RunPlain(TForm1& form, const TStringList& targets) {
   THiddenEditor editor(form);
+  TSearchPulse pulse = RunPulse(form);
   // The phrase is read again for each file.
-  SearchTargets(targets, [&](const std::string& fileName) {
-    return SearchFilePlain(form, form.edSearch->Text(), editor.Get(), fileName);
+  SearchTargets(targets, pulse, [&](const std::string& fileName) {
+    return SearchFilePlain(form, form.edSearch->Text(), editor.Get(), fileName, pulse);
   });
 }
 
+// The engine's progress hook is a check point too, so that one long search of a file keeps the
+// host live and can be stopped.
 void RunRegex(TForm1& form, const TStringList& targets) {
   TRegexEngine engine;
   THiddenEditor editor(form);
+  TSearchPulse pulse = RunPulse(form);
+  engine.SetProgressHook([&pulse] { pulse.Check(); });
   // The pattern and the case option are read once for the whole run.
   engine.SetExpression(UnescapePhrase(form.edSearch->Text()));
   engine.SetModifierFlag(ModifierIndexI, !form.cbCaseSensitive->Checked());
-  SearchTargets(targets, [&](const std::string& fileName) {
-    return SearchFileRegex(engine, editor.Get(), fileName);
+  SearchTargets(targets, pulse, [&](const std::string& fileName) {
+    return SearchFileRegex(engine, editor.Get(), fileName, pulse);
   });
 }
 
@@ -131,15 +154,20 @@ void FindInOpenFilesRegex(TForm1& form, int32_t editorCount) {
 }
 
 bool SearchFilePlain(TForm1& form, std::string phrase, TSynEdit& editor,
-                     const std::string& fileName) {
+                     const std::string& fileName, TSearchPulse& pulse) {
   const bool caseSensitive = form.cbCaseSensitive->Checked();
-  THitReporter reporter(fileName);
-  return ForEachPlainHit(editor.Lines(), fileName, phrase, caseSensitive, TSearchPath::Fast,
-                         [&](const TFileHit& hit) { reporter.Report(hit); });
+  THitReporter reporter(fileName, pulse);
+  return ForEachPlainHit(
+      editor.Lines(), fileName, phrase, caseSensitive, TSearchPath::Fast,
+      [&](const TFileHit& hit) { reporter.Report(hit); }, kFilePieceSize,
+      [&pulse] { pulse.Check(); });
 }
 
-bool SearchFileRegex(TRegexEngine& engine, TSynEdit& editor, const std::string& fileName) {
-  THitReporter reporter(fileName);
-  return ForEachRegexHit(engine, editor.Lines(), fileName, TSearchPath::Fast,
-                         [&](const TFileHit& hit) { reporter.Report(hit); });
+bool SearchFileRegex(TRegexEngine& engine, TSynEdit& editor, const std::string& fileName,
+                     TSearchPulse& pulse) {
+  THitReporter reporter(fileName, pulse);
+  return ForEachRegexHit(
+      engine, editor.Lines(), fileName, TSearchPath::Fast,
+      [&](const TFileHit& hit) { reporter.Report(hit); }, kFilePieceSize,
+      [&pulse] { pulse.Check(); });
 }

@@ -1,6 +1,7 @@
 // The automation interface: looks up windows and controls and acts on them as the user would,
 // with event handlers run as the window system runs them (HandleEvent).
-// Entry points: Click, SetControlChecked, CloseWindow. Tests: tests/toolkit/AutomationTest.cpp
+// Entry points: Click, SetControlChecked, PressKey, CloseWindow. Tests:
+// tests/toolkit/AutomationTest.cpp
 #include "toolkit/Automation.h"
 
 #include "toolkit/Forms.h"
@@ -96,6 +97,18 @@ void Click(uint32_t window, const std::string& control) {
     return;
   }
   HandleEvent([&] { target.Press(); });
+}
+
+// The headless window system does nothing more with an unconsumed key.
+void PressKey(uint32_t window, const std::string& control, uint16_t key) {
+  TControl& target = NamedControl(window, control);
+  if (!target.EnabledWithParents()) {
+    return;
+  }
+  HandleEvent([&] {
+    uint16_t pressed = key;
+    DeliverKeyDown(target, pressed);
+  });
 }
 
 void CloseWindow(uint32_t window) {

@@ -2,7 +2,8 @@
 // controls by component name, driven as a person at the window would drive them. The headless
 // toolkit implements it over its own objects (Automation.cpp); on Win32 it works on the real
 // windows only, with window messages (Win32Automation.cpp), from any module of the process.
-// Entry points: Click, SetControlText, SetControlChecked. Tests: tests/toolkit/AutomationTest.cpp
+// Entry points: Click, PressKey, SetControlText, SetControlChecked. Tests:
+// tests/toolkit/AutomationTest.cpp
 #pragma once
 
 #include "toolkit/ToolkitApi.h"
@@ -51,6 +52,13 @@ TOOLKIT_API void SetControlChecked(uint32_t window, const std::string& control, 
 TOOLKIT_API void Click(uint32_t window, const std::string& control);
 // The close box: a secondary window is hidden.
 TOOLKIT_API void CloseWindow(uint32_t window);
+// A key that a person presses while the control (or the form, by its own name) has the focus:
+// its key-down, `key` a Windows virtual-key code (27 for Esc), goes to the form's key preview
+// and then to the control, as the window system delivers a real one; an unconsumed key then goes
+// on as a real one does (on Win32 to the dialog manager and the control's window, and what they
+// post waits for the host's message loop). A disabled control takes no keys.
+// Exceptions that leave a handler go to the default error box, as for Click.
+TOOLKIT_API void PressKey(uint32_t window, const std::string& control, uint16_t key);
 
 using TTextHandler = std::function<void(const std::string& text)>;
 // Receive the text of each simple message box / each error box when it is shown; the box is then

@@ -162,6 +162,13 @@ void TControl::Click() {
   }
 }
 
+void TControl::KeyDown(uint16_t& key) {
+  TEventScope scope;
+  if (onKeyDown) {
+    onKeyDown(this, key);
+  }
+}
+
 TWinControl::TWinControl(TComponent* owner) : TControl(owner) {}
 
 TWinControl::~TWinControl() {

@@ -1,11 +1,13 @@
-// Controls: TControl (place, size, alignment, window text, enabled state, font, click event)
-// and TWinControl (child controls, alignment of children, tab order).
+// Controls: TControl (place, size, alignment, window text, enabled state, font, click and key-down
+// events) and TWinControl (child controls, alignment of children, tab order).
 // Entry points: TControl::SetBounds, TWinControl::Realign. Tests: tests/toolkit/ControlsTest.cpp
 #pragma once
 
 #include "toolkit/Classes.h"
 #include "toolkit/ToolkitApi.h"
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +36,12 @@ enum class TWindowKind {
   wkCheckBox,
   wkButton
 };
+
+// A key-down event: key is the key's Windows virtual-key code; a handler that sets it to 0
+// consumes the key, which then goes no further.
+using TKeyEvent = std::function<void(TObject* sender, uint16_t& key)>;
+// The virtual-key codes that the toolkit's users name.
+constexpr uint16_t vkEscape = 27;
 
 class TWinControl;
 class TWindowPeer;
@@ -81,6 +89,10 @@ public:
   virtual void Click();
   // What a press of the mouse on the control does: a click, or for a check box a toggle.
   virtual void Press() { Click(); }
+  const TKeyEvent& OnKeyDown() const { return onKeyDown; }
+  void SetOnKeyDown(TKeyEvent handler) { onKeyDown = std::move(handler); }
+  // Fires OnKeyDown. A key that a person presses reaches it through DeliverKeyDown (Forms.h).
+  void KeyDown(uint16_t& key);
 
   // The window that realises the control, once the window system has made one (the headless
   // window system makes none).
@@ -112,6 +124,7 @@ private:
   TFont font;
   bool parentFont = true;
   TNotifyEvent onClick;
+  TKeyEvent onKeyDown;
   std::unique_ptr<TWindowPeer> peer;
 };
 

@@ -1,5 +1,5 @@
-// Forms: window handles, showing and deferred destruction, and the event scope.
-// Entry points: TForm::Release, HandleEvent. Tests: tests/toolkit/FormsTest.cpp
+// Forms: window handles, showing and deferred destruction, the key preview, and the event scope.
+// Entry points: TForm::Release, DeliverKeyDown, HandleEvent. Tests: tests/toolkit/FormsTest.cpp
 #include "toolkit/Forms.h"
 
 #include "toolkit/Dialogs.h"
@@ -28,6 +28,16 @@ void DestroyReleasedForms() {
     released.pop_back();
     delete form;
   }
+}
+
+// The form that holds a control: the control itself or its nearest parent that is a form.
+TForm* FormHolding(TControl& control) {
+  for (TControl* c = &control; c != nullptr; c = c->Parent()) {
+    if (auto* form = dynamic_cast<TForm*>(c)) {
+      return form;
+    }
+  }
+  return nullptr;
 }
 
 } // namespace
@@ -94,6 +104,19 @@ TButton* TForm::DefaultButton() const {
     }
   }
   return nullptr;
+}
+
+// The event scope keeps a form that a handler releases alive until the control's turn is over.
+void DeliverKeyDown(TControl& control, uint16_t& key) {
+  const TEventScope scope;
+  TForm* form = FormHolding(control);
+  if (form != nullptr && form->KeyPreview()) {
+    form->KeyDown(key);
+    if (key == 0 || form == &control) {
+      return;
+    }
+  }
+  control.KeyDown(key);
 }
 
 TEventScope::TEventScope() {

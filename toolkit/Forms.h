@@ -1,6 +1,8 @@
-// Forms: top-level windows with a handle, shown, hidden, closed and released; and the event
-// scope in which handlers run, with the default error box for what escapes them.
-// Entry points: TForm, TForm::Release, HandleEvent. Tests: tests/toolkit/FormsTest.cpp
+// Forms: top-level windows with a handle, shown, hidden, closed and released, with the key preview
+// of the keys pressed in them; and the event scope in which handlers run, with the default error
+// box for what escapes them.
+// Entry points: TForm, TForm::Release, DeliverKeyDown, HandleEvent.
+// Tests: tests/toolkit/FormsTest.cpp
 #pragma once
 
 #include "toolkit/Controls.h"
@@ -52,6 +54,10 @@ public:
   void SetColor(TColor value);
   // The owned button marked as default, or none.
   TButton* DefaultButton() const;
+  // While KeyPreview holds, the form's OnKeyDown sees every key pressed in the form before the
+  // control with the focus does (DeliverKeyDown).
+  bool KeyPreview() const { return keyPreview; }
+  void SetKeyPreview(bool value) { keyPreview = value; }
 
   TRect ClientRect() const override;
   TWindowKind WindowKind() const override { return TWindowKind::wkForm; }
@@ -61,7 +67,13 @@ private:
   TFormBorderStyle borderStyle = TFormBorderStyle::bsSizeable;
   TBorderIcons borderIcons;
   TColor color = clBtnFace;
+  bool keyPreview = false;
 };
+
+// A key pressed while `control` (a control of a form, or the form itself) has the focus, as the
+// window system hands it on: the form's OnKeyDown first when its KeyPreview holds, then the
+// control's unless the form consumed the key. On return key is 0 when a handler consumed it.
+TOOLKIT_API void DeliverKeyDown(TControl& control, uint16_t& key);
 
 // Open while an event is handled. Forms released inside are destroyed when the outermost scope
 // closes, after every handler that might still use them has returned.

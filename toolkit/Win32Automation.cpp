@@ -1,7 +1,7 @@
 // The automation interface on Win32: drives the toolkit's real windows with the messages that a
 // person's actions send them, and answers message and error boxes from a thread CBT hook. It
 // holds no toolkit objects: the host links it, while the windows live in the plug-in's module.
-// Entry points: Click, SetControlText, SetMessageBoxHandler. Tests:
+// Entry points: Click, PressKey, SetControlText, SetMessageBoxHandler. Tests:
 // tests/toolkit/AutomationTest.cpp
 #include "toolkit/Automation.h"
 
@@ -303,6 +303,29 @@ void Click(uint32_t window, const std::string& control) {
   Act([&] {
     SendMessageA(target, WM_LBUTTONDOWN, MK_LBUTTON, centre);
     SendMessageA(target, WM_LBUTTONUP, 0, centre);
+  });
+}
+
+// The key's down and up messages reach the control through the thread's message queue, where the
+// toolkit's keyboard hook and the dialog manager see them as they see a person's keys; they are
+// taken from the queue and handled (with the chars they make) before PressKey returns. What they
+// post to other windows waits for the host's message loop, as after a real key.
+void PressKey(uint32_t window, const std::string& control, uint16_t key) {
+  HWND target = NamedWindow(window, control);
+  if (!Reachable(target)) {
+    return;
+  }
+  const auto scanCode = static_cast<LPARAM>(MapVirtualKeyA(key, MAPVK_VK_TO_VSC));
+  const LPARAM down = 1 | (scanCode << 16);
+  const LPARAM up = down | (LPARAM{1} << 30) | (LPARAM{1} << 31);
+  Act([&] {
+    PostMessageA(target, WM_KEYDOWN, key, down);
+    PostMessageA(target, WM_KEYUP, key, up);
+    MSG message{};
+    while (PeekMessageA(&message, target, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
   });
 }
 

@@ -1,6 +1,7 @@
 // The Win32 window system: forms found by their window handle, the real MoveWindow, the window
 // procedure of the toolkit's own windows (clicks, the close box, resizing, the default button),
-// and the keyboard hook that gives the forms dialog navigation inside the host's message loop.
+// and the keyboard hook that gives the forms their key events and dialog navigation inside the
+// host's message loop.
 // Entry points: AllocateWindowHandle, MoveWindow, ToolkitWindowProc, DialogKeysHook.
 // Tests: tests/toolkit/Win32WindowsTest.cpp, tests/toolkit/FormsTest.cpp
 #include "toolkit/WindowSystem.h"
@@ -236,6 +237,10 @@ std::optional<LRESULT> HandleMessage(TWin32WindowPeer& peer, UINT message, WPARA
   case DM_GETDEFID:
   case WM_NEXTDLGCTL:
     return SendMessageA(FormAbove(peer.Window()), message, wParam, lParam);
+  // A multi-line edit that the dialog manager drives posts WM_CLOSE to its parent on Esc, as it
+  // would to a dialog box. A panel does not close: DefWindowProc would destroy it with the memo.
+  case WM_CLOSE:
+    return 0;
   case WM_PAINT:
     return PanelPaint(peer);
   default:
@@ -254,15 +259,46 @@ LRESULT CALLBACK ToolkitWindowProc(HWND window, UINT message, WPARAM wParam, LPA
   return result ? *result : DefWindowProcA(window, message, wParam, lParam);
 }
 
+// The toolkit's control whose window (or a window inside it) receives a message.
+TWin32WindowPeer* PeerAbove(HWND window) {
+  for (HWND w = window; w != nullptr; w = GetAncestor(w, GA_PARENT)) {
+    if (TWin32WindowPeer* peer = PeerOfWindow(w)) {
+      return peer;
+    }
+  }
+  return nullptr;
+}
+
+// A key-down for a form or one of its controls goes to the form's key preview and to the control
+// (DeliverKeyDown) before the dialog manager sees it, as a VCL form hands on its keys. True when
+// a handler consumed the key, or freed the form, so that nothing more is to be done with it.
+bool KeyDownConsumed(HWND form, const MSG& message) {
+  if (message.message != WM_KEYDOWN) {
+    return false;
+  }
+  TWin32WindowPeer* peer = PeerAbove(message.hwnd);
+  if (peer == nullptr) {
+    return false;
+  }
+  TControl& control = peer->Control();
+  auto key = static_cast<uint16_t>(message.wParam);
+  {
+    const TEventFormScope scope(form);
+    HandleEvent([&] { DeliverKeyDown(control, key); });
+  }
+  return key == 0 || !IsWindow(form);
+}
+
 // The host's message loop knows nothing of the toolkit's forms: keyboard messages for one of
-// them go through the dialog manager here, which moves the focus with Tab, presses the default
-// button with Enter and a button with its Alt+letter. A message that it took is emptied.
+// them go to the form's key events and then through the dialog manager here, which moves the
+// focus with Tab, presses the default button with Enter and a button with its Alt+letter. A
+// message that either took is emptied.
 LRESULT CALLBACK DialogKeysHook(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION && wParam == PM_REMOVE) {
     auto* message = reinterpret_cast<MSG*>(lParam);
     if (message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST) {
       HWND form = FormAbove(message->hwnd);
-      if (form != nullptr && IsDialogMessageA(form, message)) {
+      if (form != nullptr && (KeyDownConsumed(form, *message) || IsDialogMessageA(form, message))) {
         message->message = WM_NULL;
       }
     }

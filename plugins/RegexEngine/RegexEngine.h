@@ -25,6 +25,7 @@
 #include "RegexProgram.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -246,6 +247,13 @@ public:
   // a search that needs more ends with error 1016.
   void SetBacktrackStackCap(size_t bytes) { backtrackStack.SetCapBytes(bytes); }
   size_t BacktrackStackCap() const { return backtrackStack.CapBytes(); }
+  // Called by the matcher once every kProgressSteps of its steps, so that the caller of a long
+  // search can do other work meanwhile, or end the search by raising from it: the exception
+  // leaves Exec, ExecPos or ExecNext with no match registers set, and the next search on this
+  // engine starts afresh. The engine only calls it; none (the default) calls nothing.
+  static constexpr int32_t kProgressSteps = 4096;
+  void SetProgressHook(std::function<void()> hook) { progressHook = std::move(hook); }
+
   // Whether the failure memo (RegexMemo.cpp) is in use for the current subject.
   bool FailureMemoActive() const { return failureTable.Active(); }
   // How many steps (failed paths, and chars counted by repeats) a search may take before it
@@ -391,6 +399,10 @@ private:
   int64_t memoBudget = 0;     // the steps a search on the current subject starts with
   int64_t memoThreshold = -1; // SetFailureMemoThreshold
 
+  // SetProgressHook, and the matcher's steps left until it is called next.
+  std::function<void()> progressHook;
+  int32_t progressStepsLeft = kProgressSteps;
+
   char SwapCase(char c) const { return swappedCase[static_cast<unsigned char>(c)]; }
 
   // RegexEmit.cpp: the emission layer of the two passes.
@@ -508,6 +520,7 @@ private:
   bool AtSeparator() const;
   bool AtWordBoundary() const;
   bool PassMemo(const char* node);
+  void ReportProgress();
 
   // RegexMemo.cpp
   void BuildMemoPlan();

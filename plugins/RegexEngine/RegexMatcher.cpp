@@ -646,13 +646,27 @@ inline const char* TRegexEngine::Backtrack() {
   return backtrackStack.empty() ? kNoMatch : ResumeAfterFailure();
 }
 
+// The count starts anew before the hook runs, so a hook that raises leaves it valid. Raising
+// leaves the stack and the memo's marks as they stand: the next ExecPos empties the stack, and a
+// state is recorded as failing only when its mark is popped, so an interrupted search records
+// nothing false.
+void TRegexEngine::ReportProgress() {
+  progressStepsLeft = kProgressSteps;
+  if (progressHook)
+    progressHook();
+}
+
 // The main loop, in two builds: kMemo passes every node through the failure memo; the plain one
 // counts the failed paths (and, in StartRepeat, the chars a repeat counted) against the memo's
 // budget, the one cost of the memo on an ordinary search, and switches to the memo's build, on
-// the same stack, once a search has spent it and made the table.
+// the same stack, once a search has spent it and made the table. Every step counts down to the
+// progress hook's next call, across attempts and searches, so a long search calls it at a steady
+// pace without reading a clock.
 template <bool kMemo>
 inline bool TRegexEngine::RunMatcher(const char* node) {
   for (;;) {
+    if (--progressStepsLeft == 0) [[unlikely]]
+      ReportProgress();
     if (node == nullptr) {
       RaiseError(reExecMatchPrimCorruptedPointers);
       AbandonMatch();

@@ -26,6 +26,28 @@ std::string Native(std::string name) {
   return name;
 }
 
+// The transcript without the qbAppProcessMessages lines that do not directly follow a
+// qbAddSearchResult line. Besides the call after each hit, the plug-in lets the host handle its
+// messages whenever about 50 ms have passed during a search; the host prints those calls too, at
+// places that depend on the machine's speed, so the comparisons leave them out. The call after
+// each hit stays, and so does any other line.
+std::string WithoutTimedCalls(const std::string& transcript) {
+  std::string kept;
+  std::string previous;
+  size_t start = 0;
+  while (start < transcript.size()) {
+    const size_t end = transcript.find('\n', start);
+    const size_t next = end == std::string::npos ? transcript.size() : end + 1;
+    const std::string line = transcript.substr(start, next - start);
+    if (line != "qbAppProcessMessages\n" || previous.starts_with("qbAddSearchResult\t")) {
+      kept += line;
+    }
+    previous = line;
+    start = next;
+  }
+  return kept;
+}
+
 TRun RunQuillbox(const fs::path& folder, const std::vector<std::string>& args) {
   return e2e::RunProgram(e2e::QuillboxExecutable(), folder, args);
 }
@@ -106,11 +128,12 @@ protected:
     args.insert(args.begin(), "find");
     return RunQuillbox(root, args);
   }
-  // Runs with --trace and checks the whole transcript, an empty standard error and the status.
+  // Runs with --trace and checks the whole transcript (without its timed calls), an empty
+  // standard error and the status.
   void ExpectTrace(std::vector<std::string> args, const std::string& transcript, int status) {
     args.insert(args.begin(), "--trace");
     const TRun run = Find(args);
-    EXPECT_EQ(run.Out, transcript);
+    EXPECT_EQ(WithoutTimedCalls(run.Out), transcript);
     EXPECT_EQ(run.Err, "");
     EXPECT_EQ(run.Status, status);
   }
@@ -316,7 +339,7 @@ TEST_F(FindEndToEnd, NotesAFolderThatIsNotThereOrIsAFile) {
   }
   // What the plug-in does is unchanged.
   const TRun traced = Find({"--trace", "--folder", "no-such-folder", "beta"});
-  EXPECT_EQ(traced.Out, Shown() + kCleared + kNoResults + Idle());
+  EXPECT_EQ(WithoutTimedCalls(traced.Out), Shown() + kCleared + kNoResults + Idle());
   EXPECT_EQ(traced.Err, "quillbox: note: the folder 'no-such-folder' does not exist\n");
 }
 
@@ -341,6 +364,20 @@ TEST_F(FindEndToEnd, LeavesOutTheHitsOfTheFileThatTheResultsGoTo) {
 }
 
 // Regular expressions
+
+// One search of the engine that takes a few hundred milliseconds (the back-reference pattern
+// backtracks on the a's) lets the host handle its messages meanwhile, and the transcript shows
+// those calls before the hit; apart from them it is the transcript of a quick search.
+TEST_F(FindEndToEnd, TranscriptShowsTheCallsOfALongSearchBeforeItsHit) {
+  e2e::WriteWholeFile(root / "slow.txt", std::string(27, 'a') + "bc\naac\n");
+  const TRun run =
+      Find({"--trace", "--folder", ".", "--file-type", "slow.txt", "--regex", "(a|aa)*\\1c"});
+  const std::string hit = Hit("./slow.txt", "aac", 1, 1, 3);
+  const std::string beforeHit = run.Out.substr(0, run.Out.find("qbAddSearchResult"));
+  EXPECT_NE(beforeHit.find(kCleared + "qbAppProcessMessages\n"), std::string::npos) << run.Out;
+  EXPECT_EQ(WithoutTimedCalls(run.Out), Shown() + kCleared + hit + Idle());
+  EXPECT_EQ(run.Status, 0);
+}
 
 TEST_F(FindEndToEnd, ReportsRegexHitsWithoutOverlapAndAcrossLineBreaks) {
   ExpectTrace({"--folder", "tree", "--file-type", "aaaa.txt", "--regex", "aa"},

@@ -1,8 +1,8 @@
 // The fast paths of the per-file search give exactly the hits of the straightforward search:
 // random files with every kind of line break and NULs, CR-only files, binary bytes and long
-// lines, phrases with and without line breaks in both case modes, and random patterns. Covers
-// plugins/Unit1FileHits.cpp and, through it, the piece-wise reading (plugins/Unit1FilePieces.cpp)
-// and the engine's prefilters.
+// lines, phrases with and without line breaks in both case modes, and random patterns; and the
+// caller's turn after each piece. Covers plugins/Unit1FileHits.cpp and, through it, the
+// piece-wise reading (plugins/Unit1FilePieces.cpp) and the engine's prefilters.
 #include "plugins/Unit1FileHits.h"
 
 #include "RegexEngine.h"
@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <new>
 #include <random>
@@ -248,6 +249,69 @@ TEST_F(FileHitsTest, ALineCutIntoPiecesGivesTheHitsOfTheWholeLine) {
     for (const size_t pieceSize : {size_t{1}, size_t{3}, size_t{8}})
       EXPECT_EQ(RegexHits(bytes, pattern, true, Fast, pieceSize), expected)
           << pattern << " piece size " << pieceSize;
+  }
+}
+
+// The caller's turn after each piece: between the hits of a long file, for the plain phrase and
+// for a pattern searched in pieces, never for a pattern that spans lines (one search of the whole
+// text, which the engine's own progress hook interrupts). A raise from it ends the search there.
+TEST_F(FileHitsTest, AfterEachPieceTheCallerHasATurnThatMayEndTheSearch) {
+  std::string bytes;
+  for (int line = 0; line < 20; ++line)
+    bytes += "x hit\n";
+  const std::string fileName = folder.Write("file", bytes);
+  const struct {
+    const char* name;
+    const char* regex; // none: the plain phrase "hit"
+    bool inPieces;
+  } cases[] = {{"plain", nullptr, true},
+               {"pattern inside lines", "h[i]t", true},
+               {"pattern across lines", "t\r\nx|hit", false}};
+  struct EEndedByCaller {};
+  for (const auto& c : cases) {
+    for (const int raiseAtPiece : {0, 2}) {
+      std::vector<std::string> events;
+      int pieces = 0;
+      const THitHandler onHit = [&](const TFileHit& hit) {
+        events.push_back("hit " + std::to_string(hit.place.Line));
+      };
+      const TPieceHandler afterPiece = [&] {
+        events.push_back("piece");
+        if (++pieces == raiseAtPiece)
+          throw EEndedByCaller{};
+      };
+      TRegexEngine engine;
+      engine.SetExpression(c.regex == nullptr ? "" : c.regex);
+      const auto search = [&] {
+        if (c.regex == nullptr)
+          ForEachPlainHit(lines, fileName, "hit", true, Fast, onHit, 16, afterPiece);
+        else
+          ForEachRegexHit(engine, lines, fileName, Fast, onHit, 16, afterPiece);
+      };
+      if (raiseAtPiece > 0 && c.inPieces)
+        EXPECT_THROW(search(), EEndedByCaller) << c.name;
+      else
+        search();
+      const auto hits = static_cast<size_t>(std::count_if(
+          events.begin(), events.end(), [](const std::string& e) { return e.starts_with("hit"); }));
+      if (!c.inPieces) {
+        EXPECT_EQ(pieces, 0) << c.name;
+        EXPECT_EQ(hits, 20u) << c.name;
+        continue;
+      }
+      // Pieces of 16 bytes hold two or three of the 20 lines.
+      if (raiseAtPiece == 0) {
+        EXPECT_GE(pieces, 7) << c.name;
+        EXPECT_EQ(hits, 20u) << c.name;
+      } else {
+        EXPECT_EQ(events.back(), "piece") << c.name;
+        EXPECT_GE(hits, 2u) << c.name;
+        EXPECT_LE(hits, 6u) << c.name;
+      }
+      // The first piece's hits come before its turn, which comes before the later hits.
+      EXPECT_EQ(events.front(), "hit 1") << c.name;
+      EXPECT_TRUE(events[1] == "piece" || events[2] == "piece") << c.name;
+    }
   }
 }
 

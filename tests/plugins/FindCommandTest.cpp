@@ -155,7 +155,7 @@ TEST_F(FindCommandTest, HostFunctionsComeInTheirOrder) {
   Type(form1::edSearch, "hit");
   host.calls.clear();
   ClickFind();
-  EXPECT_EQ(host.calls,
+  EXPECT_EQ(host.UntimedCalls(),
             (std::vector<std::string>{"qbClearSearchResults", "qbGetEdCount", "qbFilesModified",
                                       "qbGetEdFileNameLen", "qbGetEdFileNameLen", "qbGetEdFileName",
                                       "qbAddSearchResult", "qbAppProcessMessages",

@@ -19,6 +19,16 @@ TTestHost& TTestHost::Instance() {
   return host;
 }
 
+std::vector<std::string> TTestHost::UntimedCalls() const {
+  std::vector<std::string> kept;
+  for (size_t i = 0; i < calls.size(); ++i) {
+    if (calls[i] != "qbAppProcessMessages" || (i > 0 && calls[i - 1] == "qbAddSearchResult")) {
+      kept.push_back(calls[i]);
+    }
+  }
+  return kept;
+}
+
 namespace {
 
 TTestHost& Host() {

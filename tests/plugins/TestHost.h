@@ -33,6 +33,10 @@ struct TTestHost {
   int clearCount = 0;
   // The host functions in the order the plug-in called them (by name).
   std::vector<std::string> calls;
+  // The calls without the qbAppProcessMessages that do not directly follow a qbAddSearchResult:
+  // besides the call after each hit, the plug-in lets the host handle its messages whenever about
+  // 50 ms have passed during a search, at places that depend on the machine's speed.
+  std::vector<std::string> UntimedCalls() const;
   int32_t mainWindow[4] = {0, 0, 1280, 800};
   uint32_t parentWindow = 0;
   // Open editors' file names; an empty name is an editor without one.

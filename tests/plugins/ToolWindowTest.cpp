@@ -144,26 +144,27 @@ protected:
   std::string second;
 };
 
-TEST_F(ReentrancyTest, WinFreeDuringSearchHidesAtOnceAndDestroysAfterTheSearch) {
+// The host frees the window as it closes: the search stops at its next check point, after the
+// first hit's qbAppProcessMessages, and says nothing more.
+TEST_F(ReentrancyTest, WinFreeDuringSearchStopsItHidesAtOnceAndDestroysAfterTheSearch) {
   OpenTwoFiles();
   const uint32_t running = window;
   uint32_t fresh = 0;
   host.onAddSearchResult = [&](const THit&) {
-    if (host.results.size() == 1) {
-      plugin.WinFree();
-      EXPECT_EQ(plugin.GetWinHandle(), 0u);
-      EXPECT_TRUE(WindowExists(running));
-      EXPECT_FALSE(WindowVisible(running));
-      plugin.WinFree();
-    } else if (host.results.size() == 2) {
-      fresh = plugin.Show();
-      EXPECT_NE(fresh, running);
-      EXPECT_TRUE(WindowVisible(fresh));
-      EXPECT_EQ(plugin.GetWinHandle(), fresh);
-    }
+    plugin.WinFree();
+    EXPECT_EQ(plugin.GetWinHandle(), 0u);
+    EXPECT_TRUE(WindowExists(running));
+    EXPECT_FALSE(WindowVisible(running));
+    plugin.WinFree();
+    fresh = plugin.Show();
+    EXPECT_NE(fresh, running);
+    EXPECT_TRUE(WindowVisible(fresh));
+    EXPECT_EQ(plugin.GetWinHandle(), fresh);
   };
   ClickFind();
-  EXPECT_EQ(HitFiles(), (std::vector<std::string>{first, first, second, second}));
+  EXPECT_EQ(HitFiles(), std::vector<std::string>{first});
+  EXPECT_EQ(host.calls.back(), "qbAppProcessMessages");
+  EXPECT_TRUE(host.messages.empty());
   EXPECT_TRUE(host.errors.empty());
   EXPECT_FALSE(WindowExists(running));
   EXPECT_EQ(plugin.GetWinHandle(), fresh);

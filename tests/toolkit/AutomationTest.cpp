@@ -1,7 +1,7 @@
-// The automation interface: lookups by handle and name, text and check state, clicks (also on
-// disabled controls), the close box, and the texts of message and error boxes reaching their
-// handlers. Runs on both window systems: covers toolkit/Automation.cpp and toolkit/Dialogs.cpp,
-// and on Win32 toolkit/Win32Automation.cpp and toolkit/Win32Dialogs.cpp.
+// The automation interface: lookups by handle and name, text and check state, clicks and key
+// presses (also on disabled controls), the close box, and the texts of message and error boxes
+// reaching their handlers. Runs on both window systems: covers toolkit/Automation.cpp and
+// toolkit/Dialogs.cpp, and on Win32 toolkit/Win32Automation.cpp and toolkit/Win32Dialogs.cpp.
 #include "toolkit/Automation.h"
 
 #include "tests/toolkit/NewControl.h"
@@ -128,6 +128,54 @@ TEST_F(AutomationTest, ErrorsOfHandlersGoToTheErrorBox) {
   EXPECT_NO_THROW(Click(window, "button"));
   EXPECT_NO_THROW(SetControlChecked(window, "box", true));
   EXPECT_EQ(errors, (std::vector<std::string>{"handler failed", "box failed"}));
+}
+
+// A pressed key goes to the form's key preview, then to the control, on either window system.
+TEST_F(AutomationTest, KeyPressesReachTheFormFirstThenTheControl) {
+  std::vector<std::string> keys;
+  const auto record = [&](const char* who, bool consume) {
+    return [&keys, who, consume](TObject*, uint16_t& key) {
+      keys.push_back(std::string(who) + " " + std::to_string(key));
+      if (consume) {
+        key = 0;
+      }
+    };
+  };
+  edit->SetOnKeyDown(record("edit", false));
+  button->SetOnKeyDown(record("button", false));
+  box->SetOnKeyDown(record("box", false));
+  form->SetOnKeyDown(record("form", false));
+  PressKey(window, "edit", vkEscape);
+  form->SetKeyPreview(true);
+  PressKey(window, "edit", vkEscape);
+  PressKey(window, "button", vkEscape);
+  PressKey(window, "box", 'X');
+  form->SetOnKeyDown(record("form", true));
+  PressKey(window, "edit", vkEscape);
+  PressKey(window, "Form1", vkEscape);
+  EXPECT_EQ(keys, (std::vector<std::string>{"edit 27", "form 27", "edit 27", "form 27", "button 27",
+                                            "form 88", "box 88", "form 27", "form 27"}));
+  // An Esc that nobody consumes leaves the window as it was.
+  EXPECT_TRUE(WindowVisible(window));
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_THROW(PressKey(window, "missing", vkEscape), EAutomationError);
+}
+
+TEST_F(AutomationTest, KeyPressOnADisabledControlDoesNothingAndHandlerErrorsGoToTheErrorBox) {
+  std::vector<std::string> keys;
+  form->SetKeyPreview(true);
+  form->SetOnKeyDown([&](TObject*, uint16_t&) { keys.push_back("form"); });
+  edit->SetEnabled(false);
+  PressKey(window, "edit", vkEscape);
+  edit->SetEnabled(true);
+  panel->SetEnabled(false);
+  PressKey(window, "edit", vkEscape);
+  EXPECT_TRUE(keys.empty());
+  panel->SetEnabled(true);
+  edit->SetOnKeyDown([](TObject*, uint16_t&) { throw std::runtime_error("key failed"); });
+  EXPECT_NO_THROW(PressKey(window, "edit", vkEscape));
+  EXPECT_EQ(keys, std::vector<std::string>{"form"});
+  EXPECT_EQ(errors, std::vector<std::string>{"key failed"});
 }
 
 TEST_F(AutomationTest, CloseBoxHidesTheWindow) {

@@ -1,12 +1,18 @@
 // Forms and the window system: handles, MoveWindow, showing and closing, the default button,
-// and release deferred to the end of the outermost event. Covers toolkit/Forms.cpp and
-// toolkit/WindowSystem.cpp.
+// the key preview, and release deferred to the end of the outermost event. Covers toolkit/Forms.cpp
+// and toolkit/WindowSystem.cpp.
 #include "toolkit/Forms.h"
 
 #include "toolkit/Automation.h"
+#include "toolkit/ExtCtrls.h"
 #include "toolkit/WindowSystem.h"
 
+#include "tests/toolkit/NewControl.h"
+
 #include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -89,6 +95,48 @@ TEST(Forms, ErrorLeavingAnEventGoesToTheErrorBox) {
   HandleEvent([] {});
   automation::SetErrorBoxHandler(nullptr);
   EXPECT_EQ(errors, (std::vector<std::string>{"Cannot open file x", "Unknown exception"}));
+}
+
+// A key pressed in a control reaches the form first while its KeyPreview holds; a handler that
+// sets the key to 0 consumes it.
+TEST(Forms, KeyPreviewShowsTheFormEachKeyFirst) {
+  const struct {
+    bool preview;
+    bool formConsumes;
+    bool pressedOnTheForm;
+    std::vector<std::string> seen;
+    uint16_t keyAfter;
+  } cases[] = {
+      {false, false, false, {"edit"}, vkEscape},
+      {false, true, false, {"edit"}, vkEscape}, // the form sees nothing, so consumes nothing
+      {true, false, false, {"form", "edit"}, vkEscape},
+      {true, true, false, {"form"}, 0},
+      {true, false, true, {"form"}, vkEscape}, // the form's own key reaches it once
+      {false, false, true, {"form"}, vkEscape},
+  };
+  for (const auto& c : cases) {
+    TForm form(nullptr);
+    auto* panel = NewControl<TPanel>(form, form, "panel");
+    auto* edit = NewControl<TEdit>(form, *panel, "edit");
+    std::vector<std::string> seen;
+    form.SetKeyPreview(c.preview);
+    form.SetOnKeyDown([&](TObject* sender, uint16_t& key) {
+      EXPECT_EQ(sender, &form);
+      seen.push_back("form");
+      if (c.formConsumes) {
+        key = 0;
+      }
+    });
+    edit->SetOnKeyDown([&](TObject* sender, uint16_t& key) {
+      EXPECT_EQ(sender, edit);
+      EXPECT_EQ(key, vkEscape);
+      seen.push_back("edit");
+    });
+    uint16_t key = vkEscape;
+    DeliverKeyDown(c.pressedOnTheForm ? static_cast<TControl&>(form) : *edit, key);
+    EXPECT_EQ(seen, c.seen) << "preview " << c.preview << ", consumes " << c.formConsumes;
+    EXPECT_EQ(key, c.keyAfter);
+  }
 }
 
 } // namespace

@@ -199,6 +199,41 @@ TEST_F(Win32WindowsTest, EnterAndAltLetterPressTheDefaultButtonUnlessItIsDisable
   EXPECT_EQ(clicks.size(), 2u);
 }
 
+// Keys that reach a form through the host's own loop go to the form's key preview before the
+// dialog manager: Enter that the form consumes presses no button, and an Esc that nobody consumes
+// leaves the window and its memo as they were.
+TEST_F(Win32WindowsTest, HostLoopKeysReachTheKeyPreviewBeforeTheDialogManager) {
+  std::vector<std::string> keys;
+  bool consume = true;
+  form->SetKeyPreview(true);
+  form->SetOnKeyDown([&](TObject*, uint16_t& key) {
+    keys.push_back("form " + std::to_string(key));
+    if (consume) {
+      key = 0;
+    }
+  });
+  memo->SetOnKeyDown(
+      [&](TObject*, uint16_t& key) { keys.push_back("memo " + std::to_string(key)); });
+  HWND editWindow = WindowOf(*edit);
+  SetFocus(editWindow);
+  PostMessageA(editWindow, WM_KEYDOWN, VK_RETURN, 1);
+  PumpMessages();
+  EXPECT_TRUE(clicks.empty());
+  consume = false;
+  PostMessageA(editWindow, WM_KEYDOWN, VK_RETURN, 1);
+  PumpMessages();
+  EXPECT_EQ(clicks, std::vector<std::string>{"button"});
+
+  HWND memoWindow = WindowOf(*memo);
+  SetFocus(memoWindow);
+  PostMessageA(memoWindow, WM_KEYDOWN, VK_ESCAPE, 1);
+  PumpMessages();
+  EXPECT_EQ(keys, (std::vector<std::string>{"form 13", "form 13", "form 27", "memo 27"}));
+  EXPECT_TRUE(IsWindowVisible(window));
+  EXPECT_TRUE(IsWindow(memoWindow));
+  EXPECT_TRUE(IsWindow(WindowOf(*client)));
+}
+
 TEST_F(Win32WindowsTest, TabVisitsTheRealWindowsInTabOrder) {
   std::vector<HWND> expected;
   for (const TWinControl* control : form->TabOrderList()) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -246,5 +247,109 @@ TEST(RegexMatcher, TenNestedComplexLoopsMatchAndElevenExceedTheLoopStack) {
   }
   EXPECT_EQ(engine.MatchStart(0), -1);
 }
+
+// The progress hook
+
+// Raised by the tests' hooks: no engine error, so that what leaves the search is the hook's own.
+struct EHookStop {};
+
+std::string Repeated(char c, int count) {
+  return std::string(static_cast<size_t>(count), c);
+}
+
+// The calls of the hook during one search: none for a search of few steps, more the longer the
+// search runs.
+int HookCallsOfOneSearch(const std::string& pattern, const std::string& subject) {
+  TRegexEngine engine;
+  int calls = 0;
+  engine.SetProgressHook([&] { ++calls; });
+  engine.SetExpression(pattern);
+  engine.SetInputString(subject);
+  engine.Exec();
+  return calls;
+}
+
+TEST(RegexMatcher, ProgressHookIsCalledEveryFewThousandStepsOfALongSearch) {
+  // A back-reference keeps the plain backtracker: its steps grow exponentially with the a's.
+  const std::string pattern = "(a|aa)*\\1c";
+  EXPECT_EQ(HookCallsOfOneSearch(pattern, "aaabc"), 0);
+  const int shorter = HookCallsOfOneSearch(pattern, Repeated('a', 14) + "bc");
+  const int longer = HookCallsOfOneSearch(pattern, Repeated('a', 18) + "bc");
+  EXPECT_GT(shorter, 0);
+  EXPECT_GT(longer, 4 * shorter);
+  // Also once the failure memo has taken over.
+  EXPECT_GT(HookCallsOfOneSearch("(a|aa)*c", Repeated('a', 20000) + "bc"), 0);
+}
+
+struct THookStopCase {
+  const char* name;
+  std::string pattern;
+  std::string subject;
+  // Whether the hook raises only once the failure memo is in use.
+  bool onceMemoActive;
+  // The matches found before it raises.
+  size_t matchesBefore;
+};
+
+void PrintTo(const THookStopCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ProgressHookStopTest : public ::testing::TestWithParam<THookStopCase> {};
+
+// A hook that raises ends the search at once, from Exec or ExecNext, with no registers set; the
+// next searches on the same engine find what a fresh engine finds.
+TEST_P(ProgressHookStopTest, RaisingEndsTheSearchAndLeavesTheEngineReady) {
+  const THookStopCase& c = GetParam();
+  TRegexEngine fresh;
+  fresh.SetExpression(c.pattern);
+  fresh.SetInputString(c.subject);
+  const std::vector<TMatchSpans> expected = EngineMatches(fresh);
+
+  TRegexEngine engine;
+  engine.SetExpression(c.pattern);
+  engine.SetInputString(c.subject);
+  bool raise = true;
+  engine.SetProgressHook([&] {
+    if (raise && (!c.onceMemoActive || engine.FailureMemoActive()))
+      throw EHookStop{};
+  });
+  std::vector<TMatchSpans> before;
+  try {
+    for (bool found = engine.Exec(); found; found = engine.ExecNext())
+      before.push_back({{engine.MatchStart(0), static_cast<int>(engine.MatchText(0).size())}});
+    FAIL() << "the hook never raised";
+  } catch (const EHookStop&) {
+  }
+  EXPECT_EQ(engine.MatchStart(0), -1);
+  EXPECT_EQ(engine.MatchText(0), "");
+  ASSERT_EQ(before.size(), c.matchesBefore);
+  ASSERT_LT(before.size(), expected.size());
+  for (size_t i = 0; i < before.size(); ++i)
+    EXPECT_EQ(before[i][0], expected[i][0]) << "match " << i;
+
+  raise = false;
+  EXPECT_EQ(EngineMatches(engine), expected);
+  // Again after a raise on a subject of its own.
+  raise = true;
+  engine.SetInputString(c.subject);
+  EXPECT_THROW(EngineMatches(engine), EHookStop);
+  raise = false;
+  engine.SetInputString(c.subject);
+  EXPECT_EQ(EngineMatches(engine), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Searches, ProgressHookStopTest,
+    ::testing::Values(
+        THookStopCase{"InTheFirstExec", "(a|aa)*\\1c", Repeated('a', 18) + "bc aac", false, 0},
+        // The first match is found at once; ExecNext then runs long.
+        THookStopCase{"InExecNext", "(a|aa)*\\1c", "aac " + Repeated('a', 18) + "bc aac", false, 1},
+        // Groups and loops in use when it raises.
+        THookStopCase{"InsideCountedLoops", "((a|b){1,3}(c|a)){2,}x",
+                      "x" + Repeated('a', 300) + "y aaaax", false, 0},
+        THookStopCase{"WithTheFailureMemo", "(a|aa)*c",
+                      Repeated('a', 20000) + "b" + Repeated('a', 5) + "c", true, 0}),
+    [](const ::testing::TestParamInfo<THookStopCase>& info) { return info.param.name; });
 
 } // namespace
