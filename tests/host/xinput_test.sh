@@ -18,9 +18,12 @@ declare -A cases=(
   [file-find-after-click-on-main-window]="file_find_brings_tool_window_back buried"
   [file-find-when-minimized]="file_find_brings_tool_window_back minimized"
   [file-find-after-close-box]="file_find_brings_tool_window_back closed"
-  # A search without hits that runs for minutes keeps the tool window live.
-  [close-box-during-search]="long_search_answers close-box"
-  [esc-during-search]="long_search_answers escape"
+  # A long search without hits keeps the tool window live: one run of the regex engine that
+  # lasts minutes, and a plain search through the pieces of a file of 2000 MiB.
+  [close-box-during-regex-search]="long_search_answers regex close-box"
+  [esc-during-regex-search]="long_search_answers regex escape"
+  [close-box-during-plain-search]="long_search_answers plain close-box"
+  [esc-during-plain-search]="long_search_answers plain escape"
   # Alt+Space opens the window menu wherever the focus is in the tool window.
   [alt-space-in-search-box]="alt_space_opens_window_menu search-box"
   [alt-space-in-folder-box]="alt_space_opens_window_menu folder-box"
@@ -46,11 +49,15 @@ probeExe=$(realpath "$5")
 # The answer limit of a live window, and how long "stays" is watched.
 readonly kAnswerLimitMs=500
 readonly kWatchMs=500
-# A regex with a back-reference tries every way of splitting the a's before it fails, in one run
-# of the engine: 40 a's take minutes, 30 a's one or two seconds.
+# The searches without hits. A regex with a back-reference tries every way of splitting the a's
+# before it fails, in one run of the engine: 40 a's take minutes, 30 a's one or two seconds. A
+# plain phrase goes through a file in pieces; a sparse file of zeros takes no room on the disk
+# and a few seconds to read.
 readonly kNoHitPattern='(a|aa)+\1c'
 readonly kLongRunAs=40
 readonly kShortRunAs=30
+readonly kNoHitPhrase='no such phrase'
+readonly kZeroFileSize=2000M
 
 work=$(mktemp -d)
 quillboxLog=$work/quillbox.log
@@ -249,23 +256,33 @@ click_main_window() {
   xdotool mouseup 1
 }
 
-# Types a no-hit regex search over N a's into the tool window and presses Find; returns once the
-# window is busy.
+# Types a search without hits into the tool window and presses Find; returns once the window is
+# busy. KIND is "regex N" (a regex over N a's) or "plain" (a phrase in a file of zeros).
 start_no_hit_search() {
-  local runAs=$1 rect
+  local kind=$1 rect
   mkdir -p "$work/files/run"
-  printf '%s c\n' "$(printf "%${runAs}s" '' | tr ' ' a)" >"$work/files/run/a.txt"
+  if [ "$kind" = plain ]; then
+    truncate -s "$kZeroFileSize" "$work/files/run/zeros.bin"
+  else
+    printf '%s c\n' "$(printf "%${2}s" '' | tr ' ' a)" >"$work/files/run/a.txt"
+  fi
   rect=$(edit_by_label "$toolControls" Folder)
   [ -n "$rect" ] || fail "no Folder box in the tool window"
   click_at $(centre_of "$rect")
   type_text "Z:$(tr / '\\' <<<"$work/files/run")"
-  rect=$(control_rect "$toolControls" Button Regex)
-  [ -n "$rect" ] || fail "no Regex box in the tool window"
-  click_at $(centre_of "$rect")
+  if [ "$kind" = regex ]; then
+    rect=$(control_rect "$toolControls" Button Regex)
+    [ -n "$rect" ] || fail "no Regex box in the tool window"
+    click_at $(centre_of "$rect")
+  fi
   rect=$(edit_by_label "$toolControls" 'Search: ')
   [ -n "$rect" ] || fail "no Search box in the tool window"
   click_at $(centre_of "$rect")
-  type_text "$kNoHitPattern"
+  if [ "$kind" = regex ]; then
+    type_text "$kNoHitPattern"
+  else
+    type_text "$kNoHitPhrase"
+  fi
   rect=$(control_rect "$toolControls" Button '&Find')
   [ -n "$rect" ] || fail "no Find button in the tool window"
   click_at $(centre_of "$rect")
@@ -317,8 +334,12 @@ file_find_brings_tool_window_back() {
 
 long_search_answers() {
   open_tool_window
-  start_no_hit_search "$kLongRunAs"
-  case $1 in
+  if [ "$1" = regex ]; then
+    start_no_hit_search regex "$kLongRunAs"
+  else
+    start_no_hit_search plain
+  fi
+  case $2 in
   close-box)
     answers_within_limit "the close box hides the busy tool window" click_close_box \
       none ToolkitForm '*'
@@ -347,7 +368,7 @@ alt_space_opens_window_menu() {
 
 no_hit_box_stays_on_top() {
   open_tool_window
-  start_no_hit_search "$kShortRunAs"
+  start_no_hit_search regex "$kShortRunAs"
   [ "$1" = after-search ] || click_main_window results-list
   local box boxX boxY
   box=$(await 60000 "the search ends in a box" steady '#32770' '*')
