@@ -4,7 +4,7 @@
 //
 // Fields are separated by TABs; CLASS and CAPTION match exactly, "*" matches any.
 //   windows                   the visible top-level windows (of some size) from the top of the
-//                             stacking order
+//                             stacking order, then "focus CLASS TEXT" of the focused control
 //   at X Y                    the top-level window under the screen point X,Y
 //   controls CLASS CAPTION    the visible controls inside the topmost such window
 //   closebox CLASS CAPTION    the screen point of the topmost such window's close box
@@ -66,17 +66,23 @@ bool Matches(HWND window, const TWindowPattern& pattern) {
          (pattern.Caption == "*" || CaptionOf(window) == pattern.Caption);
 }
 
-// The top-level window that holds the keyboard focus (or is active without a focused control).
-HWND FocusRoot() {
+// The window with the keyboard focus, in the thread of the foreground window; none when that
+// thread's active window has no focused control.
+HWND FocusWindow() {
   GUITHREADINFO info{};
   info.cbSize = sizeof info;
   HWND foreground = GetForegroundWindow();
   if (foreground == nullptr ||
       !GetGUIThreadInfo(GetWindowThreadProcessId(foreground, nullptr), &info)) {
-    return foreground;
+    return nullptr;
   }
-  HWND focus = info.hwndFocus != nullptr ? info.hwndFocus : info.hwndActive;
-  return focus == nullptr ? foreground : GetAncestor(focus, GA_ROOT);
+  return info.hwndFocus;
+}
+
+// The top-level window that holds the keyboard focus (or is active without a focused control).
+HWND FocusRoot() {
+  HWND focus = FocusWindow();
+  return focus == nullptr ? GetForegroundWindow() : GetAncestor(focus, GA_ROOT);
 }
 
 std::vector<HWND> VisibleTopLevelWindows() {
@@ -290,7 +296,9 @@ void Run(const TCommand& command, std::ostream& out) {
     for (HWND window : VisibleTopLevelWindows()) {
       out << WindowLine(window) << '\n';
     }
-    out << "end\n";
+    HWND focus = FocusWindow();
+    out << "focus\t" << (focus == nullptr ? "none" : ClassOf(focus) + '\t' + CaptionOf(focus))
+        << "\nend\n";
   } else if (name == "at") {
     out << WindowLine(TopLevelWindowAt(command.Number(1), command.Number(2))) << '\n';
   } else if (name == "controls") {
