@@ -228,9 +228,9 @@ TCondition ConditionOf(const TCommand& command, size_t first) {
     return [pattern = command.Pattern(first + 1)] { return TopmostMatch(pattern); };
   }
   if (kind == "none") {
-    // Any window stands for "none left"; the answer names the top one.
+    // The desktop window, which always exists, stands for "none left".
     return [pattern = command.Pattern(first + 1)] {
-      return TopmostMatch(pattern) != nullptr ? nullptr : GetTopWindow(nullptr);
+      return TopmostMatch(pattern) != nullptr ? nullptr : GetDesktopWindow();
     };
   }
   if (kind == "at") {

@@ -151,8 +151,9 @@ press() { xdotool key -- "$1"; }
 press_escape() { press Escape; }
 
 # Keys go to the window with the X focus. Without a window manager nobody sets it: the desktop
-# window takes it, and Wine hands key presses to the Windows window with the focus. Wine's screen
-# coordinates are X's when the desktop sits at 0,0 of the screen.
+# window takes it, and Wine hands key presses to the Windows window with the focus (moving the X
+# focus to an X window of its own inside the desktop, which xdotool's --sync would wait out).
+# Wine's screen coordinates are X's when the desktop sits at 0,0 of the screen.
 focus_desktop() {
   local desktop geometry
   desktop=$(xdotool search --name 'Wine desktop' | head -n 1)
@@ -162,7 +163,7 @@ focus_desktop() {
   *"X=0 Y=0 WIDTH=1280 HEIGHT=800"*) ;;
   *) fail "Wine's virtual desktop is not the 1280x800 screen at 0,0 ($geometry)" ;;
   esac
-  xdotool windowfocus --sync "$desktop"
+  xdotool windowfocus "$desktop"
 }
 
 # --- The windows ---------------------------------------------------------------------------------
