@@ -20,8 +20,8 @@ if(testCount GREATER 0)
     string(JSON argumentCount ERROR_VARIABLE noCommand LENGTH "${listing}" tests ${i} command)
     set(suite "?")
     if(NOT noCommand)
-      # The suite is the Windows program of the command (after the Wine runner), or else the
-      # test script that it runs.
+      # The suite is the Windows program of the command (after the Wine runner), or the test
+      # script that it runs, whichever comes first: a script's arguments may name programs.
       math(EXPR lastArgument "${argumentCount} - 1")
       foreach(j RANGE ${lastArgument})
         string(JSON argument GET "${listing}" tests ${i} command ${j})
@@ -30,6 +30,7 @@ if(testCount GREATER 0)
           break()
         elseif(argument MATCHES "\\.sh$" AND NOT argument MATCHES "wine-run\\.sh$")
           get_filename_component(suite ${argument} NAME)
+          break()
         endif()
       endforeach()
     endif()

@@ -2,7 +2,8 @@
 # Installs the build and test tools that this project needs, when they are missing.
 # Safe to run again: it only calls apt-get for packages that are not there yet.
 #   install-deps.sh [PACKAGE...]     the Linux build's tools, and these Debian packages
-#   install-deps.sh --windows        also mingw-w64, 32- and 64-bit Wine, Xvfb and ImageMagick
+#   install-deps.sh --windows        also mingw-w64, 32- and 64-bit Wine, Xvfb, ImageMagick and
+#                                    xdotool
 set -euo pipefail
 
 if [ "$(id -u)" -ne 0 ]; then SUDO=sudo; else SUDO=; fi
@@ -30,8 +31,9 @@ if $windows; then
     echo "install-deps: adding the i386 architecture for 32-bit Wine"
     $SUDO dpkg --add-architecture i386
   fi
+  # xdotool sends the real X input of the tests that use the windows as a person does.
   extras+=(g++-mingw-w64-i686 g++-mingw-w64-x86-64 wine wine32:i386 wine64 xvfb xauth
-    imagemagick fonts-wine)
+    imagemagick fonts-wine xdotool)
   # GoogleTest's sources, which the Windows builds compile.
   [ -f /usr/src/googletest/CMakeLists.txt ] || need+=(googletest)
 fi

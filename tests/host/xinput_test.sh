@@ -1,0 +1,414 @@
+#!/usr/bin/env bash
+# Uses quillbox.exe's main window and the File Find tool window as a person does, with real X input
+# (xdotool) on Wine's virtual desktop, and reads what the screen shows with windowprobe.exe from
+# inside Wine. One case per run; tests/host/CMakeLists.txt makes each case of the table a test.
+#   xinput_test.sh CASE WINE_RUN PREFIX QUILLBOX_EXE PROBE_EXE
+# By hand, after scripts/build-windows.sh win32:
+#   bash scripts/wine-session.sh build-win32 ctest --test-dir build-win32 -R XInput -V
+set -euo pipefail
+
+# Every case, and what it does.
+declare -A cases=(
+  # A click on the main window leaves the tool window above it.
+  [click-results-list]="click_leaves_tool_window_on_top results-list"
+  [click-unsaved-changes]="click_leaves_tool_window_on_top unsaved-changes"
+  [click-add]="click_leaves_tool_window_on_top add-button"
+  [click-toolbar-file-find]="click_leaves_tool_window_on_top toolbar-file-find"
+  # File Find (Ctrl+F in the main window) brings the tool window back, in front and focused.
+  [file-find-after-click-on-main-window]="file_find_brings_tool_window_back buried"
+  [file-find-when-minimized]="file_find_brings_tool_window_back minimized"
+  [file-find-after-close-box]="file_find_brings_tool_window_back closed"
+  # A long search without hits keeps the tool window live: one run of the regex engine that
+  # lasts minutes, and a plain search through the pieces of a file of 2000 MiB.
+  [close-box-during-regex-search]="long_search_answers regex close-box"
+  [esc-during-regex-search]="long_search_answers regex escape"
+  [close-box-during-plain-search]="long_search_answers plain close-box"
+  [esc-during-plain-search]="long_search_answers plain escape"
+  # Alt+Space opens the window menu wherever the focus is in the tool window.
+  [alt-space-in-search-box]="alt_space_opens_window_menu search-box"
+  [alt-space-in-folder-box]="alt_space_opens_window_menu folder-box"
+  # "did not find any results" stays above the main window.
+  [no-hit-box-after-click-during-search]="no_hit_box_stays_on_top during-search"
+  [no-hit-box-after-click-on-main-window]="no_hit_box_stays_on_top after-search"
+)
+
+if [ $# -eq 1 ] && [ "$1" = --list ]; then
+  printf '%s\n' "${!cases[@]}" | sort
+  exit 0
+fi
+if [ $# -ne 5 ] || [ -z "${cases[$1]:-}" ]; then
+  echo "usage: xinput_test.sh CASE WINE_RUN PREFIX QUILLBOX_EXE PROBE_EXE (xinput_test.sh --list)" >&2
+  exit 2
+fi
+case=$1
+wineRun=$(realpath "$2")
+prefix=$(realpath "$3")
+quillboxExe=$(realpath "$4")
+probeExe=$(realpath "$5")
+
+# The answer limit of a live window, and how long "stays" is watched.
+readonly kAnswerLimitMs=500
+readonly kWatchMs=500
+# The searches without hits. A regex with a back-reference tries every way of splitting the a's
+# before it fails, in one run of the engine: 40 a's take minutes, 30 a's one or two seconds. A
+# plain phrase goes through a file in pieces; a sparse file of zeros takes no room on the disk
+# and a few seconds to read.
+readonly kNoHitPattern='(a|aa)+\1c'
+readonly kLongRunAs=40
+readonly kShortRunAs=30
+readonly kNoHitPhrase='no such phrase'
+readonly kZeroFileSize=2000M
+
+work=$(mktemp -d)
+quillboxLog=$work/quillbox.log
+quillboxWrapper=
+probeWrapper=
+
+# --- Failing loudly ----------------------------------------------------------------------------
+
+fail() {
+  echo "xinput $case: FAILED: $*" >&2
+  if [ -n "$probeWrapper" ]; then
+    echo "The screen from the top of the stacking order (windowprobe windows):" >&2
+    probe windows | sed 's/^/  /' >&2 || true
+  fi
+  if [ -s "$quillboxLog" ]; then
+    echo "quillbox.exe wrote:" >&2
+    sed 's/^/  /' "$quillboxLog" >&2
+  fi
+  if [ -n "${XINPUT_SCREENSHOTS:-}" ] && command -v import >/dev/null 2>&1; then
+    mkdir -p "$XINPUT_SCREENSHOTS"
+    import -window root "$XINPUT_SCREENSHOTS/$case.png" && echo "picture: $XINPUT_SCREENSHOTS/$case.png" >&2
+  fi
+  exit 1
+}
+
+# --- The probe -----------------------------------------------------------------------------------
+
+# The probe runs for the whole case and answers one command at a time, through two named pipes
+# (plain descriptors, which the subshells of $(...) share).
+start_probe() {
+  mkfifo "$work/probe.in" "$work/probe.out"
+  "$wineRun" "$prefix" "$probeExe" <"$work/probe.in" >"$work/probe.out" 2>"$work/probe.log" &
+  probeWrapper=$!
+  exec {probeIn}>"$work/probe.in" {probeOut}<"$work/probe.out"
+}
+
+# One probe command, its fields as arguments; prints the answer (a list up to its "end").
+probe() {
+  local IFS=$'\t' line
+  printf '%s\n' "$*" >&"$probeIn"
+  while IFS= read -r -t 60 line <&"$probeOut"; do
+    printf '%s\n' "$line"
+    case $1 in
+    windows | controls) [ "$line" != end ] || return 0 ;;
+    *) return 0 ;;
+    esac
+  done
+  echo "xinput $case: windowprobe.exe did not answer '$*'" >&2
+  cat "$work/probe.log" >&2
+  return 1
+}
+
+field() { cut -f "$1"; }
+
+# The centre of the rectangle LEFT,TOP,RIGHT,BOTTOM: "X Y".
+centre_of() {
+  local left top right bottom
+  IFS=, read -r left top right bottom <<<"$1"
+  echo "$(((left + right) / 2)) $(((top + bottom) / 2))"
+}
+
+# The rectangle of the first control of CLASS with TEXT in a "controls" answer.
+control_rect() {
+  awk -F'\t' -v class="$2" -v text="$3" \
+    '$1 == "control" && $3 == class && $4 == text { print $5; exit }' <<<"$1"
+}
+
+# The edit box beside the label TEXT (in the same row), or else right below it.
+edit_by_label() {
+  awk -F'\t' -v label="$2" '
+    function parse(rect, r) { split(rect, r, ",") }
+    $1 == "control" && $3 == "Static" && $4 == label { parse($5, l); found = 1 }
+    $1 == "control" && $3 == "Edit" { edits[++n] = $5 }
+    END {
+      if (!found) exit
+      middle = (l[2] + l[4]) / 2
+      for (i = 1; i <= n; ++i) { parse(edits[i], e); if (e[2] <= middle && middle <= e[4] && e[1] >= l[3] - 4) { print edits[i]; exit } }
+      for (i = 1; i <= n; ++i) { parse(edits[i], e); if (e[2] >= l[4] - 4 && e[2] <= l[4] + 12) { print edits[i]; exit } }
+    }' <<<"$1"
+}
+
+now_ms() { echo $(($(date +%s%N) / 1000000)); }
+
+# --- Real input ----------------------------------------------------------------------------------
+
+# No --sync: it waits for a motion that never comes when the pointer is already there. The X server
+# delivers the press after the motion anyway.
+click_at() { xdotool mousemove "$1" "$2" click 1; }
+type_text() { xdotool type --delay 15 -- "$1"; }
+press() { xdotool key -- "$1"; }
+press_escape() { press Escape; }
+
+# Keys go to the window with the X focus. Without a window manager nobody sets it: the desktop
+# window takes it, and Wine hands key presses to the Windows window with the focus (moving the X
+# focus to an X window of its own inside the desktop, which xdotool's --sync would wait out).
+# Wine's screen coordinates are X's when the desktop sits at 0,0 of the screen.
+focus_desktop() {
+  local desktop geometry
+  desktop=$(xdotool search --name 'Wine desktop' | head -n 1)
+  [ -n "$desktop" ] || fail "no X window of Wine's virtual desktop"
+  geometry=$(xdotool getwindowgeometry --shell "$desktop" | tr '\n' ' ')
+  case $geometry in
+  *"X=0 Y=0 WIDTH=1280 HEIGHT=800"*) ;;
+  *) fail "Wine's virtual desktop is not the 1280x800 screen at 0,0 ($geometry)" ;;
+  esac
+  xdotool windowfocus "$desktop"
+}
+
+# --- The windows ---------------------------------------------------------------------------------
+
+# Each check is named by what it expects (WHAT), which a failure prints.
+
+# Waits for the probe's condition; prints the line of the window that fulfils it.
+await() {
+  local deadline=$1 what=$2 answer
+  shift 2
+  answer=$(probe wait "$deadline" "$@")
+  [ "$(field 1 <<<"$answer")" = ok ] || fail "$what: not within $deadline ms"
+  cut -f 3- <<<"$answer"
+}
+
+# Checks that the condition holds all the watch time.
+stays() {
+  local what=$1 answer
+  shift
+  answer=$(probe hold "$kWatchMs" "$@")
+  [ "$(field 1 <<<"$answer")" = ok ] ||
+    fail "$what: no longer after $(field 2 <<<"$answer") ms of $kWatchMs ms"
+}
+
+# Checks that the condition holds within the answer limit and from then on all the watch time: a
+# window may be restacked a moment after the input that moved another one over it.
+settles() {
+  local what=$1 answer
+  shift
+  answer=$(probe wait "$kAnswerLimitMs" "$@")
+  [ "$(field 1 <<<"$answer")" = ok ] || fail "$what: not within $kAnswerLimitMs ms"
+  stays "$what" "$@"
+}
+
+# Starts quillbox.exe with no arguments in the fixture folder and waits for its main window.
+start_main_window() {
+  await 5000 "no main window of an earlier run is left" none QuillboxMainWindow '*' >/dev/null
+  (cd "$work/files" && exec "$wineRun" "$prefix" "$quillboxExe" >"$quillboxLog" 2>&1) &
+  quillboxWrapper=$!
+  mainWindow=$(await 30000 "quillbox.exe shows its main window" shown QuillboxMainWindow '*')
+  focus_desktop
+  mainControls=$(probe controls QuillboxMainWindow '*')
+}
+
+# File Find from the main window's keys, as the first thing a person does.
+open_tool_window() {
+  start_main_window
+  await 10000 "the main window has the focus" active QuillboxMainWindow '*' >/dev/null
+  press ctrl+f
+  toolWindow=$(await 10000 "Ctrl+F shows the tool window in its place" steady ToolkitForm 'File Find')
+  read -r toolX toolY <<<"$(centre_of "$(field 5 <<<"$toolWindow")")"
+  toolControls=$(probe controls ToolkitForm '*')
+  await 5000 "the tool window has the focus" active ToolkitForm '*' >/dev/null
+  await 1000 "the new tool window is on top under its centre $toolX,$toolY" \
+    at "$toolX" "$toolY" ToolkitForm '*' >/dev/null
+}
+
+click_close_box() {
+  local point
+  point=$(probe closebox ToolkitForm '*')
+  [ "$(field 1 <<<"$point")" = point ] || fail "the tool window has no close box ($point)"
+  click_at $(cut -f 2,3 <<<"$point")
+}
+
+# The point of a main window control that a person clicks.
+main_window_point() {
+  local rect
+  case $1 in
+  results-list) rect=$(control_rect "$mainControls" SysListView32 '') ;;
+  unsaved-changes) rect=$(control_rect "$mainControls" Button '&Unsaved changes') ;;
+  add-button) rect=$(control_rect "$mainControls" Button '&Add') ;;
+  toolbar-file-find) rect=$(control_rect "$mainControls" ToolbarWindow32 '') ;;
+  esac
+  [ -n "$rect" ] || fail "no $1 in the main window"
+  local left top right bottom
+  IFS=, read -r left top right bottom <<<"$rect"
+  case $1 in
+  # The check box's square, and the toolbar's first button ("File Find").
+  unsaved-changes) echo "$((left + 7)) $(((top + bottom) / 2))" ;;
+  toolbar-file-find) echo "$((left + 28)) $(((top + bottom) / 2))" ;;
+  *) centre_of "$rect" ;;
+  esac
+}
+
+# A click on the main window, which takes the focus at the press.
+click_main_window() {
+  local x y
+  read -r x y <<<"$(main_window_point "$1")"
+  xdotool mousemove "$x" "$y" mousedown 1
+  await 5000 "the press on the $1 activates the main window" active QuillboxMainWindow '*' >/dev/null
+  xdotool mouseup 1
+}
+
+# Types a search without hits into the tool window and presses Find; returns once the window is
+# busy. KIND is "regex N" (a regex over N a's) or "plain" (a phrase in a file of zeros).
+start_no_hit_search() {
+  local kind=$1 rect
+  mkdir -p "$work/files/run"
+  if [ "$kind" = plain ]; then
+    truncate -s "$kZeroFileSize" "$work/files/run/zeros.bin"
+  else
+    printf '%s c\n' "$(printf "%${2}s" '' | tr ' ' a)" >"$work/files/run/a.txt"
+  fi
+  rect=$(edit_by_label "$toolControls" Folder)
+  [ -n "$rect" ] || fail "no Folder box in the tool window"
+  click_at $(centre_of "$rect")
+  type_text "Z:$(tr / '\\' <<<"$work/files/run")"
+  if [ "$kind" = regex ]; then
+    rect=$(control_rect "$toolControls" Button Regex)
+    [ -n "$rect" ] || fail "no Regex box in the tool window"
+    click_at $(centre_of "$rect")
+  fi
+  rect=$(edit_by_label "$toolControls" 'Search: ')
+  [ -n "$rect" ] || fail "no Search box in the tool window"
+  click_at $(centre_of "$rect")
+  if [ "$kind" = regex ]; then
+    type_text "$kNoHitPattern"
+  else
+    type_text "$kNoHitPhrase"
+  fi
+  rect=$(control_rect "$toolControls" Button '&Find')
+  [ -n "$rect" ] || fail "no Find button in the tool window"
+  click_at $(centre_of "$rect")
+  await 5000 "Find makes the tool window busy" shown ToolkitForm 'Busy searching...' >/dev/null
+}
+
+# Runs INPUT and fails unless the condition holds within the answer limit.
+answers_within_limit() {
+  local what=$1 input=$2 start answer elapsed
+  shift 2
+  start=$(now_ms)
+  $input
+  answer=$(probe wait 3000 "$@")
+  elapsed=$(($(now_ms) - start))
+  [ "$(field 1 <<<"$answer")" = ok ] || fail "$what: not within 3000 ms"
+  [ "$elapsed" -le "$kAnswerLimitMs" ] ||
+    fail "$what: after $elapsed ms, not within $kAnswerLimitMs ms"
+  echo "xinput $case: $what: after $elapsed ms"
+}
+
+# --- The cases -----------------------------------------------------------------------------------
+
+click_leaves_tool_window_on_top() {
+  open_tool_window
+  click_main_window "$1"
+  settles "after a click on the $1 the tool window is on top under its centre $toolX,$toolY" \
+    at "$toolX" "$toolY" ToolkitForm '*'
+}
+
+file_find_brings_tool_window_back() {
+  open_tool_window
+  case $1 in
+  buried) ;;
+  # A person minimizes it from its window menu; the probe does it directly, so that this case
+  # does not hang on that menu.
+  minimized) probe minimize ToolkitForm '*' >/dev/null ;;
+  closed)
+    click_close_box
+    await 3000 "the close box hides the tool window" none ToolkitForm '*' >/dev/null
+    ;;
+  esac
+  click_main_window results-list
+  press ctrl+f
+  await 3000 "Ctrl+F brings the $1 tool window back in front" at "$toolX" "$toolY" \
+    ToolkitForm '*' >/dev/null
+  stays "Ctrl+F brings the $1 tool window back in front" at "$toolX" "$toolY" ToolkitForm '*'
+  await 1000 "Ctrl+F gives the $1 tool window the focus" active ToolkitForm '*' >/dev/null
+}
+
+long_search_answers() {
+  open_tool_window
+  if [ "$1" = regex ]; then
+    start_no_hit_search regex "$kLongRunAs"
+  else
+    start_no_hit_search plain
+  fi
+  case $2 in
+  close-box)
+    answers_within_limit "the close box hides the busy tool window" click_close_box \
+      none ToolkitForm '*'
+    ;;
+  escape)
+    answers_within_limit "Esc stops the search" press_escape shown ToolkitForm 'File Find'
+    stays "no box follows a stopped search" none '#32770' '*'
+    ;;
+  esac
+}
+
+alt_space_opens_window_menu() {
+  open_tool_window
+  local rect
+  case $1 in
+  search-box) rect=$(edit_by_label "$toolControls" 'Search: ') ;;
+  folder-box) rect=$(edit_by_label "$toolControls" Folder) ;;
+  esac
+  [ -n "$rect" ] || fail "no $1 in the tool window"
+  click_at $(centre_of "$rect")
+  press alt+space
+  await 3000 "Alt+Space in the $1 opens the window menu" shown '#32768' '*' >/dev/null
+  stays "Alt+Space does not run Find: no box comes up" none '#32770' '*'
+  stays "Alt+Space does not run Find: the caption stays 'File Find'" shown ToolkitForm 'File Find'
+}
+
+no_hit_box_stays_on_top() {
+  open_tool_window
+  start_no_hit_search regex "$kShortRunAs"
+  [ "$1" = after-search ] || click_main_window results-list
+  local box boxX boxY
+  box=$(await 60000 "the search ends in a box" steady '#32770' '*')
+  [ "$1" = during-search ] || click_main_window results-list
+  read -r boxX boxY <<<"$(centre_of "$(field 5 <<<"$box")")"
+  settles "the box '$(field 4 <<<"$box")' is on top under its centre $boxX,$boxY" \
+    at "$boxX" "$boxY" '#32770' '*'
+}
+
+# --- Setting up and cleaning up ------------------------------------------------------------------
+
+# The process that wine-run.sh started, then the wrapper itself; by their ids.
+stop_wrapper() {
+  local wrapper=$1 program
+  program=$(ps -o pid= --ppid "$wrapper" 2>/dev/null || true)
+  for pid in $program $wrapper; do
+    kill "$pid" 2>/dev/null || true
+  done
+  for _ in $(seq 30); do
+    kill -0 "$wrapper" 2>/dev/null || break
+    sleep 0.1
+  done
+  for pid in $program $wrapper; do
+    kill -KILL "$pid" 2>/dev/null || true
+  done
+  wait "$wrapper" 2>/dev/null || true
+}
+
+cleanup() {
+  [ -z "$quillboxWrapper" ] || stop_wrapper "$quillboxWrapper"
+  [ -z "$probeWrapper" ] || stop_wrapper "$probeWrapper"
+  rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+[ -n "${DISPLAY:-}" ] || fail "no X display: run it through scripts/run-windows-tests.sh or scripts/wine-session.sh"
+command -v xdotool >/dev/null 2>&1 || fail "xdotool is missing: bash scripts/install-deps.sh --windows"
+mkdir -p "$work/files"
+start_probe
+${cases[$case]}
+echo "xinput $case: passed"
