@@ -48,6 +48,7 @@ public:
   void SetText(const std::string& text) override;
   bool Visible() const override;
   void SetVisible(bool visible) override;
+  void BringToFront() override;
   bool Enabled() const override;
   void SetEnabled(bool enabled) override;
   bool Checked() const override;
