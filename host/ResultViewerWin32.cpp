@@ -140,6 +140,13 @@ LRESULT CALLBACK TResultViewer::WindowProcedure(HWND window, UINT message, WPARA
       SetFocus(self->textBox);
     }
     return 0;
+  case WM_CTLCOLORSTATIC: {
+    // A read-only text box would be grey, like a label; a file reads better on white.
+    auto* dc = reinterpret_cast<HDC>(wParam);
+    SetBkColor(dc, GetSysColor(COLOR_WINDOW));
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+  }
   case WM_CLOSE:
     // Closed, the viewer is only hidden: the next hit opens in it again.
     ShowWindow(window, SW_HIDE);
