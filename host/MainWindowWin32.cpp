@@ -45,6 +45,10 @@ enum : UINT_PTR {
   kRestackTimer,
 };
 constexpr UINT kFlushIntervalMs = 100;
+// How often and how long the stacking of the owned windows is checked after the main window was
+// activated or moved: every 50 ms for 400 ms.
+constexpr UINT kRestackIntervalMs = 50;
+constexpr int kRestackChecks = 8;
 
 HWND AsWindow(uint32_t handle) {
   return reinterpret_cast<HWND>(static_cast<uintptr_t>(handle));
@@ -66,6 +70,11 @@ HFONT CreateMessageFont() {
     }
   }
   return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+bool IsButtonDown(UINT message) {
+  return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+         message == WM_XBUTTONDOWN;
 }
 
 HACCEL CreateAccelerators() {
@@ -288,6 +297,20 @@ LRESULT TMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_TIMER:
     HandleTimer(wParam);
     return 0;
+  // Under Wine each press of a mouse button on a window raises it, also when it is active
+  // already: a press anywhere on the main window (a control, its client area, its frame) and
+  // each activation or move is followed by a look at the order of its owned windows.
+  case WM_PARENTNOTIFY:
+    if (IsButtonDown(LOWORD(wParam))) {
+      ScheduleRestack();
+    }
+    break;
+  case WM_LBUTTONDOWN:
+  case WM_RBUTTONDOWN:
+  case WM_MBUTTONDOWN:
+  case WM_NCLBUTTONDOWN:
+  case WM_NCRBUTTONDOWN:
+  case WM_NCMBUTTONDOWN:
   case WM_ACTIVATE:
   case WM_WINDOWPOSCHANGED:
     ScheduleRestack();
@@ -371,18 +394,22 @@ void TMainWindow::ToolWindowAttached(uint32_t toolWindow) {
   }
 }
 
-// A timer message comes only once the queue holds no other message, so after the activation
-// and the moves that brought the main window up.
+// Under Wine the raise lands a moment after the activation's messages (when the display has
+// answered), so the order is checked a few times over a short while; a timer message also comes
+// only once the queue holds no other message.
 void TMainWindow::ScheduleRestack() {
   if (window != nullptr) {
-    SetTimer(window, kRestackTimer, USER_TIMER_MINIMUM, nullptr);
+    restackChecksLeft = kRestackChecks;
+    SetTimer(window, kRestackTimer, kRestackIntervalMs, nullptr);
   }
 }
 
 void TMainWindow::HandleTimer(UINT_PTR id) {
   if (id == kRestackTimer) {
-    KillTimer(window, kRestackTimer);
     KeepOwnedWindowsAbove(window);
+    if (--restackChecksLeft <= 0) {
+      KillTimer(window, kRestackTimer);
+    }
   } else if (id == kFlushTimer) {
     FlushResults();
   }
@@ -461,7 +488,10 @@ bool TMainWindow::FilterMessage(MSG& message) {
   }
   if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
       message.hwnd == editors.Control(TOpenEditorsPane::kNameField)) {
-    SendMessageA(editors.Control(TOpenEditorsPane::kAddButton), BM_CLICK, 0, 0);
+    // The command that a click on Add sends, as a dialog's Enter sends its default button's.
+    HWND add = editors.Control(TOpenEditorsPane::kAddButton);
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(add), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(add));
     return true;
   }
   return false;

@@ -100,6 +100,7 @@ private:
   bool runActive = false;
   bool errorShown = false;
   bool flushPending = false;
+  int restackChecksLeft = 0;
 };
 
 // The main window for a person at the screen: loads the plug-in beside the executable, runs the
