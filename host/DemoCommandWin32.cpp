@@ -92,6 +92,17 @@ void LetWindowsPaint() {
   }
 }
 
+// The File cell of the list's first row as the list view draws it, or nothing.
+std::string FirstFileCell(TMainWindow& mainWindow) {
+  char text[MAX_PATH] = "";
+  LVITEMA item{};
+  item.iSubItem = 0;
+  item.pszText = text;
+  item.cchTextMax = sizeof text;
+  SendMessageA(mainWindow.Results().Handle(), LVM_GETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&item));
+  return text;
+}
+
 // What the test of the picture checks it against, one TAB-separated line each.
 void PrintPlaces(TMainWindow& mainWindow, uint32_t toolWindow) {
   RECT main{};
@@ -103,6 +114,7 @@ void PrintPlaces(TMainWindow& mainWindow, uint32_t toolWindow) {
             << "tool\t" << tool.Left << "\t" << tool.Top << "\t" << tool.Width << "\t"
             << tool.Height << "\n"
             << "status\t" << mainWindow.StatusText() << "\n"
+            << "first-file\t" << FirstFileCell(mainWindow) << "\n"
             << std::flush;
 }
 
