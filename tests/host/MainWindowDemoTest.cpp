@@ -147,11 +147,14 @@ protected:
 // shows its warning, and the folder fields typed before "All Open Files" greyed them.
 TEST_F(MainWindowDemo, FillsTheResultsListFromTheOpenEditorsAndShowsBothWindowsDrawn) {
   const fs::path picturePath = SCREENSHOT_FILE;
+  const fs::path viewerPicturePath = VIEWER_SCREENSHOT_FILE;
   fs::remove(picturePath);
+  fs::remove(viewerPicturePath);
   const e2e::TRun run =
       Demo({"--folder", "src", "--file-type", "*.txt", "--all-open-files", "--open",
             "src\\alpha.txt", "--open", "src\\missing.txt", "--open", "src\\gamma.txt",
-            "--modified", "--screenshot", picturePath.string(), "beta"});
+            "--modified", "--screenshot", picturePath.string(), "--step", "open-result:2", "--step",
+            "screenshot:" + viewerPicturePath.string(), "beta"});
   ASSERT_EQ(run.Status, 0) << run.Out << run.Err;
   EXPECT_EQ(run.Err, "");
   auto report = ReportOf(run.Out);
@@ -179,6 +182,14 @@ TEST_F(MainWindowDemo, FillsTheResultsListFromTheOpenEditorsAndShowsBothWindowsD
   const TColourCount results = CountColours(picture, 10, 360, 600, 100);
   EXPECT_GE(results.Distinct, 2u);
   EXPECT_LT(results.CommonestShare, 0.99);
+
+  // The second picture: the third hit opened in the viewer, over the lower right of the list,
+  // with its frame, text and selection drawn.
+  const TPicture viewerPicture = ReadBmp(viewerPicturePath);
+  ASSERT_EQ(viewerPicture.Width, 1280);
+  const TColourCount viewer = CountColours(viewerPicture, 500, 370, 740, 380);
+  EXPECT_GE(viewer.Distinct, 4u);
+  EXPECT_LT(viewer.CommonestShare, 0.99);
 }
 
 TEST_F(MainWindowDemo, FillsTheResultsListFromAFolder) {
