@@ -349,7 +349,10 @@ void KeepDefaultButtonStyle(HWND form) {
 // A key for a form, taken or passed on; true when it was handled here. The form may be gone
 // once the dialog manager has handled the key (Enter may press Find, which may free it).
 bool HandleFormKey(HWND form, MSG& message) {
-  if (InMenuMode() || IsHostShortcut(message) || OpensWindowMenu(message)) {
+  if (InMenuMode() || OpensWindowMenu(message)) {
+    return false;
+  }
+  if (IsHostShortcut(message)) {
     return SelectsAll(message);
   }
   ShowKeyboardCues(form);

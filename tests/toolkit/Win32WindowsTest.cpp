@@ -332,6 +332,28 @@ TEST_F(Win32WindowsTest, FormReleasedWhileItsEventPumpsMessagesGoesWhenTheEventR
   EXPECT_FALSE(automation::WindowExists(HandleOfWindow(window)));
 }
 
+// The observer sees each of the toolkit's boxes once, with its kind, before the handler answers
+// it.
+TEST_F(Win32WindowsTest, TheBoxObserverSeesEachBoxOnceBeforeItsHandler) {
+  std::vector<std::string> seen;
+  automation::SetBoxObserver([&](const std::string& text, bool isErrorBox) {
+    seen.push_back((isErrorBox ? "observed error: " : "observed message: ") + text);
+  });
+  automation::SetMessageBoxHandler([&](const std::string& text) { seen.push_back(text); });
+  automation::SetErrorBoxHandler([&](const std::string& text) { seen.push_back(text); });
+  button->SetOnClick([](TObject*) {
+    ShowMessage("did not find any results");
+    throw std::runtime_error("Cannot open file x");
+  });
+  automation::Click(HandleOfWindow(window), "button");
+  automation::SetBoxObserver({});
+  automation::SetMessageBoxHandler(nullptr);
+  automation::SetErrorBoxHandler(nullptr);
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "observed message: did not find any results", "did not find any results",
+                      "observed error: Cannot open file x", "Cannot open file x"}));
+}
+
 // Keys as the keyboard makes them (SendInput), so that the modifiers' state is what the window
 // system reads: key down, key up, each modifier around the key.
 void TypeKeys(std::initializer_list<WORD> modifiers, WORD key) {
