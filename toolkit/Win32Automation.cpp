@@ -1,7 +1,8 @@
 // The automation interface on Win32: drives the toolkit's real windows with the messages that a
-// person's actions send them, and answers message and error boxes from a thread CBT hook. It
-// holds no toolkit objects: the host links it, while the windows live in the plug-in's module.
-// Entry points: Click, SetControlText, SetMessageBoxHandler. Tests:
+// person's actions send them, and answers message and error boxes (and shows them to an
+// observer) from a thread CBT hook. It holds no toolkit objects: the host links it, while the
+// windows live in the plug-in's module.
+// Entry points: Click, SetControlText, SetMessageBoxHandler, SetBoxObserver. Tests:
 // tests/toolkit/AutomationTest.cpp
 #include "toolkit/Automation.h"
 
