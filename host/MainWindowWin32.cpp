@@ -382,11 +382,12 @@ void TMainWindow::SendPlaceToSession() {
 }
 
 // The tool window's owner is the main window: it goes with it (minimized, closed) and stays
-// above it. On Windows the system keeps that order itself; Wine 8 does not, whether the owner is
-// set at creation or later: a click on the main window raises it over the windows it owns, and
-// a restack from inside the activation's own messages is undone by it. So the main window
-// restacks its owned windows once the activation is over (ScheduleRestack), which on Windows
-// finds them in place already and changes nothing.
+// above it. On Windows the system keeps that order itself. Wine 8 does not, whether the owner is
+// set at creation or later (tried both): a click on the main window raises it over the windows
+// it owns, a moment after its activation, and a restack from inside the activation's own
+// messages is undone. So the main window looks at the order of its owned windows for a short
+// while after each activation and button press (ScheduleRestack) and puts them back on top
+// (KeepOwnedWindowsAbove); on Windows it finds them in place and changes nothing.
 void TMainWindow::ToolWindowAttached(uint32_t toolWindow) {
   if (window != nullptr && IsWindow(AsWindow(toolWindow))) {
     SetWindowLongPtrA(AsWindow(toolWindow), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(window));

@@ -66,8 +66,9 @@ RECT ViewerPlace(HWND owner) {
 
 } // namespace
 
+// The main window, the viewer's owner, may have taken the viewer's window with it already.
 TResultViewer::~TResultViewer() {
-  if (window != nullptr) {
+  if (window != nullptr && IsWindow(window)) {
     SetWindowLongPtrA(window, GWLP_USERDATA, 0);
     DestroyWindow(std::exchange(window, nullptr));
   }
