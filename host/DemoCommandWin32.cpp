@@ -259,8 +259,6 @@ void RunStep(const std::string& step, TMainWindow& mainWindow, const TPluginLibr
     ShowWindow(tool, SW_MINIMIZE);
   } else if (name == "file-find") {
     RunFileFindCommand(mainWindow, plugin);
-  } else if (name == "find-again") {
-    ClickFind(mainWindow, toolWindow, false);
   } else if (name == "open-result") {
     ClickAt(RowCentre(mainWindow, std::stoul(argument)), 2);
   } else if (name == "type-editor") {
