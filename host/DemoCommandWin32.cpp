@@ -261,6 +261,10 @@ void RunStep(const std::string& step, TMainWindow& mainWindow, const TPluginLibr
     RunFileFindCommand(mainWindow, plugin);
   } else if (name == "open-result") {
     ClickAt(RowCentre(mainWindow, std::stoul(argument)), 2);
+  } else if (name == "enter-result") {
+    ClickAt(RowCentre(mainWindow, std::stoul(argument)));
+    LetWindowsPaint();
+    PressKey(VK_RETURN);
   } else if (name == "type-editor") {
     ClickAt(CentreOf(EditorsControl(mainWindow.Handle(), TOpenEditorsPane::kNameField)));
     LetWindowsPaint();
@@ -274,7 +278,7 @@ void RunStep(const std::string& step, TMainWindow& mainWindow, const TPluginLibr
   LetWindowsPaint();
   mainWindow.Session().RaiseKeptFailure();
   PrintStacking(name, tool);
-  if (name == "open-result") {
+  if (name == "open-result" || name == "enter-result") {
     PrintViewer(mainWindow.Viewer());
   } else if (name == "type-editor") {
     PrintEditors(mainWindow.Handle());

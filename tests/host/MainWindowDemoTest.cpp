@@ -271,8 +271,9 @@ TEST_F(MainWindowDemo, EnterInTheNameFieldAddsTheTypedEditor) {
   EXPECT_NE(run.Out.find("editor\tone.txt\neditor\ttwo.txt\n"), std::string::npos) << run.Out;
 }
 
-// A double-click on a result opens its file read-only with the hit selected and its line in view.
-TEST_F(MainWindowDemo, DoubleClickOnAResultShowsItsFileWithTheHitSelected) {
+// A double-click on a result, or Enter on it, opens its file read-only with the hit selected and
+// its line in view.
+TEST_F(MainWindowDemo, DoubleClickOrEnterOnAResultShowsItsFileWithTheHitSelected) {
   std::string deep;
   for (int line = 0; line < 300; ++line) {
     deep += line == 250 ? "the beta line\r\n" : "filler line\n";
@@ -289,6 +290,12 @@ TEST_F(MainWindowDemo, DoubleClickOnAResultShowsItsFileWithTheHitSelected) {
       // The third hit: "beta" of "beta three" on line 2 (from 0), after "beta one\r\n" and
       // "no hit\r\n" (18 chars) and "beta two and " (13 chars).
       {{"--folder", "src", "--file-type", "alpha.txt", "--step", "open-result:2", "beta"},
+       31,
+       35,
+       0,
+       0},
+      // The same row chosen with a click and opened with Enter.
+      {{"--folder", "src", "--file-type", "alpha.txt", "--step", "enter-result:2", "beta"},
        31,
        35,
        0,
