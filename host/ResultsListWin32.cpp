@@ -97,14 +97,6 @@ const TSearchResult* TResultsList::FocusedRow() const {
   return &results[static_cast<size_t>(focused)];
 }
 
-void TResultsList::FocusRow(size_t index) {
-  LVITEMA item{};
-  item.stateMask = LVIS_FOCUSED | LVIS_SELECTED;
-  item.state = LVIS_FOCUSED | LVIS_SELECTED;
-  SendMessageA(list, LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&item));
-  SendMessageA(list, LVM_ENSUREVISIBLE, index, FALSE);
-}
-
 void TResultsList::FillCell(NMLVDISPINFOA& request) const {
   LVITEMA& item = request.item;
   if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax < 1 ||

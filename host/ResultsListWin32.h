@@ -31,8 +31,6 @@ public:
   size_t Count() const { return results.size(); }
   // The row that has the list's focus (the one a double-click or Enter acts on), or none.
   const TSearchResult* FocusedRow() const;
-  // Gives row `index` the focus and the selection, and scrolls it into view.
-  void FocusRow(size_t index);
   // Answers the list view's request for the text of one cell (LVN_GETDISPINFOA).
   void FillCell(NMLVDISPINFOA& request) const;
 
