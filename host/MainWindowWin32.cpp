@@ -1,10 +1,13 @@
 // The Windows host's main window, a small editor-like window for trying the plug-in by hand: the
 // "File Find" command (menu and toolbar) calls plgShow, the results list fills while a search
-// runs, the open editors answer the plug-in's questions, and closing the window frees the tool
-// window. Entry points: TMainWindow, RunMainWindow. Covered by tests/host/MainWindowDemoTest.cpp.
+// runs and opens a hit in the viewer, the open editors answer the plug-in's questions, the status
+// bar says how each run ended, and closing the window frees the tool window. Entry points:
+// TMainWindow, RunMainWindow. Covered by tests/host/MainWindowDemoTest.cpp.
 #include "MainWindowWin32.h"
 
 #include "HostError.h"
+#include "MessagePumpWin32.h"
+#include "OwnedWindowsWin32.h"
 
 #include <commctrl.h>
 
@@ -35,6 +38,18 @@ constexpr int kEditorsWidth = 560;
 constexpr int kEditorsHeight = 240;
 constexpr int kLabelHeight = 18;
 
+// The main window's timers. The results list shows new rows at most once per flush interval, so
+// that a search with many hits spends its time searching, not repainting.
+enum : UINT_PTR {
+  kFlushTimer = 1,
+  kRestackTimer,
+};
+constexpr UINT kFlushIntervalMs = 100;
+// How often and how long the stacking of the owned windows is checked after the main window was
+// activated or moved: every 50 ms for 400 ms.
+constexpr UINT kRestackIntervalMs = 50;
+constexpr int kRestackChecks = 8;
+
 HWND AsWindow(uint32_t handle) {
   return reinterpret_cast<HWND>(static_cast<uintptr_t>(handle));
 }
@@ -55,6 +70,11 @@ HFONT CreateMessageFont() {
     }
   }
   return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+}
+
+bool IsButtonDown(UINT message) {
+  return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+         message == WM_XBUTTONDOWN;
 }
 
 HACCEL CreateAccelerators() {
@@ -125,6 +145,7 @@ TMainWindow::TMainWindow(const TPluginLibrary& plugin, const RECT& place)
   }
   LayOut();
   SendPlaceToSession();
+  SetMessageFilter([this](MSG& message) { return FilterMessage(message); });
   ShowStatus("Ready: Tools > File Find (Ctrl+F) shows the tool window");
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
@@ -139,6 +160,7 @@ TMainWindow::~TMainWindow() {
 
 // A window still there is destroyed without reaching this object any more.
 void TMainWindow::Release() {
+  SetMessageFilter({});
   if (window != nullptr) {
     SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcA));
     DestroyWindow(std::exchange(window, nullptr));
@@ -259,12 +281,40 @@ LRESULT TMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
   case WM_NOTIFY: {
     auto* header = reinterpret_cast<NMHDR*>(lParam);
-    if (header->idFrom == kResultsListId && header->code == LVN_GETDISPINFOA) {
+    if (header->idFrom != kResultsListId) {
+      break;
+    }
+    if (header->code == LVN_GETDISPINFOA) {
       results.FillCell(*reinterpret_cast<NMLVDISPINFOA*>(lParam));
+      return 0;
+    }
+    if (header->code == NM_DBLCLK || header->code == NM_RETURN) {
+      OpenFocusedResult();
       return 0;
     }
     break;
   }
+  case WM_TIMER:
+    HandleTimer(wParam);
+    return 0;
+  // Under Wine each press of a mouse button on a window raises it, also when it is active
+  // already: a press anywhere on the main window (a control, its client area, its frame) and
+  // each activation or move is followed by a look at the order of its owned windows.
+  case WM_PARENTNOTIFY:
+    if (IsButtonDown(LOWORD(wParam))) {
+      ScheduleRestack();
+    }
+    break;
+  case WM_LBUTTONDOWN:
+  case WM_RBUTTONDOWN:
+  case WM_MBUTTONDOWN:
+  case WM_NCLBUTTONDOWN:
+  case WM_NCRBUTTONDOWN:
+  case WM_NCMBUTTONDOWN:
+  case WM_ACTIVATE:
+  case WM_WINDOWPOSCHANGED:
+    ScheduleRestack();
+    break;
   case WM_CLOSE:
     Close();
     return 0;
@@ -331,39 +381,135 @@ void TMainWindow::SendPlaceToSession() {
   }
 }
 
-// The tool window's owner is the main window: it stays above it and goes with it.
+// The tool window's owner is the main window: it goes with it (minimized, closed) and stays
+// above it. On Windows the system keeps that order itself. Wine 8 does not, whether the owner is
+// set at creation or later (tried both): a click on the main window raises it over the windows
+// it owns, a moment after its activation, and a restack from inside the activation's own
+// messages is undone. So the main window looks at the order of its owned windows for a short
+// while after each activation and button press (ScheduleRestack) and puts them back on top
+// (KeepOwnedWindowsAbove); on Windows it finds them in place and changes nothing.
 void TMainWindow::ToolWindowAttached(uint32_t toolWindow) {
   if (window != nullptr && IsWindow(AsWindow(toolWindow))) {
     SetWindowLongPtrA(AsWindow(toolWindow), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(window));
+    ScheduleRestack();
   }
 }
 
+// Under Wine the raise lands a moment after the activation's messages (when the display has
+// answered), so the order is checked a few times over a short while; a timer message also comes
+// only once the queue holds no other message.
+void TMainWindow::ScheduleRestack() {
+  if (window != nullptr) {
+    restackChecksLeft = kRestackChecks;
+    SetTimer(window, kRestackTimer, kRestackIntervalMs, nullptr);
+  }
+}
+
+void TMainWindow::HandleTimer(UINT_PTR id) {
+  if (id == kRestackTimer) {
+    KeepOwnedWindowsAbove(window);
+    if (--restackChecksLeft <= 0) {
+      KillTimer(window, kRestackTimer);
+    }
+  } else if (id == kFlushTimer) {
+    FlushResults();
+  }
+}
+
+// The rows wait for the flush timer: at most one repaint of the list per interval, inside the
+// search's own calls of qbAppProcessMessages; the rest comes when the run ends.
 void TMainWindow::ShowNewResults(std::span<const TSearchResult> newResults) {
   results.Append(newResults);
-  ShowResultCount();
+  if (!flushPending && window != nullptr) {
+    flushPending = SetTimer(window, kFlushTimer, kFlushIntervalMs, nullptr) != 0;
+  }
+}
+
+void TMainWindow::FlushResults() {
+  if (flushPending) {
+    KillTimer(window, kFlushTimer);
+    flushPending = false;
+  }
+  if (results.Flush() && runActive) {
+    ShowStatus("Searching... " + ResultCountText());
+  }
 }
 
 void TMainWindow::ResultsCleared() {
+  FlushResults();
   results.Clear();
+  runActive = true;
+  errorShown = false;
   ShowStatus("Searching...");
 }
 
+// A box shows above a list that holds every hit found so far.
 void TMainWindow::MessageBoxShown(const std::string& text) {
+  FlushResults();
   ShowStatus("File Find: " + text);
 }
 
 void TMainWindow::ErrorBoxShown(const std::string& text) {
+  FlushResults();
+  errorShown = true;
   ShowStatus("File Find error: " + text);
 }
 
-void TMainWindow::ShowResultCount() {
-  ShowStatus(std::to_string(results.Count()) + (results.Count() == 1 ? " result" : " results"));
+// An error box's text stays: it is how the run ended.
+void TMainWindow::EndRun() {
+  if (!runActive) {
+    return;
+  }
+  FlushResults();
+  runActive = false;
+  if (!errorShown) {
+    ShowStatus(results.Count() == 0 ? "No results" : ResultCountText());
+  }
+}
+
+std::string TMainWindow::ResultCountText() const {
+  return std::to_string(results.Count()) + (results.Count() == 1 ? " result" : " results");
+}
+
+void TMainWindow::OpenFocusedResult() {
+  if (const TSearchResult* result = results.FocusedRow()) {
+    viewer.Open(window, *result);
+  }
+}
+
+// The main window's keys, before the window with the focus sees them: its accelerators (also
+// while the tool window has the focus, and inside a search's qbAppProcessMessages), and Enter in
+// the editor-name field, which presses Add as in a dialog.
+bool TMainWindow::FilterMessage(MSG& message) {
+  if (window == nullptr) {
+    return false;
+  }
+  if (TranslateAcceleratorA(window, accelerators, &message)) {
+    return true;
+  }
+  if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
+      message.hwnd == editors.Control(TOpenEditorsPane::kNameField)) {
+    // The command that a click on Add sends, as a dialog's Enter sends its default button's.
+    HWND add = editors.Control(TOpenEditorsPane::kAddButton);
+    SendMessageA(window, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(add), BN_CLICKED),
+                 reinterpret_cast<LPARAM>(add));
+    return true;
+  }
+  return false;
 }
 
 void TMainWindow::ShowStatus(const std::string& text) {
   if (statusBar != nullptr && IsWindow(statusBar)) {
     SendMessageA(statusBar, SB_SETTEXTA, 0, reinterpret_cast<LPARAM>(text.c_str()));
   }
+}
+
+std::string TMainWindow::StatusText() const {
+  char text[512] = "";
+  if (statusBar != nullptr && IsWindow(statusBar)) {
+    SendMessageA(statusBar, SB_GETTEXTA, 0, reinterpret_cast<LPARAM>(text));
+  }
+  return text;
 }
 
 // The plug-in's window goes first, since only plgWinFree may destroy it. A search that is still
@@ -377,14 +523,13 @@ void TMainWindow::Close() {
   DestroyWindow(window);
 }
 
+// A search runs inside the dispatch of the click on Find: when a dispatch returns to this loop,
+// any run has ended.
 int TMainWindow::RunMessageLoop() {
   MSG message;
   while (GetMessageA(&message, nullptr, 0, 0) > 0) {
-    if (window != nullptr && TranslateAcceleratorA(window, accelerators, &message)) {
-      continue;
-    }
-    TranslateMessage(&message);
-    DispatchMessageA(&message);
+    DispatchFiltered(message);
+    EndRun();
   }
   return static_cast<int>(message.wParam);
 }
@@ -394,6 +539,8 @@ int RunMainWindow() {
     const TPluginLibrary plugin(DefaultPluginPath());
     plugin.SetId(kPluginId);
     TMainWindow mainWindow(plugin, RECT{0, 0, 1100, 740});
+    // The boxes stay for the person to answer; the status bar repeats what they said.
+    const TBoxWatch boxes(mainWindow.Session());
     return mainWindow.RunMessageLoop();
   } catch (const std::exception& error) {
     // Started from the desktop, a person has no console to read.

@@ -1,13 +1,15 @@
 // The Windows host's main window, a small editor-like window for trying the plug-in by hand: the
 // "File Find" command (menu and toolbar) calls plgShow, the results list fills while a search
-// runs, the open editors answer the plug-in's questions, and closing the window frees the tool
-// window. Entry points: TMainWindow, RunMainWindow. Covered by tests/host/MainWindowDemoTest.cpp.
+// runs and opens a hit in the viewer, the open editors answer the plug-in's questions, the status
+// bar says how each run ended, and closing the window frees the tool window. Entry points:
+// TMainWindow, RunMainWindow. Covered by tests/host/MainWindowDemoTest.cpp.
 #pragma once
 
 #include "HostSession.h"
 #include "HostView.h"
 #include "OpenEditorsPaneWin32.h"
 #include "PluginLibrary.h"
+#include "ResultViewerWin32.h"
 #include "ResultsListWin32.h"
 #include "SessionBinding.h"
 
@@ -39,6 +41,9 @@ public:
   HWND Handle() const { return window; }
   THostSession& Session() { return session; }
   size_t ResultCount() const { return results.Count(); }
+  TResultsList& Results() { return results; }
+  const TResultViewer& Viewer() const { return viewer; }
+  std::string StatusText() const;
 
   // Handles the window's messages until it has been closed; the quit code.
   int RunMessageLoop();
@@ -52,11 +57,13 @@ public:
   void WindowShown(const TWindowPlace&) override {}
   void MessageBoxShown(const std::string& text) override;
   void ErrorBoxShown(const std::string& text) override;
-  void FindReturned(const TIdleState&) override {}
+  // The run has ended: every row is shown and the status bar says how it ended.
+  void FindReturned(const TIdleState&) override { EndRun(); }
 
 private:
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
+  bool FilterMessage(MSG& message);
   void CreateControls();
   void CreateMenuBar();
   void CreateToolBar();
@@ -67,7 +74,12 @@ private:
   void SendEditorsToSession();
   void SendPlaceToSession();
   void ShowStatus(const std::string& text);
-  void ShowResultCount();
+  std::string ResultCountText() const;
+  void FlushResults();
+  void EndRun();
+  void OpenFocusedResult();
+  void HandleTimer(UINT_PTR id);
+  void ScheduleRestack();
   void Close();
   void Release();
 
@@ -82,6 +94,13 @@ private:
   HACCEL accelerators = nullptr;
   TOpenEditorsPane editors;
   TResultsList results;
+  TResultViewer viewer;
+  // A run is on from the plug-in's clearing of the list until the host's own loop has control
+  // again (or the demo says that Find returned); errorShown: an error box ended it.
+  bool runActive = false;
+  bool errorShown = false;
+  bool flushPending = false;
+  int restackChecksLeft = 0;
 };
 
 // The main window for a person at the screen: loads the plug-in beside the executable, runs the

@@ -65,8 +65,8 @@ void TOpenEditorsPane::Create(HWND parentWindow, int firstCommandId, HFONT font)
   }
 }
 
-HWND TOpenEditorsPane::Control(int offset) const {
-  return GetDlgItem(parent, firstId + offset);
+HWND TOpenEditorsPane::Control(TControl which) const {
+  return GetDlgItem(parent, firstId + static_cast<int>(which));
 }
 
 // The list above; below it the name field with its three buttons, then the switch.
@@ -83,7 +83,7 @@ void TOpenEditorsPane::Move(int left, int top, int width, int height) {
   const int fieldWidth = innerWidth - 3 * (buttonWidth + 6);
   MoveWindow(Control(kNameField), inner, fieldTop, fieldWidth, rowHeight, TRUE);
   int buttonLeft = inner + fieldWidth + 6;
-  for (const int button : {kAddButton, kBrowseButton, kRemoveButton}) {
+  for (const TControl button : {kAddButton, kBrowseButton, kRemoveButton}) {
     MoveWindow(Control(button), buttonLeft, fieldTop, buttonWidth, rowHeight, TRUE);
     buttonLeft += buttonWidth + 6;
   }

@@ -30,9 +30,9 @@ public:
 
   const std::vector<std::string>& Names() const { return names; }
   bool Modified() const;
+  HWND Control(TControl which) const;
 
 private:
-  HWND Control(int offset) const;
   void AddTypedName();
 
   HWND parent = nullptr;

@@ -1,10 +1,11 @@
 // The main window's search-results list: a list view in report mode with the columns File, Line,
 // Column and Text, which reads its rows from the results it keeps (an owner-data list, so that
-// a million hits cost no million list items). Entry point: TResultsList. Covered by
-// tests/host/MainWindowDemoTest.cpp.
+// a million hits cost no million list items). New rows wait until Flush. Entry point:
+// TResultsList. Covered by tests/host/MainWindowDemoTest.cpp.
 #include "ResultsListWin32.h"
 
 #include "HostError.h"
+#include "ResultFileText.h"
 
 #include <string>
 
@@ -28,7 +29,7 @@ void AddColumn(HWND list, int index, const char* title, int width, int alignment
 std::string CellText(const TSearchResult& result, int column) {
   switch (column) {
   case kFileColumn:
-    return result.FileName;
+    return FileColumnText(result.FileName);
   case kLineColumn:
     return std::to_string(static_cast<int64_t>(result.Line) + 1);
   case kColumnColumn:
@@ -63,7 +64,14 @@ void TResultsList::Move(int left, int top, int width, int height) {
 
 void TResultsList::Append(std::span<const TSearchResult> added) {
   results.insert(results.end(), added.begin(), added.end());
+}
+
+bool TResultsList::Flush() {
+  if (shownCount == results.size()) {
+    return false;
+  }
   SyncRowCount();
+  return true;
 }
 
 void TResultsList::Clear() {
@@ -73,15 +81,26 @@ void TResultsList::Clear() {
 
 // The window may already be gone when a search goes on after the main window was closed.
 void TResultsList::SyncRowCount() {
+  shownCount = results.size();
   if (list != nullptr && IsWindow(list)) {
-    SendMessageA(list, LVM_SETITEMCOUNT, results.size(), LVSICF_NOSCROLL);
+    SendMessageA(list, LVM_SETITEMCOUNT, results.size(), LVSICF_NOSCROLL | LVSICF_NOINVALIDATEALL);
   }
+}
+
+// A row still waiting for a flush is not on the screen, so it cannot have the focus.
+const TSearchResult* TResultsList::FocusedRow() const {
+  const LRESULT focused =
+      SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED);
+  if (focused < 0 || static_cast<size_t>(focused) >= shownCount) {
+    return nullptr;
+  }
+  return &results[static_cast<size_t>(focused)];
 }
 
 void TResultsList::FillCell(NMLVDISPINFOA& request) const {
   LVITEMA& item = request.item;
   if ((item.mask & LVIF_TEXT) == 0 || item.pszText == nullptr || item.cchTextMax < 1 ||
-      item.iItem < 0 || static_cast<size_t>(item.iItem) >= results.size()) {
+      item.iItem < 0 || static_cast<size_t>(item.iItem) >= shownCount) {
     return;
   }
   const std::string text = CellText(results[static_cast<size_t>(item.iItem)], item.iSubItem);

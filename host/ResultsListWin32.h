@@ -1,7 +1,8 @@
 // The main window's search-results list: a list view in report mode with the columns File, Line,
 // Column and Text, which reads its rows from the results it keeps (an owner-data list, so that
-// a million hits cost no million list items). Entry point: TResultsList. Covered by
-// tests/host/MainWindowDemoTest.cpp.
+// a million hits cost no million list items). New rows wait until Flush, so that a search with
+// many hits repaints the list a few times a second rather than once per hit. Entry point:
+// TResultsList. Covered by tests/host/MainWindowDemoTest.cpp.
 #pragma once
 
 #include "HostView.h"
@@ -19,9 +20,17 @@ class TResultsList {
 public:
   void Create(HWND parent, int id, HFONT font);
   void Move(int left, int top, int width, int height);
+  HWND Handle() const { return list; }
+  // Keeps the rows; the list shows them at the next Flush.
   void Append(std::span<const TSearchResult> results);
+  // Shows the rows kept since the last flush; false when there were none.
+  bool Flush();
+  // Empties the list at once.
   void Clear();
+  // Every row kept, shown or not.
   size_t Count() const { return results.size(); }
+  // The row that has the list's focus (the one a double-click or Enter acts on), or none.
+  const TSearchResult* FocusedRow() const;
   // Answers the list view's request for the text of one cell (LVN_GETDISPINFOA).
   void FillCell(NMLVDISPINFOA& request) const;
 
@@ -30,6 +39,7 @@ private:
 
   HWND list = nullptr;
   std::vector<TSearchResult> results;
+  size_t shownCount = 0;
 };
 
 } // namespace quillbox

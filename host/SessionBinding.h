@@ -1,6 +1,7 @@
 // What ties a THostSession to the process while it lives: the exported host functions serve it
-// (TCurrentSession), and the toolkit's message and error boxes reach it (TBoxHandlers).
-// Entry points: TCurrentSession, TBoxHandlers, TSessionBinding. Covered by
+// (TCurrentSession), and the toolkit's message and error boxes reach it (TBoxHandlers, or
+// TBoxWatch for boxes that a person answers). Entry points: TCurrentSession, TBoxHandlers,
+// TBoxWatch, TSessionBinding. Covered by
 // tests/host/FindEndToEndTest.cpp.
 #pragma once
 
@@ -50,6 +51,24 @@ private:
       session.KeepFailure(std::current_exception());
     }
   }
+};
+
+// The boxes' texts go to the session while the boxes stay up for a person to answer, as in the
+// main window; the session keeps what fails, as above.
+class TBoxWatch {
+public:
+  explicit TBoxWatch(THostSession& session) {
+    automation::SetBoxObserver([&session](const std::string& text, bool isErrorBox) {
+      try {
+        isErrorBox ? session.ShowErrorBox(text) : session.ShowMessageBox(text);
+      } catch (...) {
+        session.KeepFailure(std::current_exception());
+      }
+    });
+  }
+  ~TBoxWatch() { automation::SetBoxObserver({}); }
+  TBoxWatch(const TBoxWatch&) = delete;
+  TBoxWatch& operator=(const TBoxWatch&) = delete;
 };
 
 // Both, for a run of `quillbox find`.

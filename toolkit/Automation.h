@@ -69,4 +69,11 @@ using TTextHandler = std::function<void(const std::string& text)>;
 TOOLKIT_API void SetMessageBoxHandler(TTextHandler handler);
 TOOLKIT_API void SetErrorBoxHandler(TTextHandler handler);
 
+// Sees the text and kind of each of the toolkit's boxes once, when it is shown and before a
+// handler answers it; a box without a handler stays up for a person, so that a host can tell
+// what its user is being shown. An empty observer removes it. What it raises goes no further
+// than standard error.
+using TBoxObserver = std::function<void(const std::string& text, bool isErrorBox)>;
+TOOLKIT_API void SetBoxObserver(TBoxObserver observer);
+
 } // namespace automation

@@ -83,6 +83,12 @@ void TControl::SetVisible(bool value) {
   }
 }
 
+void TControl::BringToFront() {
+  if (peer != nullptr) {
+    peer->BringToFront();
+  }
+}
+
 bool TControl::Enabled() const {
   return peer != nullptr ? peer->Enabled() : enabled;
 }

@@ -65,6 +65,9 @@ public:
 
   bool Visible() const;
   void SetVisible(bool value);
+  // Puts the control above the controls beside it; a form comes to the front of the screen (see
+  // TForm::Show).
+  void BringToFront();
   bool Enabled() const;
   void SetEnabled(bool value);
   // Enabled, and so is every parent: only then can the user reach the control.

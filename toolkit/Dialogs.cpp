@@ -1,10 +1,11 @@
-// Dialog boxes: each box hands its text to the handler installed for its kind, or without one
-// writes it to standard error.
+// Dialog boxes: each box shows its text to the observer, then hands it to the handler installed
+// for its kind, or without one writes it to standard error.
 // Entry points: ShowMessage, ShowErrorBox. Tests: tests/toolkit/AutomationTest.cpp
 #include "toolkit/Dialogs.h"
 
 #include "toolkit/Automation.h"
 
+#include <exception>
 #include <iostream>
 
 namespace {
@@ -12,6 +13,7 @@ namespace {
 struct TBoxHandlers {
   automation::TTextHandler messageBox;
   automation::TTextHandler errorBox;
+  automation::TBoxObserver observer;
 };
 
 TBoxHandlers& Handlers() {
@@ -19,9 +21,22 @@ TBoxHandlers& Handlers() {
   return handlers;
 }
 
+void ShowToObserver(const std::string& text, bool isErrorBox) {
+  const automation::TBoxObserver observer = Handlers().observer;
+  if (!observer) {
+    return;
+  }
+  try {
+    observer(text, isErrorBox);
+  } catch (const std::exception& error) {
+    std::cerr << "automation: the box observer failed: " << error.what() << std::endl;
+  }
+}
+
 // The handler is copied first, so a handler that installs another one while it runs stays
 // alive until it returns.
-void ShowBox(const automation::TTextHandler& installed, const std::string& text) {
+void ShowBox(const automation::TTextHandler& installed, const std::string& text, bool isErrorBox) {
+  ShowToObserver(text, isErrorBox);
   const automation::TTextHandler handler = installed;
   if (handler) {
     handler(text);
@@ -33,11 +48,11 @@ void ShowBox(const automation::TTextHandler& installed, const std::string& text)
 } // namespace
 
 void ShowMessage(const std::string& text) {
-  ShowBox(Handlers().messageBox, text);
+  ShowBox(Handlers().messageBox, text, false);
 }
 
 void ShowErrorBox(const std::string& text) {
-  ShowBox(Handlers().errorBox, text);
+  ShowBox(Handlers().errorBox, text, true);
 }
 
 namespace automation {
@@ -48,6 +63,10 @@ void SetMessageBoxHandler(TTextHandler handler) {
 
 void SetErrorBoxHandler(TTextHandler handler) {
   Handlers().errorBox = std::move(handler);
+}
+
+void SetBoxObserver(TBoxObserver observer) {
+  Handlers().observer = std::move(observer);
 }
 
 } // namespace automation

@@ -83,6 +83,7 @@ void TForm::SetColor(TColor value) {
 void TForm::Show() {
   Handle();
   SetVisible(true);
+  BringToFront();
 }
 
 void TForm::Release() {

@@ -39,6 +39,8 @@ public:
   TWindowHandle Handle();
   bool HandleAllocated() const { return handle != 0; }
 
+  // Shows the form and brings it to the front: restored when minimized, above the other windows
+  // and active, with the focus in it (as the VCL's Show: Visible, then BringToFront).
   void Show();
   void Hide() { SetVisible(false); }
   void Close() { Hide(); }

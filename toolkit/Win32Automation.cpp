@@ -1,7 +1,8 @@
 // The automation interface on Win32: drives the toolkit's real windows with the messages that a
-// person's actions send them, and answers message and error boxes from a thread CBT hook. It
-// holds no toolkit objects: the host links it, while the windows live in the plug-in's module.
-// Entry points: Click, PressKey, SetControlText, SetMessageBoxHandler. Tests:
+// person's actions send them, and answers message and error boxes (and shows them to an
+// observer) from a thread CBT hook. It holds no toolkit objects: the host links it, while the
+// windows live in the plug-in's module.
+// Entry points: Click, PressKey, SetControlText, SetMessageBoxHandler, SetBoxObserver. Tests:
 // tests/toolkit/AutomationTest.cpp
 #include "toolkit/Automation.h"
 
@@ -128,6 +129,7 @@ std::string WindowText(HWND window) {
 struct TBoxAutomation {
   TTextHandler messageBox;
   TTextHandler errorBox;
+  TBoxObserver observer;
   HHOOK hook = nullptr;
   int actionDepth = 0;
   std::exception_ptr handlerFailure;
@@ -167,6 +169,24 @@ TBoxContent ReadBox(HWND box) {
 }
 
 constexpr char kAnsweredProperty[] = "ToolkitAutomationAnswered";
+constexpr char kObservedProperty[] = "ToolkitAutomationObserved";
+
+// The toolkit's boxes are owned by one of its forms; the host's own boxes and dialogs are not
+// shown to the observer. A box is activated again each time the user comes back to it: the
+// observer sees it once.
+void ShowToObserver(HWND box, const TBoxContent& content) {
+  const TBoxObserver observer = Boxes().observer;
+  if (!observer || !IsForm(GetWindow(box, GW_OWNER)) ||
+      GetPropA(box, kObservedProperty) != nullptr) {
+    return;
+  }
+  SetPropA(box, kObservedProperty, reinterpret_cast<HANDLE>(1));
+  try {
+    observer(content.text, content.hasIcon);
+  } catch (const std::exception& error) {
+    std::cerr << "automation: the box observer failed: " << error.what() << std::endl;
+  }
+}
 
 // The toolkit's error box carries the error icon, its simple message box none. A box whose
 // kind has no handler stays for a person to answer. The handler is copied first, so that one
@@ -179,6 +199,7 @@ void AnswerBox(HWND box) {
   if (content.okButton == nullptr) {
     return;
   }
+  ShowToObserver(box, content);
   TBoxAutomation& boxes = Boxes();
   const TTextHandler handler = content.hasIcon ? boxes.errorBox : boxes.messageBox;
   if (!handler) {
@@ -208,7 +229,7 @@ LRESULT CALLBACK BoxHook(int code, WPARAM wParam, LPARAM lParam) {
 // The hook is there exactly while a handler is set.
 void UpdateBoxHook() {
   TBoxAutomation& boxes = Boxes();
-  const bool wanted = boxes.messageBox || boxes.errorBox;
+  const bool wanted = boxes.messageBox || boxes.errorBox || boxes.observer;
   if (wanted && boxes.hook == nullptr) {
     boxes.hook = SetWindowsHookExA(WH_CBT, BoxHook, nullptr, GetCurrentThreadId());
     if (boxes.hook == nullptr) {
@@ -341,6 +362,11 @@ void SetMessageBoxHandler(TTextHandler handler) {
 
 void SetErrorBoxHandler(TTextHandler handler) {
   Boxes().errorBox = std::move(handler);
+  UpdateBoxHook();
+}
+
+void SetBoxObserver(TBoxObserver observer) {
+  Boxes().observer = std::move(observer);
   UpdateBoxHook();
 }
 

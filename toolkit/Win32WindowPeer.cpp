@@ -283,6 +283,19 @@ void TWin32WindowPeer::SetVisible(bool visible) {
   ShowWindow(window, visible ? SW_SHOW : SW_HIDE);
 }
 
+// Activation gives the focus back to the form's control that had it (RestoreFocus).
+void TWin32WindowPeer::BringToFront() {
+  if (kind != TWindowKind::wkForm) {
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return;
+  }
+  if (IsIconic(window)) {
+    ShowWindow(window, SW_RESTORE);
+  }
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  SetForegroundWindow(window);
+}
+
 bool TWin32WindowPeer::Enabled() const {
   return IsWindowEnabled(window) != FALSE;
 }

@@ -48,6 +48,7 @@ public:
   void SetText(const std::string& text) override;
   bool Visible() const override;
   void SetVisible(bool visible) override;
+  void BringToFront() override;
   bool Enabled() const override;
   void SetEnabled(bool enabled) override;
   bool Checked() const override;
@@ -65,6 +66,9 @@ public:
   // A form's control that had the focus when the form was last deactivated, or none.
   HWND SavedFocus() const { return savedFocus; }
   void SetSavedFocus(HWND control) { savedFocus = control; }
+  // Whether a person has used the keyboard in the form, which then shows its keyboard cues.
+  bool KeyboardUsed() const { return keyboardUsed; }
+  void SetKeyboardUsed() { keyboardUsed = true; }
 
 private:
   void TakeOverControl();
@@ -86,6 +90,7 @@ private:
   // named by its id.
   int nextCommandId = 100;
   HWND savedFocus = nullptr;
+  bool keyboardUsed = false;
 };
 
 // The peer of one of the toolkit's windows, or none. Peers register themselves while their

@@ -9,6 +9,7 @@
 #include "toolkit/Automation.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
+#include "toolkit/StdCtrls.h"
 #include "toolkit/Win32WindowPeer.h"
 
 #include <optional>
@@ -68,6 +69,14 @@ void ClickControl(const TWin32WindowPeer& target) {
   HandleEvent([&] { control.Click(); });
 }
 
+// A check box that ticks itself redraws its box and text without its focus outline; drawn whole
+// again, it shows the outline while it has the focus. The box may be gone after its click.
+void RedrawFocusOutline(HWND checkBox) {
+  if (IsWindow(checkBox) && GetFocus() == checkBox) {
+    InvalidateRect(checkBox, nullptr, TRUE);
+  }
+}
+
 struct TIdSearch {
   int id;
   HWND found;
@@ -106,6 +115,9 @@ std::optional<LRESULT> Command(HWND window, WPARAM wParam, LPARAM lParam) {
   if (kind == TWindowKind::wkButton || kind == TWindowKind::wkCheckBox ||
       kind == TWindowKind::wkLabel) {
     ClickControl(*target);
+  }
+  if (kind == TWindowKind::wkCheckBox) {
+    RedrawFocusOutline(sender);
   }
   return 0;
 }
@@ -178,6 +190,13 @@ std::optional<LRESULT> FormMessage(TWin32WindowPeer& peer, UINT message, WPARAM 
   case WM_NEXTDLGCTL:
     MoveFocus(window, wParam, lParam);
     return 0;
+  case WM_CHANGEUISTATE:
+  case WM_UPDATEUISTATE:
+    // Cues that the keyboard has shown are not hidden again.
+    if (LOWORD(wParam) == UIS_SET && peer.KeyboardUsed()) {
+      return 0;
+    }
+    return std::nullopt;
   case WM_ACTIVATE:
     if (LOWORD(wParam) == WA_INACTIVE) {
       HWND focus = GetFocus();
@@ -259,6 +278,14 @@ LRESULT CALLBACK ToolkitWindowProc(HWND window, UINT message, WPARAM wParam, LPA
   return result ? *result : DefWindowProcA(window, message, wParam, lParam);
 }
 
+// A key pressed while no control has the focus (as after a click on Find, which disables it)
+// comes to the active window as WM_SYSKEYDOWN without Alt: it is a plain key-down all the same.
+bool IsKeyDown(const MSG& message) {
+  constexpr LPARAM kAltDown = 1 << 29;
+  return message.message == WM_KEYDOWN ||
+         (message.message == WM_SYSKEYDOWN && (message.lParam & kAltDown) == 0);
+}
+
 // The toolkit's control whose window (or a window inside it) receives a message.
 TWin32WindowPeer* PeerAbove(HWND window) {
   for (HWND w = window; w != nullptr; w = GetAncestor(w, GA_PARENT)) {
@@ -273,7 +300,7 @@ TWin32WindowPeer* PeerAbove(HWND window) {
 // (DeliverKeyDown) before the dialog manager sees it, as a VCL form hands on its keys. True when
 // a handler consumed the key, or freed the form, so that nothing more is to be done with it.
 bool KeyDownConsumed(HWND form, const MSG& message) {
-  if (message.message != WM_KEYDOWN) {
+  if (!IsKeyDown(message)) {
     return false;
   }
   TWin32WindowPeer* peer = PeerAbove(message.hwnd);
@@ -289,6 +316,97 @@ bool KeyDownConsumed(HWND form, const MSG& message) {
   return key == 0 || !IsWindow(form);
 }
 
+// Ctrl with a key, without Alt, belongs to the host first: its accelerators (Ctrl+F) work while a
+// form has the focus, and what they leave reaches the control as usual (Ctrl+C in an edit). The
+// dialog manager would hand these keys to the control before the host's loop sees them.
+bool IsHostShortcut(const MSG& message) {
+  const bool key =
+      message.message == WM_KEYDOWN || message.message == WM_KEYUP || message.message == WM_CHAR;
+  return key && GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_MENU) >= 0;
+}
+
+// A menu that is open (the window menu, say) runs its own loop, whose keys are the menu's: it
+// opens the window menu with an Enter that it posts itself, which the dialog manager would take
+// for a press of the default button.
+bool InMenuMode() {
+  GUITHREADINFO thread{};
+  thread.cbSize = sizeof thread;
+  return GetGUIThreadInfo(GetCurrentThreadId(), &thread) && (thread.flags & GUI_INMENUMODE) != 0;
+}
+
+// Alt+Space opens the window menu, which the system does for the window with the focus, and
+// which the dialog manager would not let through.
+bool OpensWindowMenu(const MSG& message) {
+  return (message.message == WM_SYSKEYDOWN || message.message == WM_SYSKEYUP ||
+          message.message == WM_SYSCHAR) &&
+         (message.wParam == VK_SPACE || message.wParam == ' ');
+}
+
+bool IsEditWindow(HWND window) {
+  char name[16] = {};
+  GetClassNameA(window, name, sizeof name);
+  return lstrcmpiA(name, "Edit") == 0;
+}
+
+// Ctrl+A selects the whole text of an edit or the memo, as in the dialogs of today's Windows.
+// It comes as the char that Ctrl+A makes once the host's loop has passed the key on, so that a
+// host accelerator on Ctrl+A would still win.
+bool SelectsAll(const MSG& message) {
+  constexpr WPARAM kCtrlA = 1;
+  if (message.message != WM_CHAR || message.wParam != kCtrlA || !IsEditWindow(message.hwnd)) {
+    return false;
+  }
+  SendMessageA(message.hwnd, EM_SETSEL, 0, -1);
+  return true;
+}
+
+// Once a person has used the keyboard in a form, its focus outline and its controls'
+// underlined letters stay shown (the system would hide them again after a click).
+void ShowKeyboardCues(HWND form) {
+  TWin32WindowPeer* peer = PeerOfWindow(form);
+  if (peer == nullptr || peer->KeyboardUsed()) {
+    return;
+  }
+  peer->SetKeyboardUsed();
+  SendMessageA(form, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+}
+
+// The dialog manager takes the default style from every button when the focus moves, and gives
+// it back only to a default button that is a direct child of the dialog; the form's is inside a
+// panel, so the form gives it back itself.
+void KeepDefaultButtonStyle(HWND form) {
+  const TWin32WindowPeer* peer = PeerOfWindow(form);
+  if (peer == nullptr) {
+    return;
+  }
+  const TButton* button = static_cast<const TForm&>(peer->Control()).DefaultButton();
+  if (button == nullptr || button->WindowPeer() == nullptr) {
+    return;
+  }
+  HWND window = static_cast<const TWin32WindowPeer*>(button->WindowPeer())->Window();
+  if ((GetWindowLongPtrA(window, GWL_STYLE) & BS_TYPEMASK) != BS_DEFPUSHBUTTON) {
+    SendMessageA(window, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE);
+  }
+}
+
+// A key for a form, taken or passed on; true when it was handled here. The form may be gone
+// once the dialog manager has handled the key (Enter may press Find, which may free it).
+bool HandleFormKey(HWND form, MSG& message) {
+  if (InMenuMode() || OpensWindowMenu(message)) {
+    return false;
+  }
+  if (IsHostShortcut(message)) {
+    return SelectsAll(message);
+  }
+  if (KeyDownConsumed(form, message)) {
+    return true;
+  }
+  ShowKeyboardCues(form);
+  const bool handled = IsDialogMessageA(form, &message) != FALSE;
+  KeepDefaultButtonStyle(form);
+  return handled;
+}
+
 // The host's message loop knows nothing of the toolkit's forms: keyboard messages for one of
 // them go to the form's key events and then through the dialog manager here, which moves the
 // focus with Tab, presses the default button with Enter and a button with its Alt+letter. A
@@ -298,7 +416,7 @@ LRESULT CALLBACK DialogKeysHook(int code, WPARAM wParam, LPARAM lParam) {
     auto* message = reinterpret_cast<MSG*>(lParam);
     if (message->message >= WM_KEYFIRST && message->message <= WM_KEYLAST) {
       HWND form = FormAbove(message->hwnd);
-      if (form != nullptr && (KeyDownConsumed(form, *message) || IsDialogMessageA(form, message))) {
+      if (form != nullptr && HandleFormKey(form, *message)) {
         message->message = WM_NULL;
       }
     }

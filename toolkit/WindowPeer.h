@@ -34,6 +34,9 @@ public:
   virtual void SetText(const std::string& text) = 0;
   virtual bool Visible() const = 0;
   virtual void SetVisible(bool visible) = 0;
+  // A form's window comes back from being minimized, goes above the other windows and is
+  // activated; any other window goes above its siblings.
+  virtual void BringToFront() = 0;
   virtual bool Enabled() const = 0;
   virtual void SetEnabled(bool enabled) = 0;
   virtual bool Checked() const = 0;

@@ -1,6 +1,8 @@
 // Tests of qbAppProcessMessages on Windows (host/HostExports.cpp, host/MessagePumpWin32.cpp):
 // the host shows the new results, then handles every message waiting for the thread, and leaves
-// a quit for the message loop that owns it.
+// a quit for the message loop that owns it; the host's filter (its accelerators) sees each
+// message first and keeps what it takes from the window.
+#include "MessagePumpWin32.h"
 #include "HostSession.h"
 #include "ResultPrinter.h"
 
@@ -70,6 +72,37 @@ TEST(AppProcessMessages, ShowsNewResultsThenHandlesEveryWaitingMessageAndKeepsTh
   EXPECT_EQ(qbAppProcessMessages(), 1);
   EXPECT_EQ(seen.Messages.size(), 2u);
 
+  DestroyWindow(window);
+  THostSession::SetCurrent(nullptr);
+}
+
+TEST(AppProcessMessages, TheHostsFilterSeesEachMessageFirstAndKeepsWhatItTakes) {
+  std::ostringstream out;
+  std::ostringstream err;
+  printed = &out;
+  TResultPrinter printer(out, err);
+  THostSession session({}, printer);
+  THostSession::SetCurrent(&session);
+  HWND window = CreateCountingWindow();
+  ASSERT_NE(window, nullptr);
+  seen = {};
+  std::vector<WPARAM> filtered;
+  SetMessageFilter([&](MSG& message) {
+    if (message.message != WM_APP) {
+      return false;
+    }
+    filtered.push_back(message.wParam);
+    return message.wParam == 2;
+  });
+
+  PostMessageA(window, WM_APP, 1, 0);
+  PostMessageA(window, WM_APP, 2, 0);
+  PostMessageA(window, WM_APP, 3, 0);
+  EXPECT_EQ(qbAppProcessMessages(), 1);
+  SetMessageFilter({});
+
+  EXPECT_EQ(filtered, (std::vector<WPARAM>{1, 2, 3}));
+  EXPECT_EQ(seen.Messages, (std::vector<WPARAM>{1, 3}));
   DestroyWindow(window);
   THostSession::SetCurrent(nullptr);
 }

@@ -1,8 +1,9 @@
 // The toolkit's Win32 side as the real windows show it: a tool window's frame and outer size,
 // fonts, typed texts read back, the close box, clicks from BM_CLICK, the Enter and Alt+letter
-// keys through the host's own message loop, tab order, resizing, and the boxes seen by the
-// automation's hook. Covers toolkit/Win32WindowPeer.cpp, toolkit/Win32WindowSystem.cpp,
-// toolkit/Win32Dialogs.cpp and toolkit/Win32Automation.cpp.
+// keys through the host's own message loop, the keys of a dialog typed through the system's
+// input (Ctrl+A, Alt+Space, Space on a check box, the host's Ctrl keys), tab order, resizing, and
+// the boxes seen by the automation's hook. Covers toolkit/Win32WindowPeer.cpp,
+// toolkit/Win32WindowSystem.cpp, toolkit/Win32Dialogs.cpp and toolkit/Win32Automation.cpp.
 #include "tests/toolkit/NewControl.h"
 #include "toolkit/Automation.h"
 #include "toolkit/Dialogs.h"
@@ -12,7 +13,12 @@
 #include "toolkit/Win32WindowPeer.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -359,6 +365,161 @@ TEST_F(Win32WindowsTest, FormReleasedWhileItsEventPumpsMessagesGoesWhenTheEventR
   EXPECT_TRUE(aliveAfterPump);
   EXPECT_FALSE(IsWindow(window));
   EXPECT_FALSE(automation::WindowExists(HandleOfWindow(window)));
+}
+
+// The observer sees each of the toolkit's boxes once, with its kind, before the handler answers
+// it.
+TEST_F(Win32WindowsTest, TheBoxObserverSeesEachBoxOnceBeforeItsHandler) {
+  std::vector<std::string> seen;
+  automation::SetBoxObserver([&](const std::string& text, bool isErrorBox) {
+    seen.push_back((isErrorBox ? "observed error: " : "observed message: ") + text);
+  });
+  automation::SetMessageBoxHandler([&](const std::string& text) { seen.push_back(text); });
+  automation::SetErrorBoxHandler([&](const std::string& text) { seen.push_back(text); });
+  button->SetOnClick([](TObject*) {
+    ShowMessage("did not find any results");
+    throw std::runtime_error("Cannot open file x");
+  });
+  automation::Click(HandleOfWindow(window), "button");
+  automation::SetBoxObserver({});
+  automation::SetMessageBoxHandler(nullptr);
+  automation::SetErrorBoxHandler(nullptr);
+  EXPECT_EQ(seen, (std::vector<std::string>{
+                      "observed message: did not find any results", "did not find any results",
+                      "observed error: Cannot open file x", "Cannot open file x"}));
+}
+
+// Keys as the keyboard makes them (SendInput), so that the modifiers' state is what the window
+// system reads: key down, key up, each modifier around the key.
+void TypeKeys(std::initializer_list<WORD> modifiers, WORD key) {
+  std::vector<INPUT> inputs;
+  const auto add = [&inputs](WORD virtualKey, DWORD flags) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = virtualKey;
+    input.ki.dwFlags = flags;
+    inputs.push_back(input);
+  };
+  for (const WORD modifier : modifiers) {
+    add(modifier, 0);
+  }
+  add(key, 0);
+  add(key, KEYEVENTF_KEYUP);
+  for (auto modifier = std::rbegin(modifiers); modifier != std::rend(modifiers); ++modifier) {
+    add(*modifier, KEYEVENTF_KEYUP);
+  }
+  ASSERT_EQ(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)),
+            inputs.size());
+}
+
+// The host's loop for input that takes a moment to arrive; it sees what the hook passed on.
+std::vector<MSG> PumpInput() {
+  std::vector<MSG> seen;
+  for (int round = 0; round < 10; ++round) {
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      seen.push_back(message);
+      TranslateMessage(&message);
+      DispatchMessageA(&message);
+    }
+    Sleep(20);
+  }
+  return seen;
+}
+
+std::pair<DWORD, DWORD> SelectionOf(HWND edit) {
+  DWORD start = 0;
+  DWORD end = 0;
+  SendMessageA(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+  return {start, end};
+}
+
+TEST_F(Win32WindowsTest, CtrlASelectsTheWholeTextOfTheEditsAndTheMemo) {
+  ASSERT_EQ(GetForegroundWindow(), window);
+  for (TCustomEdit* control : std::initializer_list<TCustomEdit*>{edit, memo}) {
+    HWND target = WindowOf(*control);
+    control->SetText("one two\r\nthree");
+    SetFocus(target);
+    SendMessageA(target, EM_SETSEL, 3, 3);
+    TypeKeys({VK_CONTROL}, 'A');
+    PumpInput();
+    EXPECT_EQ(SelectionOf(target), std::make_pair(DWORD{0}, DWORD{14})) << control->Name();
+    // Nothing was typed over the text.
+    EXPECT_EQ(control->Text(), "one two\r\nthree") << control->Name();
+  }
+}
+
+// The host's accelerators see its Ctrl keys, which the dialog manager would have handed to the
+// control with the focus instead.
+TEST_F(Win32WindowsTest, CtrlKeysReachTheHostsLoop) {
+  SetFocus(WindowOf(*edit));
+  TypeKeys({VK_CONTROL}, 'F');
+  const std::vector<MSG> seen = PumpInput();
+  const bool ctrlF = std::any_of(seen.begin(), seen.end(), [](const MSG& message) {
+    return message.message == WM_KEYDOWN && message.wParam == 'F';
+  });
+  EXPECT_TRUE(ctrlF);
+  EXPECT_TRUE(clicks.empty());
+}
+
+// Alt+Space opens the window menu and presses no button (the menu opens with an Enter that it
+// posts itself, which the dialog manager must leave alone).
+bool windowMenuSeen = false;
+void CALLBACK CloseWindowMenu(HWND, UINT, UINT_PTR timer, DWORD) {
+  if (HWND menu = FindWindowA("#32768", nullptr); menu != nullptr && IsWindowVisible(menu)) {
+    windowMenuSeen = true;
+  }
+  KillTimer(nullptr, timer);
+  EndMenu();
+}
+
+TEST_F(Win32WindowsTest, AltSpaceOpensTheWindowMenuAndPressesNoButton) {
+  SetFocus(WindowOf(*memo));
+  windowMenuSeen = false;
+  // The menu runs its own loop inside the key's handling; the timer looks and closes it.
+  SetTimer(nullptr, 0, 300, CloseWindowMenu);
+  TypeKeys({VK_MENU}, VK_SPACE);
+  PumpInput();
+  EXPECT_TRUE(windowMenuSeen);
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_EQ(memo->Text(), "");
+}
+
+// Once the keyboard was used, a check box ticked with Space keeps the focus with its outline
+// shown, and the default button keeps its default style after the focus moved.
+TEST_F(Win32WindowsTest, KeyboardCuesAndTheDefaultButtonStayAfterTheKeyboardWasUsed) {
+  HWND boxWindow = WindowOf(*box);
+  HWND buttonWindow = WindowOf(*button);
+  SetFocus(WindowOf(*edit));
+  TypeKeys({}, VK_TAB);
+  PumpInput();
+  ASSERT_EQ(GetFocus(), boxWindow);
+  TypeKeys({}, VK_SPACE);
+  PumpInput();
+  EXPECT_EQ(clicks, (std::vector<std::string>{"ticked"}));
+  EXPECT_EQ(GetFocus(), boxWindow);
+  const auto hidden = static_cast<UINT>(SendMessageA(boxWindow, WM_QUERYUISTATE, 0, 0));
+  EXPECT_EQ(hidden & (UISF_HIDEFOCUS | UISF_HIDEACCEL), 0u);
+  // A later request to hide them again (as a click makes) leaves them shown.
+  SendMessageA(boxWindow, WM_CHANGEUISTATE, MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS), 0);
+  EXPECT_EQ(SendMessageA(boxWindow, WM_QUERYUISTATE, 0, 0) & UISF_HIDEFOCUS, 0);
+  EXPECT_EQ(GetWindowLongPtrA(buttonWindow, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON);
+  // Enter outside the memo still presses the default button.
+  TypeKeys({}, VK_RETURN);
+  PumpInput();
+  EXPECT_EQ(clicks, (std::vector<std::string>{"ticked", "button"}));
+}
+
+// A form shown again comes back from being minimized, in front and active.
+TEST_F(Win32WindowsTest, ShowRestoresAMinimizedFormAndActivatesIt) {
+  ShowWindow(window, SW_MINIMIZE);
+  PumpInput();
+  ASSERT_TRUE(IsIconic(window));
+  form->Show();
+  PumpInput();
+  EXPECT_FALSE(IsIconic(window));
+  EXPECT_EQ(GetForegroundWindow(), window);
+  EXPECT_TRUE(IsChild(window, GetFocus()));
 }
 
 } // namespace

@@ -1,0 +1,16 @@
+// The stacking rule of owned windows, kept by the owner itself: the windows that the main window
+// owns (the tool window, and the boxes that the tool window owns) stay above it whatever brings
+// the main window to the front. Entry point: KeepOwnedWindowsAbove. Covered by
+// tests/host/MainWindowDemoTest.cpp.
+#pragma once
+
+#include <windows.h>
+
+namespace quillbox {
+
+// Moves each visible window that `owner` owns, directly or through another owned window, and
+// that lies below it, to just above it; the owned windows keep their order among themselves.
+// Does nothing when they are all above it, as the system keeps them on Windows.
+void KeepOwnedWindowsAbove(HWND owner);
+
+} // namespace quillbox
