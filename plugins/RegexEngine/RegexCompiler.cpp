@@ -71,8 +71,8 @@ bool TRegexEngine::CompilePattern(const char* pattern) {
       return false;
     }
 
-    firstCharSet.Clear();
-    CollectFirstChars(compiledProgram.get() + 1);
+    const char* const programStart[] = {compiledProgram.get() + 1};
+    firstCharSet = FirstCharsFrom(programStart);
     DeriveSearchHints(flags);
     DerivePrefilters();
   } catch (...) {

@@ -8,7 +8,7 @@
 //   RegexEmit.cpp        the two-pass emission layer                    (tests: RegexCompilerTest)
 //   RegexCompiler.cpp    CompilePattern, ParseReg, ParseSequence, ParseQuantified
 //   RegexAtoms.cpp       ParseAtom, escapes, literal runs, classes      (tests: RegexCompilerTest)
-//   RegexFirstChars.cpp  CollectFirstChars                              (tests: RegexSearchTest)
+//   RegexFirstChars.cpp  FirstCharsOf                                   (tests: RegexSearchTest)
 //   RegexMatcher.cpp     MatchPrim, RegRepeat on an explicit stack      (tests: RegexMatcherTest)
 //   RegexSearch.cpp      EnsureProgram, ExecPos, ExecNext, registers    (tests: RegexSearchTest)
 //   RegexPrefilter.cpp   prefilters beyond the hints (line literal...)  (tests: RegexPrefilterTest)
@@ -26,6 +26,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -57,6 +59,23 @@ struct TRegexCharSet {
       b = 0;
   }
 };
+
+// The settings that the chars a match can begin with depend on: an end-of-line test takes the
+// line-break chars and the first of the paired separator, a literal compared through SwapCase
+// the other case of its first char (swappedCase holds SwapCase of every char).
+struct TFirstCharSettings {
+  const TRegexCharSet& lineBreaks;
+  bool pairedSeparatorSet;
+  char pairedSeparatorFirst;
+  const char* swappedCase;
+};
+
+// The chars with which a match that begins at any of the start nodes of the compiled program can
+// begin (NUL among them for the end of the subject), found in one walk over the nodes that the
+// starts lead to (RegexFirstChars.cpp); nothing when the program is corrupt.
+std::optional<TRegexCharSet> FirstCharsOf(std::string_view program,
+                                          std::span<const char* const> starts,
+                                          const TFirstCharSettings& settings);
 
 // The engine-wide defaults, copied into every new object by the constructor.
 struct TRegexEngineDefaults {
@@ -440,8 +459,7 @@ private:
   bool AddClassRange(unsigned char first, unsigned char last);
 
   // RegexFirstChars.cpp
-  void CollectFirstChars(const char* node);
-  bool AddFirstCharsOf(const char* node);
+  TRegexCharSet FirstCharsFrom(std::span<const char* const> starts);
 
   // RegexPrefilter.cpp
   void DerivePrefilters();

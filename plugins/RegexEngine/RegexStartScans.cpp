@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 using namespace regex_program;
 
@@ -34,8 +35,7 @@ constexpr unsigned char kCommonFirstChar = 150;
 constexpr int32_t kMinClassRun = 3;
 
 bool IsZeroWidth(uint8_t op) {
-  return op == opComment || op == opEmpty || op == opWordBoundary || op == opNotWordBoundary ||
-         op == opLineStart || op == opInputStart || IsGroupOpen(op) || IsGroupClose(op);
+  return FactsOf(op).consumes == cnMark;
 }
 
 // The first node of a chain that can consume a char: the nodes before it match the empty string
@@ -142,17 +142,17 @@ void TRegexEngine::DeriveLinePrefix(const char* first, const char* literalNode) 
 
 // The chars that can stand second in a match, for every top-level alternative that begins with a
 // literal, a one-char node or a repeat of one; false for any other start. The walk of the first
-// chars (RegexFirstChars.cpp) gives what can follow a first char.
+// chars (RegexFirstChars.cpp) gives what can follow a first char: one walk from all the nodes
+// that can follow one, so the whole costs time linear in the program however many alternatives
+// there are.
 bool TRegexEngine::DeriveSecondChars(TRegexCharSet& second) {
-  const TRegexCharSet savedFirstChars = firstCharSet;
-  const auto addFirstCharsOf = [&](const char* node) {
-    firstCharSet.Clear();
+  std::vector<const char*> followers;
+  bool anyFollows = false; // a first char may end the match: any char can follow it
+  const auto followedBy = [&](const char* node) {
     if (node == nullptr)
-      firstCharSet.AddAll();
+      anyFollows = true;
     else
-      CollectFirstChars(node);
-    AddAllOf(second, firstCharSet);
-    firstCharSet = savedFirstChars;
+      followers.push_back(node);
   };
   for (const char* alternative = compiledProgram.get() + 1; IsAlternative(alternative);
        alternative = NextNodeOf(alternative)) {
@@ -166,7 +166,7 @@ bool TRegexEngine::DeriveSecondChars(TRegexCharSet& second) {
       if (op == opLiteralNoCase)
         second.Add(static_cast<unsigned char>(SwapCase(c)));
     } else if (IsOneCharNode(node)) {
-      addFirstCharsOf(NextNodeOf(node));
+      followedBy(NextNodeOf(node));
     } else if (IsSimpleRepeat(op) && IsOneCharNode(RepeatOperandOf(node))) {
       const TSimpleRepeat repeat = SimpleRepeatOf(node);
       if (repeat.min < 1)
@@ -174,11 +174,15 @@ bool TRegexEngine::DeriveSecondChars(TRegexCharSet& second) {
       if (repeat.max >= 2)
         AddConsumedChars(repeat.operand, second);
       if (repeat.min == 1)
-        addFirstCharsOf(NextNodeOf(node));
+        followedBy(NextNodeOf(node));
     } else {
       return false;
     }
   }
+  if (anyFollows)
+    second.AddAll();
+  else if (!followers.empty())
+    AddAllOf(second, FirstCharsFrom(followers));
   return true;
 }
 
