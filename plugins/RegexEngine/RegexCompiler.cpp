@@ -75,6 +75,7 @@ bool TRegexEngine::CompilePattern(const char* pattern) {
     firstCharSet = FirstCharsFrom(programStart);
     DeriveSearchHints(flags);
     DerivePrefilters();
+    ChoosePlan();
   } catch (...) {
     abandon();
     throw;

@@ -14,6 +14,7 @@
 //   RegexPrefilter.cpp   prefilters beyond the hints (line literal...)  (tests: RegexPrefilterTest)
 //   RegexStartScans.cpp  the vectorised start scans (ByteClassScan.h)   (tests: RegexPrefilterTest)
 //   RegexMatchLength.cpp MaxMatchLength, the longest an attempt reads  (tests: RegexPrefilterTest)
+//   RegexPlan.cpp        ChoosePlan, SearchPlan: the start strategy     (tests: RegexPlanTest)
 //   RegexDump.cpp        DumpRegexProgram, the readable program listing
 // Matches are checked against a literal recursive reference matcher in RegexOracleTest, and the
 // compiler and matcher together against PCRE2 in RegexPcre2Test.
@@ -22,6 +23,7 @@
 #include "BacktrackStack.h"
 #include "ByteClassScan.h"
 #include "RegexMemo.h"
+#include "RegexPlan.h"
 #include "RegexProgram.h"
 
 #include <cstdint>
@@ -261,6 +263,11 @@ public:
   // Compiles the pattern when there is no program yet, raising its errors as Exec would.
   int32_t MaxMatchLength();
 
+  // How a search of the compiled program finds its start positions, with the extra prefilters as
+  // they are set now, and what every match is known to hold (RegexPlan.h). Compiles the pattern
+  // when there is no program yet, raising its errors as Exec would.
+  regex_plan::TSearchPlan SearchPlan();
+
   // The most memory the matcher's backtracking stack may take (BacktrackStack.h has the default);
   // a search that needs more ends with error 1016.
   void SetBacktrackStackCap(size_t bytes) { backtrackStack.SetCapBytes(bytes); }
@@ -321,8 +328,9 @@ private:
   bool matchesWithinLines = false;         // MatchesLieWithinLines
   int32_t maxMatchLength = -1;             // MaxMatchLength (RegexMatchLength.cpp)
   // The vectorised start scans (RegexStartScans.cpp).
-  std::string lineLiteralText;  // lineLiteral's chars: adjacent literal nodes joined
-  bool linePrefixKnown = false; // linePrefixSet holds every char a match takes before it
+  std::string lineLiteralText;   // lineLiteral's chars: adjacent literal nodes joined
+  bool lineLiteralFolds = false; // found in either case
+  bool linePrefixKnown = false;  // linePrefixSet holds every char a match takes before it
   TRegexCharSet linePrefixSet;
   byte_class_scan::TLiteralFinder lineLiteralFinder;
   std::string leadingLiteralText; // every match begins with it (two chars at least), or empty
@@ -472,6 +480,13 @@ private:
   TProgramTraits ProgramTraits() const;
   void DeriveLeadingRun(const char* first, const TProgramTraits& traits);
   bool DeriveMatchesWithinLines(const TProgramTraits& traits) const;
+
+  // RegexPlan.cpp: the start strategy, chosen once per compile for either prefilter setting.
+  regex_plan::TStartStrategy startWithPrefilters = regex_plan::TStartStrategy::FirstCharSet;
+  regex_plan::TStartStrategy startWithoutPrefilters = regex_plan::TStartStrategy::FirstCharSet;
+  void ChoosePlan();
+  regex_plan::TStartStrategy PlannedStart() const;
+  bool PlansLineLiteralRuns() const;
 
   // RegexMatchLength.cpp
   int32_t DeriveMaxMatchLength() const;

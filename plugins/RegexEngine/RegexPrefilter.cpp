@@ -126,6 +126,7 @@ bool TRegexEngine::DeriveMatchesWithinLines(const TProgramTraits& traits) const 
 
 void TRegexEngine::DerivePrefilters() {
   lineLiteral = nullptr;
+  lineLiteralFolds = false;
   requiredLiteral = nullptr;
   requiredLiteralLength = 0;
   requiredLiteralFolds = false;
@@ -195,5 +196,6 @@ void TRegexEngine::DerivePrefilters() {
                                           lineLiteralFinder))
     return;
   lineLiteral = lineLiteralText.data();
+  lineLiteralFolds = line.foldsCase;
   DeriveLinePrefix(first, line.firstNode);
 }

@@ -209,21 +209,24 @@ constexpr TOpcodeFacts kOpcodeRows[] = {
     {opNotDigit, okNone, ctNotDigit, fcTest, lbByChars, rfNone, 0, cnOneChar, "opNotDigit"},
     {opBraces, okCounts, ctNone, fcWalk, lbNever, rfBraces, 0, cnInner, "opBraces"},
     {opComment, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, cnMark, "opComment"},
-    {opLiteralNoCase, okText, ctNone, fcText, lbByChars, rfNone, kNoCase, cnText, "opLiteralNoCase"},
+    {opLiteralNoCase, okText, ctNone, fcText, lbByChars, rfNone, kNoCase, cnText,
+     "opLiteralNoCase"},
     {opLoopEntry, okNone, ctNone, fcWalk, lbNever, rfNone, 0, cnInner, "opLoopEntry"},
     {opLoop, okLoop, ctNone, fcPassOn, lbNever, rfNone, 0, cnNothing, "opLoop"},
     {opAnyOfTiny, okTiny, ctTiny, fcTest, lbByChars, rfNone, 0, cnOneChar, "opAnyOfTiny"},
     {opNoneOfTiny, okTiny, ctNotTiny, fcTest, lbByChars, rfNone, 0, cnOneChar, "opNoneOfTiny"},
     {opAnyOfSet, okSet, ctSet, fcTest, lbByChars, rfNone, 0, cnOneChar, "opAnyOfSet"},
     {opBackRef, okGroup, ctNone, fcAny, lbNever, rfNone, 0, cnGroupText, "opBackRef"},
-    {opBackRefNoCase, okGroup, ctNone, fcAny, lbNever, rfNone, kNoCase, cnGroupText, "opBackRefNoCase"},
+    {opBackRefNoCase, okGroup, ctNone, fcAny, lbNever, rfNone, kNoCase, cnGroupText,
+     "opBackRefNoCase"},
     {opStarLazy, okNone, ctNone, fcWalk, lbNever, rfStar, kLazy, cnInner, "opStarLazy"},
     {opPlusLazy, okNone, ctNone, fcWalk, lbNever, rfPlus, kLazy, cnInner, "opPlusLazy"},
     {opBracesLazy, okCounts, ctNone, fcWalk, lbNever, rfBraces, kLazy, cnInner, "opBracesLazy"},
     {opLoopLazy, okLoop, ctNone, fcPassOn, lbNever, rfNone, kLazy, cnNothing, "opLoopLazy"},
     {opLineStart, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, cnMark, "opLineStart"},
     {opLineEnd, okNone, ctNone, fcLineEnd, lbNever, rfNone, 0, cnNothing, "opLineEnd"},
-    {opAnyButSeparator, okNone, ctNone, fcAny, lbSettings, rfNone, 0, cnOneChar, "opAnyButSeparator"},
+    {opAnyButSeparator, okNone, ctNone, fcAny, lbSettings, rfNone, 0, cnOneChar,
+     "opAnyButSeparator"},
     {opWordBoundary, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, cnMark, "opWordBoundary"},
     {opNotWordBoundary, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, cnMark, "opNotWordBoundary"},
 };
@@ -236,7 +239,8 @@ constexpr TOpcodeFacts GroupRow(int op, const char* name) {
 constexpr std::array<TOpcodeFacts, 256> MakeOpcodeFacts() {
   std::array<TOpcodeFacts, 256> facts{};
   for (int op = 0; op < 256; ++op)
-    facts[op] = {static_cast<uint8_t>(op), okNone, ctNone, fcPassOn, lbNever, rfNone, 0, cnNothing, nullptr};
+    facts[op] = {
+        static_cast<uint8_t>(op), okNone, ctNone, fcPassOn, lbNever, rfNone, 0, cnNothing, nullptr};
   for (const TOpcodeFacts& row : kOpcodeRows)
     facts[row.opcode] = row;
   for (int n = 1; n <= kMaxCapturingGroups; ++n) {

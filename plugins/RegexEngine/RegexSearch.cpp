@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 using namespace regex_program;
+using regex_plan::TStartStrategy;
 
 void TRegexEngine::SetInputString(const std::string& text) {
   const size_t fullLength = std::strlen(text.c_str());
@@ -180,28 +181,34 @@ bool TRegexEngine::ExecPos(int offset) {
 bool TRegexEngine::SearchFrom(const char* s0) {
   // A failed attempt leaves every register as it found it (none), so the registers need no
   // clearing between candidate positions.
-  if (anchoredAtStart)
+  if (PlannedStart() == TStartStrategy::Anchored)
     return TryMatchAt(s0);
-  if (extraPrefilters && lineLiteral != nullptr)
+  if (PlansLineLiteralRuns())
     return SearchRunsWithLiteral(s0);
   return SearchCandidates(s0, inputEnd);
 }
 
 // Tries the candidate positions from `from` through `last` (at most the end position), leftmost
-// first, skipping those where no match can begin.
+// first, skipping those where no match can begin, as the plan's start strategy says.
 bool TRegexEngine::SearchCandidates(const char* from, const char* last) {
-  if (extraPrefilters && lineStartCharCount > 0)
+  switch (PlannedStart()) {
+  case TStartStrategy::Anchored:
+    return from <= last && TryMatchAt(from);
+  case TStartStrategy::LineStarts:
     return SearchLineStarts(from, last);
-  if (extraPrefilters && !leadingLiteralText.empty())
+  case TStartStrategy::LeadingLiteral:
     return SearchLeadingLiteral(from, last);
-  if (extraPrefilters && alternativeLiteralCount > 0)
+  case TStartStrategy::AlternativeLiterals:
     return SearchAlternativeLiterals(from, last);
-  if (extraPrefilters && leadingClassRunMin > 0)
+  case TStartStrategy::ClassRuns:
     return SearchClassRuns(from, last);
-  if (extraPrefilters && startFilterSet)
+  case TStartStrategy::FilteredStarts:
     return SearchFilteredStarts(from, last);
-  if (firstCharHint != 0 || (extraPrefilters && firstCharCount > 0))
+  case TStartStrategy::FirstChars:
     return SearchFirstChars(from, last);
+  case TStartStrategy::FirstCharSet:
+    break;
+  }
   for (const char* p = from; p <= last; ++p) {
     if (!firstCharSet.Has(static_cast<unsigned char>(*p)))
       continue;

@@ -1,0 +1,136 @@
+// The search plan that the engine chooses for a pattern: its start strategy, with the extra
+// prefilters on and off, the line literal, the required literal, the leading-run skip, whether
+// matches lie within lines and the match-length bound. A prefilter that stops engaging changes a
+// row here, which comparisons of results with the prefilters on and off cannot show.
+// Covers plugins/RegexEngine/RegexPlan.cpp (and the analyses whose facts it reads).
+#include "RegexPlan.h"
+#include "RegexEngine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using regex_plan::TStartStrategy;
+using enum TStartStrategy;
+
+struct TPlanCase {
+  const char* pattern;
+  TStartStrategy start;        // with the extra prefilters
+  TStartStrategy plainStart;   // without them, case-sensitive
+  const char* lineLiteral;     // "" when the candidates are not limited to lines with one
+  const char* requiredLiteral; // "" when none
+  bool skipsLeadingRun;
+  bool withinLines;
+  int32_t maxMatchLength;
+};
+
+constexpr int32_t kNoBound = -1;
+
+std::string Name(TStartStrategy start) {
+  return regex_plan::StartStrategyName(start);
+}
+
+// The same rows hold in both case modes (a literal then folds case), but for the literals.
+const TPlanCase kPlanCases[] = {
+    {R"(\Aab)", Anchored, Anchored, "", "ab", false, true, 2},
+    {R"((?m)^abc)", LineStarts, FirstCharSet, "abc", "abc", false, true, 3},
+    {R"((?m-s)^.{100,}$)", LineStarts, FirstCharSet, "", "", false, false, kNoBound},
+    {R"(struct\s+\w+)", LeadingLiteral, FirstChars, "", "struct", false, false, kNoBound},
+    {R"(foo|bar|baz)", FilteredStarts, FirstCharSet, "", "", false, true, 3},
+    {R"([0-9a-f]{16})", ClassRuns, FirstCharSet, "", "", false, true, 16},
+    {R"(\w+\s*=\s*\w+)", FilteredStarts, FirstCharSet, "", "=", true, false, kNoBound},
+    {R"(\w+[ \t]*=[ \t]*\w+)", FilteredStarts, FirstCharSet, "=", "=", true, true, kNoBound},
+    {R"([xyz]\d)", FilteredStarts, FirstCharSet, "", "", false, true, 2},
+    {R"(\d+)", FilteredStarts, FirstCharSet, "", "", true, true, kNoBound},
+    {R"(.*a)", FirstCharSet, FirstCharSet, "", "a", false, false, kNoBound},
+    {R"((\w)\1)", FilteredStarts, FirstCharSet, "", "", false, true, kNoBound},
+    {R"((?m)[ \t]+$)", FilteredStarts, FirstCharSet, "", "", true, true, kNoBound},
+    {R"(\b(int|long|short)\s+\w+)", FilteredStarts, FirstCharSet, "", "", false, false, kNoBound},
+    {R"(a{2,5}b)", FilteredStarts, FirstCharSet, "b", "b", false, true, 6},
+    {R"((a|b)*c)", FilteredStarts, FirstCharSet, "c", "c", false, true, kNoBound},
+    {R"(x|)", FirstCharSet, FirstCharSet, "", "", false, false, 1},
+};
+
+TEST(RegexPlanTest, EachPatternGetsItsPlanInBothCaseModes) {
+  for (const bool foldCase : {false, true}) {
+    for (const TPlanCase& c : kPlanCases) {
+      const std::string where = std::string(c.pattern) + (foldCase ? " (i)" : "");
+      TRegexEngine engine;
+      engine.SetModifierFlag(miI, foldCase);
+      engine.SetExpression(c.pattern);
+      const regex_plan::TSearchPlan plan = engine.SearchPlan();
+      EXPECT_EQ(Name(plan.start), Name(c.start)) << where;
+      EXPECT_EQ(plan.lineLiteralRuns, *c.lineLiteral != '\0') << where;
+      EXPECT_EQ(plan.lineLiteral, c.lineLiteral) << where;
+      EXPECT_EQ(plan.lineLiteralFolds, foldCase && plan.lineLiteralRuns) << where;
+      EXPECT_EQ(plan.requiredLiteral, c.requiredLiteral) << where;
+      EXPECT_EQ(plan.requiredLiteralFolds, foldCase && *c.requiredLiteral != '\0') << where;
+      EXPECT_EQ(plan.skipsLeadingRun, c.skipsLeadingRun) << where;
+      EXPECT_EQ(plan.matchesWithinLines, c.withinLines) << where;
+      EXPECT_EQ(plan.maxMatchLength, c.maxMatchLength) << where;
+
+      engine.SetExtraPrefilters(false);
+      const regex_plan::TSearchPlan plain = engine.SearchPlan();
+      // Without the prefilters only the first char of a leading literal compared exactly is
+      // scanned for: a literal that folds case gives no such hint.
+      const TStartStrategy plainStart =
+          foldCase && c.plainStart == FirstChars ? FirstCharSet : c.plainStart;
+      EXPECT_EQ(Name(plain.start), Name(plainStart)) << where;
+      EXPECT_FALSE(plain.lineLiteralRuns) << where;
+      EXPECT_FALSE(plain.skipsLeadingRun) << where;
+      EXPECT_EQ(plain.requiredLiteral, plan.requiredLiteral) << where;
+    }
+  }
+}
+
+// The strategies come in a fixed order: the first whose facts hold is taken, so a scan that
+// finds fewer candidates wins over one that finds more.
+TEST(RegexPlanTest, TheFirstStrategyWhoseFactsHoldIsChosen) {
+  regex_plan::TStartFacts all;
+  all.lineStarts = all.leadingLiteral = all.alternativeLiterals = all.classRuns =
+      all.filteredStarts = all.firstCharHint = all.fewFirstChars = true;
+  const TStartStrategy order[] = {LineStarts, LeadingLiteral, AlternativeLiterals,
+                                  ClassRuns,  FilteredStarts, FirstChars};
+  regex_plan::TStartFacts facts = all;
+  for (const TStartStrategy expected : order) {
+    EXPECT_EQ(regex_plan::ChooseStart(facts, true), expected);
+    EXPECT_EQ(regex_plan::ChooseStart(facts, false), FirstChars);
+    switch (expected) {
+    case LineStarts:
+      facts.lineStarts = false;
+      break;
+    case LeadingLiteral:
+      facts.leadingLiteral = false;
+      break;
+    case AlternativeLiterals:
+      facts.alternativeLiterals = false;
+      break;
+    case ClassRuns:
+      facts.classRuns = false;
+      break;
+    case FilteredStarts:
+      facts.filteredStarts = false;
+      break;
+    default:
+      break;
+    }
+  }
+  facts.firstCharHint = false;
+  EXPECT_EQ(regex_plan::ChooseStart(facts, true), FirstChars); // the few first chars
+  EXPECT_EQ(regex_plan::ChooseStart(facts, false), FirstCharSet);
+  facts.fewFirstChars = false;
+  EXPECT_EQ(regex_plan::ChooseStart(facts, true), FirstCharSet);
+  all.anchoredAtStart = true;
+  EXPECT_EQ(regex_plan::ChooseStart(all, true), Anchored);
+  EXPECT_EQ(regex_plan::ChooseStart(all, false), Anchored);
+}
+
+TEST(RegexPlanTest, APatternThatDoesNotCompileRaisesItsError) {
+  TRegexEngine engine;
+  engine.SetExpression("(a");
+  EXPECT_THROW(engine.SearchPlan(), ERegexEngine);
+}
+
+} // namespace
