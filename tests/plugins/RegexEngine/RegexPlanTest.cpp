@@ -2,13 +2,18 @@
 // prefilters on and off, the line literal, the required literal, the leading-run skip, whether
 // matches lie within lines and the match-length bound. A prefilter that stops engaging changes a
 // row here, which comparisons of results with the prefilters on and off cannot show.
-// Covers plugins/RegexEngine/RegexPlan.cpp (and the analyses whose facts it reads).
+// Covers plugins/RegexEngine/RegexPlan.cpp (and the analyses whose facts it reads) and the
+// first-char walk from several starts (RegexFirstChars.cpp).
 #include "RegexPlan.h"
 #include "RegexEngine.h"
+#include "RegexProgram.h"
+#include "support/RandomPatterns.h"
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -131,6 +136,59 @@ TEST(RegexPlanTest, APatternThatDoesNotCompileRaisesItsError) {
   TRegexEngine engine;
   engine.SetExpression("(a");
   EXPECT_THROW(engine.SearchPlan(), ERegexEngine);
+}
+
+// The walk of the first chars from several start nodes at once, which shares one visited mark
+// per node among them, finds what the walks from each start find together: a node that one
+// start's walk reached first still adds its chars for the other's.
+TEST(RegexPlanTest, TheFirstCharsOfSeveralStartsAreTheUnionOfEach) {
+  TRegexCharSet lineBreaks;
+  lineBreaks.Add('\r');
+  lineBreaks.Add('\n');
+  char swapped[256];
+  for (int c = 0; c < 256; ++c)
+    swapped[c] = TRegexEngine::DefaultSwapCase(nullptr, static_cast<char>(c));
+  const TFirstCharSettings settings{lineBreaks, true, '\r', swapped};
+  std::mt19937 random(1717);
+  TPatternGenerator generator(random);
+  int compared = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string pattern = generator.Pattern();
+    TRegexEngine engine;
+    uint32_t flags = engine.ModifierFlags();
+    ASSERT_TRUE(TRegexEngine::ParseModifierLetters(RandomFlags(random), flags));
+    engine.SetModifierFlags(flags);
+    engine.SetExpression(pattern);
+    try {
+      engine.SearchPlan();
+    } catch (const ERegexEngine&) {
+      continue;
+    }
+    const std::string_view program = engine.CompiledProgram();
+    // Every chain of a top-level alternative, and the node after each of its first nodes.
+    std::vector<const char*> starts;
+    for (const char* a = program.data() + 1; regex_program::IsAlternative(a);
+         a = regex_program::NextNodeOf(a)) {
+      const char* chain = regex_program::OperandOf(a);
+      starts.push_back(chain);
+      if (const char* second = regex_program::NextNodeOf(chain))
+        starts.push_back(second);
+    }
+    TRegexCharSet each;
+    for (const char* start : starts) {
+      const char* const one[] = {start};
+      const TRegexCharSet chars = FirstCharsOf(program, one, settings).value();
+      for (size_t b = 0; b < sizeof each.bits; ++b)
+        each.bits[b] |= chars.bits[b];
+    }
+    const TRegexCharSet together = FirstCharsOf(program, starts, settings).value();
+    for (int c = 0; c < 256; ++c)
+      ASSERT_EQ(together.Has(static_cast<unsigned char>(c)),
+                each.Has(static_cast<unsigned char>(c)))
+          << pattern << " char " << c;
+    ++compared;
+  }
+  EXPECT_GT(compared, 1000);
 }
 
 } // namespace
