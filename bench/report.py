@@ -400,6 +400,9 @@ def build_report(args):
                  "| | | | | | **quillbox / rg, cost per hit** |")
     lines += table_rows(group_rows(process, "hits-curve"), ["rg"], "",
                         hits_curve_text(per_hit_costs(process)))
+    lines.append("| **Compile time (a pattern of --phrase-file, on a 4-char file)** | **quillbox "
+                 "find** | **the same with a pattern of one char** | | | | | | **hits** |")
+    lines += table_rows(group_rows(process, "compile"), ["quillbox one char"], "")
     in_process_modes = {}
     for mode, title, mode_benchmarks, mode_counts in [
             ("", "In process (find-all throughput)", benchmarks, counts),

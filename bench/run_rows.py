@@ -7,8 +7,10 @@
 import argparse
 import json
 import os
+import random
 import selectors
 import statistics
+import string
 import subprocess
 import sys
 import tempfile
@@ -254,6 +256,49 @@ def long_line_rows(args):
     return rows
 
 
+def word_alternation(size, seed):
+    """Alternatives of 3 to 12 random lower-case letters, `size` bytes of them in all."""
+    chooser = random.Random(seed)
+    words, length = [], 0
+    while length < size:
+        word = "".join(chooser.choice(string.ascii_lowercase)
+                       for _ in range(chooser.randint(3, 12)))
+        words.append(word)
+        length += len(word) + 1
+    return "|".join(words)
+
+
+def compile_rows(args):
+    """The time to compile a long pattern, on a subject of 4 chars, against the same process with
+    a pattern of one char: the difference is the compile."""
+    folder = tempfile.mkdtemp(prefix="bench-compile-")
+    with open(os.path.join(folder, "subject.txt"), "w") as f:
+        f.write("abcd")
+    patterns = [
+        ("800,000 alternatives a|a|...|b", "alternatives", "a|" * 800_000 + "b"),
+        ("1 MB of word alternatives", "words-1mb", word_alternation(1_000_000, 1)),
+        ("10 MB of word alternatives", "words-10mb", word_alternation(10_000_000, 10)),
+    ]
+    short = os.path.join(folder, "short.txt")
+    with open(short, "w") as f:
+        f.write("b")
+    rows = []
+    for label, name, pattern in patterns:
+        path = os.path.join(folder, name + ".txt")
+        with open(path, "w") as f:
+            f.write(pattern)
+
+        def qb(phrase_file):
+            return [args.quillbox, "find", "--folder", folder, "--file-type", "subject.txt",
+                    "--case-sensitive", "--regex", "--phrase-file", phrase_file]
+        rows.append({
+            "group": "compile", "name": name, "pattern": name, "label": label,
+            "commands": [("quillbox", qb(path)), ("quillbox one char", qb(short))],
+            "count": None,
+        })
+    return rows
+
+
 def hit_curve_rows(args):
     rows = []
     phrase = make_extra_corpus.HIT_PHRASE
@@ -340,7 +385,7 @@ def main():
         regex_rows(args, patterns, folded=True)
     if args.binary_folder:
         rows += binary_rows(args)
-    rows += long_line_rows(args) + hit_curve_rows(args)
+    rows += long_line_rows(args) + hit_curve_rows(args) + compile_rows(args)
     load_before = os.getloadavg()[0]
     try:
         measured = [measure_row(row, args) for row in rows]

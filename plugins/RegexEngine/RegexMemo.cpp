@@ -212,6 +212,12 @@ std::vector<TLoopRange> FindLoops(const TProgramGraph& graph) {
 }
 
 // Marks the body nodes of a loop from which its check is reached without consuming a char.
+// Not linear in the program: each sweep over the body is linear, and a sweep only needs a
+// successor after it when an edge leads backwards, which only the loops nested inside this one
+// have; so the sweeps are at most one more than the nesting depth below this loop, and over all
+// loops the cost is the body sizes times that depth. Depth is bounded by the groups (kMaxGroups)
+// and the loop levels (kMaxLoopDepth), and the plan is built only when a search needs the memo,
+// never at compile time.
 void FindEmptyPathsToCheck(const TProgramGraph& graph, TLoopRange& loop) {
   const int32_t first = graph.indexAt[static_cast<size_t>(loop.bodyStart)];
   const int32_t last = graph.indexAt[static_cast<size_t>(loop.check)];
