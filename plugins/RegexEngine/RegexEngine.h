@@ -313,6 +313,10 @@ private:
   // --- Extra prefilters (RegexPrefilter.cpp) ---
   bool extraPrefilters = true;
   const char* requiredLiteral = nullptr; // in every match
+  // The last scan for the required literal on the current subject: from where, and the place it
+  // found (nullptr: none from there on).
+  const char* requiredScanFrom = nullptr;
+  const char* requiredFoundAt = nullptr;
   int32_t requiredLiteralLength = 0;
   bool requiredLiteralFolds = false; // compared through SwapCase
   // In every match; set only when no match spans a line break. It points to lineLiteralText,
@@ -570,6 +574,7 @@ private:
   bool SearchFirstChars(const char* from, const char* last);
   bool TryMatchAt(const char* position);
   const char* FindMustContain(const char* from) const;
+  bool RequiredLiteralAhead(const char* from);
   const char* FindLineLiteral(const char* from) const;
 };
 

@@ -130,6 +130,8 @@ void TRegexEngine::DerivePrefilters() {
   requiredLiteral = nullptr;
   requiredLiteralLength = 0;
   requiredLiteralFolds = false;
+  requiredScanFrom = nullptr;
+  requiredFoundAt = nullptr;
   firstCharCount = 0;
   lineStartCharCount = 0;
   leadingRunOperand = nullptr;

@@ -58,6 +58,8 @@ bool TRegexEngine::AcceptInputLength(size_t length) {
 }
 
 void TRegexEngine::UseInput(const char* text, int32_t length) {
+  requiredScanFrom = nullptr;
+  requiredFoundAt = nullptr;
   inputText = text;
   inputLength = length;
   inputStartsSubject = true;
@@ -135,6 +137,29 @@ const char* TRegexEngine::FindMustContain(const char* from) const {
                                    static_cast<size_t>(mustContainLength), mustContainRarest);
 }
 
+// Whether the required literal stands at or after `from`: a match that begins there holds it
+// there. The place found is kept, so the searches of a find-all, whose starts only move
+// forwards, scan the subject for it once in all; a literal that folds case is compared through
+// SwapCase, as the matcher compares it.
+bool TRegexEngine::RequiredLiteralAhead(const char* from) {
+  if (requiredLiteral == nullptr)
+    return true;
+  if (requiredScanFrom != nullptr && from >= requiredScanFrom &&
+      (requiredFoundAt == nullptr || requiredFoundAt >= from))
+    return requiredFoundAt != nullptr;
+  const auto length = static_cast<size_t>(requiredLiteralLength);
+  requiredScanFrom = from;
+  requiredFoundAt =
+      requiredLiteralFolds
+          ? literal_scan::FindLiteralFolded(
+                from, inputEnd, requiredLiteral, length,
+                literal_scan::RarestFoldedByteIndex(requiredLiteral, length, swappedCase),
+                swappedCase)
+          : literal_scan::FindLiteral(from, inputEnd, requiredLiteral, length,
+                                      literal_scan::RarestByteIndex(requiredLiteral, length));
+  return requiredFoundAt != nullptr;
+}
+
 const char* TRegexEngine::FindLineLiteral(const char* from) const {
   return byte_class_scan::FindLiteralWith(lineLiteralFinder, from, inputEnd, inputEnd);
 }
@@ -161,6 +186,8 @@ bool TRegexEngine::ExecPos(int offset) {
   inputEnd = inputBegin + inputLength;
   const char* s0 = inputBegin + (offset - 1);
   if (mustContain != nullptr && FindMustContain(s0) == nullptr)
+    return false;
+  if (extraPrefilters && !RequiredLiteralAhead(s0))
     return false;
   loopDepth = 0;
   // A search that ended in an error or a match may have left frames; every attempt begins on

@@ -267,6 +267,48 @@ TEST(RegexPrefilterTest, ACaseInsensitiveLiteralIsRequiredInEitherCase) {
   EXPECT_FALSE(engine.HoldsRequiredLiteral("aEe"));
 }
 
+// A search from a place after the last occurrence of the required literal ends at once; the place
+// found by one search is kept for the next, so searches from every offset, in rising and in
+// falling order, must each find what they find without the prefilters.
+TEST(RegexPrefilterTest, SearchesFromAnyOffsetAgreeAboutTheRequiredLiteral) {
+  const struct {
+    const char* pattern;
+    bool caseInsensitive;
+    const char* subject;
+  } cases[] = {
+      {"\\w+=\\d", false, "a=1 b=2 cc=x d=4 ee"},
+      {"(x+x+)+y", true, "xxY xxxx xy XXy xxxxxxx"},
+      {"\\d+\\s*ab", true, "1 AB 22aB\r\n3 a 4Ab 55"},
+      {"(\\w)\\1=", false, "aa= bb cc= dd"},
+  };
+  const auto atEveryOffset = [](TRegexEngine& engine, bool falling) {
+    std::vector<int> found(static_cast<size_t>(engine.InputLength()) + 2, -1);
+    for (int i = 0; i <= engine.InputLength(); ++i) {
+      const int offset = falling ? engine.InputLength() + 1 - i : i + 1;
+      if (engine.ExecPos(offset))
+        found[static_cast<size_t>(offset)] = engine.MatchStart(0);
+    }
+    return found;
+  };
+  for (const auto& c : cases) {
+    for (const bool falling : {false, true}) {
+      std::vector<int> results[2];
+      for (const bool prefilters : {false, true}) {
+        TRegexEngine engine;
+        engine.SetExtraPrefilters(prefilters);
+        engine.SetModifierFlag(miI, c.caseInsensitive);
+        engine.SetExpression(c.pattern);
+        engine.SetInputString(c.subject);
+        results[prefilters] = atEveryOffset(engine, falling);
+      }
+      EXPECT_EQ(results[true], results[false]) << c.pattern << (falling ? " falling" : "");
+      EXPECT_NE(std::count(results[true].begin(), results[true].end(), -1),
+                static_cast<ptrdiff_t>(results[true].size()))
+          << c.pattern;
+    }
+  }
+}
+
 // A leading repeat inside groups still lets a failed attempt rule out the rest of its run; not
 // with a back-reference (a later start changes the text that it compares), nor past a loop, an
 // alternation or a bounded repeat.
