@@ -316,8 +316,8 @@ const char* TRegexEngine::StartRepeat(const char* node, const char* next) {
   const char* operand = repeat.operand;
   const int32_t min = repeat.min;
   const char* start = scanPos;
-  // With the failure memo, a repeat that failed one char further on leaves min (and at most
-  // one more count) to try.
+  // With the failure memo, a repeat that failed a few chars further on, or one char before,
+  // leaves only the counts up to there to try (RepeatCountsLeft).
   const int32_t countsLeft = failureTable.Active() ? RepeatCountsLeft(node, start) : -1;
   const int32_t count =
       RegRepeat(operand, countsLeft < 0 ? repeat.max : std::min(repeat.max, min + countsLeft));
