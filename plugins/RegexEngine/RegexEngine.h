@@ -347,6 +347,11 @@ private:
   byte_class_scan::TLiteralFinder alternativeLiteralFinders[kMaxAlternativeLiterals];
   int32_t leadingClassRunMin = 0; // a match begins with so many chars of leadingClassRunSet
   TRegexCharSet leadingClassRunSet;
+  // A match begins in a run of pivotPrefixSet chars that ends right before a char that
+  // pivotFilter takes (DerivePivot); none when pivotKnown is false.
+  bool pivotKnown = false;
+  TRegexCharSet pivotPrefixSet;
+  byte_class_scan::TStartFilter pivotFilter;
   bool startFilterSet = false; // startFilter takes the first char of every match (and the
   byte_class_scan::TStartFilter startFilter; // second, when it has two classes)
 
@@ -491,6 +496,7 @@ private:
   void ChoosePlan();
   regex_plan::TStartStrategy PlannedStart() const;
   bool PlansLineLiteralRuns() const;
+  bool PlansPivotRuns() const;
 
   // RegexMatchLength.cpp
   int32_t DeriveMaxMatchLength() const;
@@ -506,6 +512,10 @@ private:
   bool AddConsumedChars(const char* node, TRegexCharSet& chars) const;
   void DeriveLinePrefix(const char* first, const char* literalNode);
   void DeriveStartScans(const char* soleChain);
+  bool AddRangeChars(const char* from, const char* to, TRegexCharSet& chars) const;
+  bool AddPivotChars(const char* node, TRegexCharSet& chars) const;
+  void DerivePivot(const char* soleChain);
+  bool SearchPivotRuns(const char* start);
   bool DeriveSecondChars(TRegexCharSet& second);
   void DeriveAlternativeLiterals();
   bool SearchLeadingLiteral(const char* from, const char* last);

@@ -86,6 +86,7 @@ std::string DescribePlan(const TSearchPlan& plan) {
   text += std::string("start: ") + StartStrategyName(plan.start) + "\n";
   text += "line literal runs: " +
           (plan.lineLiteralRuns ? Quoted(plan.lineLiteral, plan.lineLiteralFolds) : "none") + "\n";
+  text += std::string("pivot runs: ") + YesNo(plan.pivotRuns) + "\n";
   text += "required literal: " + Quoted(plan.requiredLiteral, plan.requiredLiteralFolds) + "\n";
   text += std::string("skips leading run: ") + YesNo(plan.skipsLeadingRun) + "\n";
   text += std::string("matches within lines: ") + YesNo(plan.matchesWithinLines) + "\n";
@@ -124,6 +125,15 @@ bool TRegexEngine::PlansLineLiteralRuns() const {
   return extraPrefilters && !anchoredAtStart && lineLiteral != nullptr;
 }
 
+// The runs before a pivot char, when neither the line literal nor a scan for literals or line
+// starts already limits the candidates to fewer places.
+bool TRegexEngine::PlansPivotRuns() const {
+  const TStartStrategy start = PlannedStart();
+  return extraPrefilters && pivotKnown && !PlansLineLiteralRuns() &&
+         start != TStartStrategy::Anchored && start != TStartStrategy::LineStarts &&
+         start != TStartStrategy::LeadingLiteral && start != TStartStrategy::AlternativeLiterals;
+}
+
 regex_plan::TSearchPlan TRegexEngine::SearchPlan() {
   regex_plan::TSearchPlan plan;
   if (!EnsureProgram())
@@ -134,6 +144,7 @@ regex_plan::TSearchPlan TRegexEngine::SearchPlan() {
     plan.lineLiteral = lineLiteralText;
     plan.lineLiteralFolds = lineLiteralFolds;
   }
+  plan.pivotRuns = PlansPivotRuns();
   plan.requiredLiteral = RequiredLiteral();
   plan.requiredLiteralFolds = RequiredLiteralFoldsCase();
   plan.skipsLeadingRun = extraPrefilters && leadingRunOperand != nullptr;

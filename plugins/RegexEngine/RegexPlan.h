@@ -42,6 +42,9 @@ struct TSearchPlan {
   bool lineLiteralRuns = false;
   std::string lineLiteral;
   bool lineLiteralFolds = false;
+  // The candidates are tried only in the run of chars before each char of the pivot class: a
+  // node that every match passes and that takes a char none of the nodes before it take.
+  bool pivotRuns = false;
   // A literal that every match holds, compared through SwapCase when it folds: a subject without
   // it has no match. Empty: none known.
   std::string requiredLiteral;

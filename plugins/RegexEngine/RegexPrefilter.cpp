@@ -156,6 +156,7 @@ void TRegexEngine::DerivePrefilters() {
   // tries depend on where the literal occurs in the subject, not on its place in the pattern.
   const char* first = SoleAlternativeChain(compiledProgram.get());
   DeriveStartScans(first);
+  DerivePivot(first);
   if (first == nullptr)
     return;
   const TChainLiteral required = LongestLiteralOnChain(first, true);

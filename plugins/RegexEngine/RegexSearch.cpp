@@ -212,6 +212,8 @@ bool TRegexEngine::SearchFrom(const char* s0) {
     return TryMatchAt(s0);
   if (PlansLineLiteralRuns())
     return SearchRunsWithLiteral(s0);
+  if (PlansPivotRuns())
+    return SearchPivotRuns(s0);
   return SearchCandidates(s0, inputEnd);
 }
 

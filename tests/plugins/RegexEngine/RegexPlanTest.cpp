@@ -25,6 +25,7 @@ struct TPlanCase {
   TStartStrategy start;        // with the extra prefilters
   TStartStrategy plainStart;   // without them, case-sensitive
   const char* lineLiteral;     // "" when the candidates are not limited to lines with one
+  bool pivotRuns;              // the candidates are limited to the runs before a pivot char
   const char* requiredLiteral; // "" when none
   bool skipsLeadingRun;
   bool withinLines;
@@ -39,23 +40,26 @@ std::string Name(TStartStrategy start) {
 
 // The same rows hold in both case modes (a literal then folds case), but for the literals.
 const TPlanCase kPlanCases[] = {
-    {R"(\Aab)", Anchored, Anchored, "", "ab", false, true, 2},
-    {R"((?m)^abc)", LineStarts, FirstCharSet, "abc", "abc", false, true, 3},
-    {R"((?m-s)^.{100,}$)", LineStarts, FirstCharSet, "", "", false, false, kNoBound},
-    {R"(struct\s+\w+)", LeadingLiteral, FirstChars, "", "struct", false, false, kNoBound},
-    {R"(foo|bar|baz)", FilteredStarts, FirstCharSet, "", "", false, true, 3},
-    {R"([0-9a-f]{16})", ClassRuns, FirstCharSet, "", "", false, true, 16},
-    {R"(\w+\s*=\s*\w+)", FilteredStarts, FirstCharSet, "", "=", true, false, kNoBound},
-    {R"(\w+[ \t]*=[ \t]*\w+)", FilteredStarts, FirstCharSet, "=", "=", true, true, kNoBound},
-    {R"([xyz]\d)", FilteredStarts, FirstCharSet, "", "", false, true, 2},
-    {R"(\d+)", FilteredStarts, FirstCharSet, "", "", true, true, kNoBound},
-    {R"(.*a)", FirstCharSet, FirstCharSet, "", "a", false, false, kNoBound},
-    {R"((\w)\1)", FilteredStarts, FirstCharSet, "", "", false, true, kNoBound},
-    {R"((?m)[ \t]+$)", FilteredStarts, FirstCharSet, "", "", true, true, kNoBound},
-    {R"(\b(int|long|short)\s+\w+)", FilteredStarts, FirstCharSet, "", "", false, false, kNoBound},
-    {R"(a{2,5}b)", FilteredStarts, FirstCharSet, "b", "b", false, true, 6},
-    {R"((a|b)*c)", FilteredStarts, FirstCharSet, "c", "c", false, true, kNoBound},
-    {R"(x|)", FirstCharSet, FirstCharSet, "", "", false, false, 1},
+    {R"(\Aab)", Anchored, Anchored, "", false, "ab", false, true, 2},
+    {R"((?m)^abc)", LineStarts, FirstCharSet, "abc", false, "abc", false, true, 3},
+    {R"((?m-s)^.{100,}$)", LineStarts, FirstCharSet, "", false, "", false, false, kNoBound},
+    {R"(struct\s+\w+)", LeadingLiteral, FirstChars, "", false, "struct", false, false, kNoBound},
+    {R"(foo|bar|baz)", FilteredStarts, FirstCharSet, "", false, "", false, true, 3},
+    {R"([0-9a-f]{16})", ClassRuns, FirstCharSet, "", false, "", false, true, 16},
+    {R"(\w+\s*=\s*\w+)", FilteredStarts, FirstCharSet, "", true, "=", true, false, kNoBound},
+    {R"(\w+[ \t]*=[ \t]*\w+)", FilteredStarts, FirstCharSet, "=", false, "=", true, true, kNoBound},
+    {R"([xyz]\d)", FilteredStarts, FirstCharSet, "", true, "", false, true, 2},
+    {R"(\d+)", FilteredStarts, FirstCharSet, "", false, "", true, true, kNoBound},
+    {R"(.*a)", FirstCharSet, FirstCharSet, "", false, "a", false, false, kNoBound},
+    {R"((\w)\1)", FilteredStarts, FirstCharSet, "", false, "", false, true, kNoBound},
+    {R"((?m)[ \t]+$)", FilteredStarts, FirstCharSet, "", false, "", true, true, kNoBound},
+    {R"(\b(int|long|short)\s+\w+)", FilteredStarts, FirstCharSet, "", false, "", false, false,
+     kNoBound},
+    {R"(a{2,5}b)", FilteredStarts, FirstCharSet, "b", false, "b", false, true, 6},
+    {R"((a|b)*c)", FilteredStarts, FirstCharSet, "c", false, "c", false, true, kNoBound},
+    {R"(x|)", FirstCharSet, FirstCharSet, "", false, "", false, false, 1},
+    {R"(/\*.*?\*/)", FilteredStarts, FirstChars, "", true, "/", false, false, kNoBound},
+    {R"([^;]*;)", FirstCharSet, FirstCharSet, "", true, ";", false, false, kNoBound},
 };
 
 TEST(RegexPlanTest, EachPatternGetsItsPlanInBothCaseModes) {
@@ -70,6 +74,7 @@ TEST(RegexPlanTest, EachPatternGetsItsPlanInBothCaseModes) {
       EXPECT_EQ(plan.lineLiteralRuns, *c.lineLiteral != '\0') << where;
       EXPECT_EQ(plan.lineLiteral, c.lineLiteral) << where;
       EXPECT_EQ(plan.lineLiteralFolds, foldCase && plan.lineLiteralRuns) << where;
+      EXPECT_EQ(plan.pivotRuns, c.pivotRuns) << where;
       EXPECT_EQ(plan.requiredLiteral, c.requiredLiteral) << where;
       EXPECT_EQ(plan.requiredLiteralFolds, foldCase && *c.requiredLiteral != '\0') << where;
       EXPECT_EQ(plan.skipsLeadingRun, c.skipsLeadingRun) << where;
@@ -84,6 +89,7 @@ TEST(RegexPlanTest, EachPatternGetsItsPlanInBothCaseModes) {
           foldCase && c.plainStart == FirstChars ? FirstCharSet : c.plainStart;
       EXPECT_EQ(Name(plain.start), Name(plainStart)) << where;
       EXPECT_FALSE(plain.lineLiteralRuns) << where;
+      EXPECT_FALSE(plain.pivotRuns) << where;
       EXPECT_FALSE(plain.skipsLeadingRun) << where;
       EXPECT_EQ(plain.requiredLiteral, plan.requiredLiteral) << where;
     }

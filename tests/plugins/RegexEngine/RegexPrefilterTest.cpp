@@ -60,20 +60,13 @@ std::string RandomSubject(std::mt19937& random, size_t length) {
 }
 
 TEST(RegexPrefilterTest, ResultsAreTheSameWithAndWithoutPrefilters) {
-  const std::vector<std::string> patterns = {"[A-Z][a-z]+Error\\d*",
-                                             "\\w+@\\w+\\.com",
-                                             "x*Error",
-                                             "(?m)^\\s*#",
-                                             "(?m)^Error$",
-                                             "[a-c]+rro",
-                                             "[a-c]+_[a-c]+\\(",
-                                             "[abc]{1,}?r",
-                                             "o+c",
-                                             "\\w+\\.com",
-                                             "E(rr)+o",
-                                             "o?r+",
-                                             "\\bcom\\b",
-                                             "(a|E)rror"};
+  const std::vector<std::string> patterns = {
+      "[A-Z][a-z]+Error\\d*", "\\w+@\\w+\\.com", "x*Error", "(?m)^\\s*#", "(?m)^Error$",
+      "[a-c]+rro", "[a-c]+_[a-c]+\\(", "[abc]{1,}?r", "o+c", "\\w+\\.com", "E(rr)+o", "o?r+",
+      "\\bcom\\b", "(a|E)rror",
+      // A pivot after chars none of which it takes
+      "\\w+\\s*;\\s*\\w+", "[a-c]+\\s*@\\w", "\\w+\\s+\\(", "(a|b)+[;|]", "[^;]*;",
+      "\\w+(\\s|#)*\\.", "a*b+;", "(?m)\\w+$\\s*#"};
   std::mt19937 random(20261222);
   for (int round = 0; round < 200; ++round) {
     const std::string subject = RandomSubject(random, 1 + round % 97);
@@ -194,6 +187,10 @@ TEST(RegexPrefilterTest, CaseInsensitiveResultsAreTheSameWithAndWithoutPrefilter
                                              "o?r+",
                                              "\\bcom\\b",
                                              "(a|E)rror",
+                                             "\\w+\\s*;\\s*\\w+",
+                                             "[A-C]+\\s*@",
+                                             "(E|r)+[;|]",
+                                             "x+\\s*COM",
                                              "ERROR|rro|COM",
                                              "(?-i)Er(?i)ror",
                                              "(a|e)\\1",

@@ -61,7 +61,7 @@ expect_exit 2 "$rxtool" --plan a b
 expect_exit 2 "$rxtool" --plan --dump a
 
 # The plan mode lists the plan, one fact a line.
-expected_plan=$'start: leading-literal\nline literal runs: "ab" (either case)\nrequired literal: "ab" (either case)
+expected_plan=$'start: leading-literal\nline literal runs: "ab" (either case)\npivot runs: no\nrequired literal: "ab" (either case)
 skips leading run: no\nmatches within lines: yes\nmax match length: 3'
 [[ $("$rxtool" --plan --flags i 'ab\d') == "$expected_plan" ]] || fail "plan output of ab\\d"
 
