@@ -553,6 +553,7 @@ private:
   bool AtLineStart() const;
   bool AtLineEnd() const;
   bool AtSeparator() const;
+  bool SeparatorAt(const char* at) const;
   bool AtWordBoundary() const;
   bool PassMemo(const char* node);
 

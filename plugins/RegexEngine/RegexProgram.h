@@ -13,7 +13,7 @@
 //   +5  operand     per opcode (see the enum and the table of opcode facts below).
 // Invariants the readers rely on:
 //   - a simple repeat's operand (opStar ... opBracesLazy) is exactly one simple node, whose next
-//     is 0;
+//     is 0: a one-char node, opAnyButSeparator, a literal of one char or a back-reference;
 //   - the operand of a complex repeat (the greedy loop shapes and opLoopEntry/opLoop) that can run
 //     more than once is a capturing group or a single node that always consumes a char, so an
 //     iteration that consumed nothing is seen from the group's registers (see the matcher);
