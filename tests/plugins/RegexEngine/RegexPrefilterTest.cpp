@@ -309,6 +309,47 @@ TEST(RegexPrefilterTest, SearchesFromAnyOffsetAgreeAboutTheRequiredLiteral) {
 // A leading repeat inside groups still lets a failed attempt rule out the rest of its run; not
 // with a back-reference (a later start changes the text that it compares), nor past a loop, an
 // alternation or a bounded repeat.
+// Every group of every match, as start and length pairs (-1 for a group that took no part).
+std::vector<std::vector<std::pair<int, size_t>>>
+FindAllGroups(const std::string& pattern, const std::string& subject, bool prefilters) {
+  TRegexEngine engine;
+  engine.SetExtraPrefilters(prefilters);
+  engine.SetExpression(pattern);
+  engine.SetInputString(subject);
+  std::vector<std::vector<std::pair<int, size_t>>> matches;
+  for (bool found = engine.Exec(); found; found = engine.ExecNext()) {
+    std::vector<std::pair<int, size_t>> groups;
+    for (int n = 0; n < 15; ++n)
+      groups.emplace_back(engine.MatchStart(n), engine.MatchText(n).size());
+    matches.push_back(groups);
+  }
+  return matches;
+}
+
+// The starts inside the run of a failed attempt's leading repeat are skipped, for a repeat that
+// may take nothing too; the matches and every group register stay as they are without the skip.
+TEST(RegexPrefilterTest, LeadingRunSkipsChangeNoMatchNorGroup) {
+  const std::vector<std::string> patterns = {
+      "\\w*=",     "[a-c]*;",   "\\w*?\\s*;", "(\\w+)(\\s*)@", "((\\w*)x)+",
+      "(\\w*)=",   "\\w*(b|c)", "\\S*\\.com", "[a-c]{2,}(r)o", "((r*)o)+\\.",
+      "(?m)\\w*$", "\\w*\\b;",  "a*(\\w*)x",  "(\\w{1,})\\(",
+  };
+  std::mt19937 random(20261226);
+  for (int round = 0; round < 200; ++round) {
+    const std::string subject = round % 2 == 0 ? RandomSubject(random, 1 + round % 97)
+                                               : RandomTokenSubject(random, 1 + round % 29);
+    for (const auto& pattern : patterns)
+      ASSERT_EQ(FindAllGroups(pattern, subject, true), FindAllGroups(pattern, subject, false))
+          << "pattern " << pattern << " subject " << testing::PrintToString(subject);
+  }
+  // The skip engages: a failed attempt at the run's start rules out the rest of the run.
+  TRegexEngine engine;
+  engine.SetExpression("\\w*=");
+  EXPECT_TRUE(engine.SearchPlan().skipsLeadingRun);
+  engine.SetExpression("((\\w*)x)+");
+  EXPECT_FALSE(engine.SearchPlan().skipsLeadingRun) << "a group opens before the repeat";
+}
+
 TEST(RegexPrefilterTest, GroupsAroundALeadingRepeatChangeNoResult) {
   const std::vector<std::string> patterns = {
       "(\\w+)@",        "((\\w+))@\\w+\\.com", "(?#c)(\\w+)\\.com",
