@@ -50,7 +50,7 @@ const TPlanCase kPlanCases[] = {
     {R"(\w+[ \t]*=[ \t]*\w+)", FilteredStarts, FirstCharSet, "=", false, "=", true, true, kNoBound},
     {R"([xyz]\d)", FilteredStarts, FirstCharSet, "", true, "", false, true, 2},
     {R"(\d+)", FilteredStarts, FirstCharSet, "", false, "", true, true, kNoBound},
-    {R"(.*a)", FirstCharSet, FirstCharSet, "", false, "a", false, false, kNoBound},
+    {R"(.*a)", FirstCharSet, FirstCharSet, "", false, "a", true, false, kNoBound},
     {R"((\w)\1)", FilteredStarts, FirstCharSet, "", false, "", false, true, kNoBound},
     {R"((?m)[ \t]+$)", FilteredStarts, FirstCharSet, "", false, "", true, true, kNoBound},
     {R"(\b(int|long|short)\s+\w+)", FilteredStarts, FirstCharSet, "", false, "", false, false,
@@ -59,7 +59,7 @@ const TPlanCase kPlanCases[] = {
     {R"((a|b)*c)", FilteredStarts, FirstCharSet, "c", false, "c", false, true, kNoBound},
     {R"(x|)", FirstCharSet, FirstCharSet, "", false, "", false, false, 1},
     {R"(/\*.*?\*/)", FilteredStarts, FirstChars, "", true, "/", false, false, kNoBound},
-    {R"([^;]*;)", FirstCharSet, FirstCharSet, "", true, ";", false, false, kNoBound},
+    {R"([^;]*;)", FirstCharSet, FirstCharSet, "", true, ";", true, false, kNoBound},
 };
 
 TEST(RegexPlanTest, EachPatternGetsItsPlanInBothCaseModes) {
