@@ -329,8 +329,11 @@ private:
   char lineStartChars[2] = {};             // a match begins at a line start, after one of these
   int lineStartCharCount = 0;              // 0: the pattern does not begin with a multi-line "^"
   const char* leadingRunOperand = nullptr; // the single-char node of a leading «X+», or none
-  bool matchesWithinLines = false;         // MatchesLieWithinLines
-  int32_t maxMatchLength = -1;             // MaxMatchLength (RegexMatchLength.cpp)
+  // A match at p has the char of p again at p + backRefDistance (DeriveBackRefCheck); 0: none.
+  int32_t backRefDistance = 0;
+  bool backRefFolds = false;       // or its SwapCase there
+  bool matchesWithinLines = false; // MatchesLieWithinLines
+  int32_t maxMatchLength = -1;     // MaxMatchLength (RegexMatchLength.cpp)
   // The vectorised start scans (RegexStartScans.cpp).
   std::string lineLiteralText;   // lineLiteral's chars: adjacent literal nodes joined
   bool lineLiteralFolds = false; // found in either case
@@ -488,6 +491,7 @@ private:
   };
   TProgramTraits ProgramTraits() const;
   void DeriveLeadingRun(const char* first, const TProgramTraits& traits);
+  void DeriveBackRefCheck(const char* first);
   bool DeriveMatchesWithinLines(const TProgramTraits& traits) const;
 
   // RegexPlan.cpp: the start strategy, chosen once per compile for either prefilter setting.
@@ -584,6 +588,7 @@ private:
   const char* AfterLeadingRun(const char* failedAt);
   bool SearchFirstChars(const char* from, const char* last);
   bool TryMatchAt(const char* position);
+  bool RepeatsItsFirstChar(const char* position) const;
   const char* FindMustContain(const char* from) const;
   bool RequiredLiteralAhead(const char* from);
   const char* FindLineLiteral(const char* from) const;

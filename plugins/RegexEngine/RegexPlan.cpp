@@ -89,6 +89,9 @@ std::string DescribePlan(const TSearchPlan& plan) {
   text += std::string("pivot runs: ") + YesNo(plan.pivotRuns) + "\n";
   text += "required literal: " + Quoted(plan.requiredLiteral, plan.requiredLiteralFolds) + "\n";
   text += std::string("skips leading run: ") + YesNo(plan.skipsLeadingRun) + "\n";
+  text += "repeated first char at: " +
+          (plan.backRefDistance == 0 ? std::string("none") : std::to_string(plan.backRefDistance)) +
+          "\n";
   text += std::string("matches within lines: ") + YesNo(plan.matchesWithinLines) + "\n";
   text +=
       "max match length: " +
@@ -148,6 +151,7 @@ regex_plan::TSearchPlan TRegexEngine::SearchPlan() {
   plan.requiredLiteral = RequiredLiteral();
   plan.requiredLiteralFolds = RequiredLiteralFoldsCase();
   plan.skipsLeadingRun = extraPrefilters && leadingRunOperand != nullptr;
+  plan.backRefDistance = extraPrefilters ? backRefDistance : 0;
   plan.matchesWithinLines = matchesWithinLines;
   plan.maxMatchLength = maxMatchLength;
   return plan;

@@ -52,6 +52,9 @@ struct TSearchPlan {
   // After a failed attempt inside a run of the leading repeat's class, the rest of the run is
   // skipped.
   bool skipsLeadingRun = false;
+  // A candidate whose char does not stand again this many chars on is not tried: the pattern
+  // begins with a group of that many chars and a back-reference to it. 0: no such check.
+  int32_t backRefDistance = 0;
   bool matchesWithinLines = false; // TRegexEngine::MatchesLieWithinLines
   int32_t maxMatchLength = -1;     // TRegexEngine::MaxMatchLength; -1: no bound
 };

@@ -108,6 +108,52 @@ void TRegexEngine::DeriveLeadingRun(const char* first, const TProgramTraits& tra
     leadingRunOperand = repeat.operand;
 }
 
+// A pattern that begins with a group of a fixed number k of chars (one-char nodes and literals
+// only) that the next node refers back to, as «(\w)\1» or «(\w\w)\1»: a match at p holds the
+// group's chars at p and again at p + k, so the char at p + k equals the one at p (or is its
+// SwapCase, for a back-reference that folds case), and at least 2k chars are left.
+void TRegexEngine::DeriveBackRefCheck(const char* first) {
+  backRefDistance = 0;
+  backRefFolds = false;
+  while (first != nullptr && OpcodeOf(first) == opComment)
+    first = NextNodeOf(first);
+  if (first == nullptr || !IsGroupOpen(OpcodeOf(first)))
+    return;
+  const int group = OpcodeOf(first) - opOpen;
+  int32_t width = 0;
+  const char* node = NextNodeOf(first);
+  for (; node != nullptr && OpcodeOf(node) != opClose + group; node = NextNodeOf(node)) {
+    if (OpcodeOf(node) == opAlternative && !IsAlternative(NextNodeOf(node)))
+      node = OperandOf(node); // the group's only alternative: its chain, which ends at the close
+    if (OpcodeOf(node) == opClose + group)
+      break;
+    const TOpcodeFacts& inner = FactsOf(OpcodeOf(node));
+    if (inner.consumes == cnOneChar)
+      ++width;
+    else if (inner.consumes == cnText && OperandOf(node)[0] != '\0')
+      width += static_cast<int32_t>(std::strlen(OperandOf(node)));
+    else
+      return;
+  }
+  const char* reference = node == nullptr ? nullptr : NextNodeOf(node);
+  if (width == 0 || reference == nullptr || !IsBackRef(OpcodeOf(reference)) ||
+      static_cast<unsigned char>(OperandOf(reference)[0]) != group)
+    return;
+  backRefDistance = width;
+  backRefFolds = FoldsCase(OpcodeOf(reference));
+  // The start filter compares the two chars too: exactly, or, when SwapCase gives every char
+  // itself or its other ASCII case, with bit 0x20 set in both (which takes more pairs as equal,
+  // never fewer; RepeatsItsFirstChar then decides).
+  bool asciiSwap = true;
+  for (int c = 0; c < 256; ++c)
+    asciiSwap = asciiSwap && (swappedCase[c] == static_cast<char>(c) ||
+                              swappedCase[c] == static_cast<char>(c ^ 0x20));
+  if (startFilterSet && (!backRefFolds || asciiSwap)) {
+    startFilter.equalDistance = static_cast<size_t>(width);
+    startFilter.equalOrMask = backRefFolds ? 0x20 : 0;
+  }
+}
+
 // The chars after which opLineStart can succeed (besides the subject's start): the line breaks
 // and the second char of the paired separator. Kept only when there are one or two of them.
 void TRegexEngine::DeriveLineStartChars(const char* first) {
@@ -153,6 +199,7 @@ void TRegexEngine::DerivePrefilters() {
   firstCharCount = 0;
   lineStartCharCount = 0;
   leadingRunOperand = nullptr;
+  backRefDistance = 0;
   const TProgramTraits traits = ProgramTraits();
   matchesWithinLines = DeriveMatchesWithinLines(traits);
   maxMatchLength = DeriveMaxMatchLength();
@@ -183,6 +230,7 @@ void TRegexEngine::DerivePrefilters() {
   requiredLiteralFolds = required.foldsCase;
   DeriveLineStartChars(first);
   DeriveLeadingRun(first, traits);
+  DeriveBackRefCheck(first);
   if (traits.consumesLineBreak)
     return;
   // A literal at the very start already drives the scan through firstCharHint (an

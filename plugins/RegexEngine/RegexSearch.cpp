@@ -124,12 +124,24 @@ bool TRegexEngine::MatchesLieWithinLines() {
 }
 
 bool TRegexEngine::TryMatchAt(const char* position) {
+  if (extraPrefilters && backRefDistance > 0 && !RepeatsItsFirstChar(position))
+    return false;
   scanPos = position;
   if (!MatchPrim(compiledProgram.get() + 1))
     return false;
   groupStart[0] = position;
   groupEnd[0] = scanPos;
   return true;
+}
+
+// Whether the char at `position` stands again backRefDistance chars on, as a match that begins
+// there needs (DeriveBackRefCheck).
+bool TRegexEngine::RepeatsItsFirstChar(const char* position) const {
+  if (inputEnd - position < 2 * static_cast<ptrdiff_t>(backRefDistance))
+    return false;
+  const char first = position[0];
+  const char again = position[backRefDistance];
+  return again == first || (backRefFolds && again == SwapCase(first));
 }
 
 const char* TRegexEngine::FindMustContain(const char* from) const {

@@ -259,6 +259,8 @@ void TRegexEngine::DeriveStartScans(const char* soleChain) {
     return;
   startFilter.count = 1;
   startFilter.offsets[0] = 0;
+  startFilter.equalDistance = 0;
+  startFilter.equalOrMask = 0;
   TRegexCharSet second;
   if (DeriveSecondChars(second) && MemberCount(second) <= kMaxUsefulSecondChars &&
       byte_class_scan::MakeByteClass(second.bits, startFilter.classes[1])) {
@@ -426,9 +428,15 @@ bool TRegexEngine::SearchClassRuns(const char* from, const char* last) {
       });
 }
 
-// Candidates pass the first-char (and second-char) filter; the end position never does.
+// Candidates pass the first-char (and second-char) filter; the end position never does. A
+// filter that compares a char with one further on (a group and its reference) reads that far,
+// and a match there needs twice as many chars: so the last candidates are not scanned.
 bool TRegexEngine::SearchFilteredStarts(const char* from, const char* last) {
-  return SearchFoundStarts(from, std::min(last + 1, inputEnd), [&](const char* p, const char* to) {
+  const auto reserve = static_cast<ptrdiff_t>(2 * startFilter.equalDistance);
+  if (reserve > 0 && inputEnd - from < reserve)
+    return false;
+  const char* end = reserve > 0 ? inputEnd - reserve + 1 : inputEnd;
+  return SearchFoundStarts(from, std::min(last + 1, end), [&](const char* p, const char* to) {
     return byte_class_scan::FindFilteredStart(p, to, startFilter);
   });
 }

@@ -96,6 +96,26 @@ TEST(RegexPlanTest, EachPatternGetsItsPlanInBothCaseModes) {
   }
 }
 
+// A pattern that begins with a group of fixed width and a reference to it tries only the starts
+// whose char stands again that far on.
+TEST(RegexPlanTest, AGroupOfFixedWidthAndItsReferenceCheckTheCharThatFar) {
+  const struct {
+    const char* pattern;
+    int32_t distance;
+  } cases[] = {
+      {R"((\w)\1)", 1},     {R"((\w\w)\1)", 2}, {R"((ab\d)\1x)", 3},
+      {R"((?#c)(.)\1)", 1}, {R"((\w+)\1)", 0},  {R"((a|b)\1)", 0},
+      {R"((\w)x\1)", 0},    {R"(()\1)", 0},     {R"((a)(b)\1)", 0},
+  };
+  for (const auto& c : cases) {
+    TRegexEngine engine;
+    engine.SetExpression(c.pattern);
+    EXPECT_EQ(engine.SearchPlan().backRefDistance, c.distance) << c.pattern;
+    engine.SetExtraPrefilters(false);
+    EXPECT_EQ(engine.SearchPlan().backRefDistance, 0) << c.pattern;
+  }
+}
+
 // The strategies come in a fixed order: the first whose facts hold is taken, so a scan that
 // finds fewer candidates wins over one that finds more.
 TEST(RegexPlanTest, TheFirstStrategyWhoseFactsHoldIsChosen) {

@@ -66,7 +66,9 @@ TEST(RegexPrefilterTest, ResultsAreTheSameWithAndWithoutPrefilters) {
       "\\bcom\\b", "(a|E)rror",
       // A pivot after chars none of which it takes
       "\\w+\\s*;\\s*\\w+", "[a-c]+\\s*@\\w", "\\w+\\s+\\(", "(a|b)+[;|]", "[^;]*;",
-      "\\w+(\\s|#)*\\.", "a*b+;", "(?m)\\w+$\\s*#"};
+      "\\w+(\\s|#)*\\.", "a*b+;", "(?m)\\w+$\\s*#",
+      // A group of fixed width and a reference to it
+      "(\\w)\\1", "(\\w\\w)\\1", "(r.)\\1", "(?#c)(\\s)\\1\\w"};
   std::mt19937 random(20261222);
   for (int round = 0; round < 200; ++round) {
     const std::string subject = RandomSubject(random, 1 + round % 97);
@@ -191,6 +193,9 @@ TEST(RegexPrefilterTest, CaseInsensitiveResultsAreTheSameWithAndWithoutPrefilter
                                              "[A-C]+\\s*@",
                                              "(E|r)+[;|]",
                                              "x+\\s*COM",
+                                             "(\\w)\\1",
+                                             "(\\w[a-c])\\1",
+                                             "(E.)\\1",
                                              "ERROR|rro|COM",
                                              "(?-i)Er(?i)ror",
                                              "(a|e)\\1",
@@ -658,6 +663,23 @@ TEST(RegexPrefilterTest, StartScansAgreeWithPlainLoops) {
           expected = p;
       ASSERT_EQ(byte_class_scan::FindFilteredStart(begin + from, to, filter), expected)
           << "round " << round;
+    }
+    // The same filter, and the char at p equal to one a few places on, exactly or in either
+    // case (with bit 0x20 set in both).
+    filter.equalDistance = 1 + round % 3;
+    filter.equalOrMask = round % 2 == 0 ? 0x20 : 0;
+    const size_t equalReach = std::max(reach, filter.equalDistance);
+    if (text.size() - 1 > equalReach + from) {
+      const char* to = end - equalReach;
+      const char* expected = nullptr;
+      for (const char* p = begin + from; p < to && expected == nullptr; ++p)
+        if (HasBit(first, static_cast<unsigned char>(p[filter.offsets[0]])) &&
+            (filter.count == 1 ||
+             HasBit(second, static_cast<unsigned char>(p[filter.offsets[1]]))) &&
+            (p[0] | filter.equalOrMask) == (p[filter.equalDistance] | filter.equalOrMask))
+          expected = p;
+      ASSERT_EQ(byte_class_scan::FindFilteredStart(begin + from, to, filter), expected)
+          << "round " << round << " equal at " << filter.equalDistance;
     }
     // A literal, exact and folded.
     const std::string literal = text.substr(pick(random), 1 + round % 4);

@@ -62,7 +62,8 @@ expect_exit 2 "$rxtool" --plan --dump a
 
 # The plan mode lists the plan, one fact a line.
 expected_plan=$'start: leading-literal\nline literal runs: "ab" (either case)\npivot runs: no\nrequired literal: "ab" (either case)
-skips leading run: no\nmatches within lines: yes\nmax match length: 3'
+skips leading run: no\nrepeated first char at: none\nmatches within lines: yes
+max match length: 3'
 [[ $("$rxtool" --plan --flags i 'ab\d') == "$expected_plan" ]] || fail "plan output of ab\\d"
 
 # The search mode reads standard input when no FILE is given.
