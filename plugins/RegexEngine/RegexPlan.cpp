@@ -138,8 +138,14 @@ bool TRegexEngine::PlansPivotRuns() const {
 }
 
 regex_plan::TSearchPlan TRegexEngine::SearchPlan() {
-  regex_plan::TSearchPlan plan;
   if (!EnsureProgram())
+    return {};
+  return CompiledSearchPlan();
+}
+
+regex_plan::TSearchPlan TRegexEngine::CompiledSearchPlan() const {
+  regex_plan::TSearchPlan plan;
+  if (!compiledProgram)
     return plan;
   plan.start = PlannedStart();
   plan.lineLiteralRuns = PlansLineLiteralRuns();

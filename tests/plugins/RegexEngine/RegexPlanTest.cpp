@@ -158,6 +158,22 @@ TEST(RegexPlanTest, TheFirstStrategyWhoseFactsHoldIsChosen) {
   EXPECT_EQ(regex_plan::ChooseStart(all, false), Anchored);
 }
 
+// The plan of the program compiled last is read without compiling: empty before the first
+// search, then the search's own.
+TEST(RegexPlanTest, TheCompiledPlanIsReadWithoutCompiling) {
+  TRegexEngine engine;
+  engine.SetExpression(R"(\w+=\d)");
+  EXPECT_EQ(engine.CompiledSearchPlan().requiredLiteral, "");
+  EXPECT_TRUE(engine.CompiledProgram().empty());
+  engine.SetInputString("a=1");
+  ASSERT_TRUE(engine.Exec());
+  EXPECT_EQ(engine.CompiledSearchPlan().requiredLiteral, "=");
+  EXPECT_EQ(regex_plan::DescribePlan(engine.CompiledSearchPlan()),
+            regex_plan::DescribePlan(engine.SearchPlan()));
+  engine.SetExpression("(b");
+  EXPECT_EQ(engine.CompiledSearchPlan().requiredLiteral, "") << "a new pattern drops the plan";
+}
+
 TEST(RegexPlanTest, APatternThatDoesNotCompileRaisesItsError) {
   TRegexEngine engine;
   engine.SetExpression("(a");
