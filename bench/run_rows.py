@@ -274,8 +274,12 @@ def compile_rows(args):
     folder = tempfile.mkdtemp(prefix="bench-compile-")
     with open(os.path.join(folder, "subject.txt"), "w") as f:
         f.write("abcd")
+    # One-char alternatives each start a walk for the chars that can follow them; the words
+    # begin with two literal chars, which need none.
     patterns = [
         ("800,000 alternatives a|a|...|b", "alternatives", "a|" * 800_000 + "b"),
+        ("1 MB of one-char alternatives", "chars-1mb", "a|" * 500_000 + "b"),
+        ("10 MB of one-char alternatives", "chars-10mb", "a|" * 5_000_000 + "b"),
         ("1 MB of word alternatives", "words-1mb", word_alternation(1_000_000, 1)),
         ("10 MB of word alternatives", "words-10mb", word_alternation(10_000_000, 10)),
     ]
