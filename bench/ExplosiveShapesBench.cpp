@@ -22,7 +22,8 @@ struct TShape {
 };
 
 // The same shapes and subjects as the engine's tests (tests/.../support/ExplosiveShapes.cpp),
-// written for every engine: the case-insensitive row says so inline.
+// written for every engine: the case-insensitive row says so inline; then the shapes that a
+// search refuses by the char every match needs, and nested counted loops.
 const TShape kShapes[] = {
     {"(a+)+b", "", 'a', "!b"},
     {"(?i)(a+)+b", "", 'a', ""},
@@ -44,6 +45,16 @@ const TShape kShapes[] = {
     {"(a+)b", "", 'a', "!b"},
     {"(\\w+)\\s*=", "", 'a', "!="},
     {"(x|\\d+)y", "", '1', "!y"},
+    // Each iteration can end at every comma after it.
+    {"(.*,){11}P", "", ',', "QP"},
+    {"(?i)(.*,){11}P", "", ',', "QP"},
+    // Without the char that must end a match, in either case.
+    {"(?i)(x+x+)+y", "", 'x', ""},
+    {"(?i)(.*a){12}b", "", 'a', ""},
+    {"(a{0,1000}){1000}b", "", 'a', ""},
+    {"(?i)(a{0,1000}){1000}b", "", 'a', ""},
+    // Nested counted loops whose counts the failure table cannot key past a few thousand chars.
+    {"(((((a{2,6}){2,6}){2,6}){2,6}){2,6})[!?]", "", 'a', "b!"},
 };
 
 constexpr size_t kLengths[] = {100, 1000, 10000, 100000, 1000000};

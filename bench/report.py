@@ -221,6 +221,24 @@ def verdict(ok):
     return "met" if ok else "NOT met"
 
 
+def real_row_verdict(row):
+    value = row_ratios(row, ["rg"])[0]
+    return "error" if value is None else verdict(value <= 2.0)
+
+
+def real_folder_target(process, group, mode):
+    rows = group_rows(process, group)
+    values = [v for r in rows for v in row_ratios(r, ["rg"])]
+    if not rows:
+        return []
+    if None in values:
+        return [f"- real folder, {mode}: a measurement failed"]
+    g, worst = geomean(values), max(values)
+    return [f"- real-folder regex set, {mode}, against `rg -j1`: geometric mean at most 1.2x and "
+            f"no row above 2.0x: geometric mean {g:.2f}x, worst row {worst:.2f}x, "
+            f"{verdict(g <= 1.2 and worst <= 2.0)}"]
+
+
 def worst_ratio(rows, peer):
     values = [v for r in rows for v in row_ratios(r, [peer]) if v is not None]
     return (max(values) if values else None), len(values) == len(rows)
@@ -263,6 +281,8 @@ def targets(process, memory, in_process_modes):
                        f"are fewer bytes: worst {plain_rg:.2f}x)")
     out.append(regex_set_target(process, "regex", "`--case-sensitive` against `rg -j1 -n`"))
     out.append(regex_set_target(process, "regex-i", "default mode (i) against `rg -j1 -n -i`"))
+    out += real_folder_target(process, "real", "`--case-sensitive`")
+    out += real_folder_target(process, "real-i", "default mode (i)")
     for row in group_rows(process, "binary-regex"):
         value = row_ratios(row, ["rg -L"])[0]
         if value is not None:
@@ -393,6 +413,13 @@ def build_report(args):
                      "-L** (regular files only) | | | | **quillbox / rg -L** |")
         lines += table_rows(group_rows(process, "binary", "binary-regex"), ["rg -L", "rg"],
                             folder)
+    real = process.get("real_folder")
+    if real:
+        for group, mode in (("real", "`--case-sensitive`"), ("real-i", "default mode (i)")):
+            lines.append(f"| **Real folder `{real}`, one level, {mode}** | **quillbox find** | "
+                         "**rg -j1 -L -a -n --crlf** ((?-u), or -P for back-references) | | | | "
+                         "| | **target: at most 2.0x** |")
+            lines += table_rows(group_rows(process, group), ["rg"], "", real_row_verdict)
     lines.append("| **One line against short lines** | **quillbox, one line** | **quillbox, the "
                  "same bytes in short lines** | | **rg -j1 -n, one line** | | | | **hits** |")
     lines += table_rows(group_rows(process, "long-lines"), ["quillbox short lines", "rg"], "")
@@ -400,6 +427,9 @@ def build_report(args):
                  "| | | | | | **quillbox / rg, cost per hit** |")
     lines += table_rows(group_rows(process, "hits-curve"), ["rg"], "",
                         hits_curve_text(per_hit_costs(process)))
+    lines.append("| **Compile time (a pattern of --phrase-file, on a 4-char file)** | **quillbox "
+                 "find** | **the same with a pattern of one char** | | | | | | **hits** |")
+    lines += table_rows(group_rows(process, "compile"), ["quillbox one char"], "")
     in_process_modes = {}
     for mode, title, mode_benchmarks, mode_counts in [
             ("", "In process (find-all throughput)", benchmarks, counts),

@@ -1,18 +1,32 @@
 #!/usr/bin/env bash
 # The whole benchmark in one command: installs the peers, builds in Release (build-bench/), makes
 # the corpus and the shaped files, warms the page cache, runs the in-process and whole-process
-# rows and writes the table to bench/RESULTS.md. Options (environment): BENCH_RUNS (default 5),
+# rows and writes the table to build/bench-results/RESULTS.md; `bench/run.sh --save` copies it to
+# the tracked bench/RESULTS.md as well. Options (environment): BENCH_RUNS (default 5),
 # BENCH_SKIP_INSTALL=1, BENCH_BINARY_FOLDER (a folder of binaries; default the system's
-# shared-library folder, "none" to leave those rows out).
+# shared-library folder, "none" to leave those rows out), BENCH_REAL_FOLDER (a folder of sources
+# for the real-folder regex set; default the mingw-w64 include folder, "none" to leave it out).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+
+save=0
+for arg in "$@"; do
+  case $arg in
+  --save) save=1 ;;
+  *)
+    echo "usage: bench/run.sh [--save]" >&2
+    exit 2
+    ;;
+  esac
+done
 
 runs=${BENCH_RUNS:-5}
 build=build-bench
 corpus=bench/corpus
 shaped=bench/corpus-extra
-out=bench/out
+out=build/bench-results
+results=$out/RESULTS.md
 big_file=amalgamation.c
 step="start"
 
@@ -65,6 +79,11 @@ if [ -z "$binary_folder" ]; then
   done
 fi
 [ "$binary_folder" != none ] || binary_folder=
+real_folder=${BENCH_REAL_FOLDER:-/usr/share/mingw-w64/include}
+if [ "$real_folder" = none ] || [ ! -d "$real_folder" ]; then
+  [ "$real_folder" = none ] || echo "bench: no $real_folder: the real-folder rows are left out" >&2
+  real_folder=
+fi
 
 begin "warming the page cache"
 cat "$corpus"/* "$shaped"/* >/dev/null
@@ -91,13 +110,19 @@ done
 begin "whole-process rows and peak memory ($runs runs each)"
 python3 bench/run_rows.py --quillbox "$quillbox" --corpus "$corpus" --big-file "$big_file" \
   --extra "$shaped" ${binary_folder:+--binary-folder "$binary_folder"} \
+  ${real_folder:+--real-folder "$real_folder"} \
   --patterns bench/patterns.tsv --runs "$runs" --out "$out/process.json"
 
-begin "writing bench/RESULTS.md (fails when a measurement failed)"
+begin "writing $results (fails when a measurement failed)"
 python3 bench/report.py --process "$out/process.json" --inprocess "$out/inprocess.json" \
   --counts "$out/counts.json" --inprocess-i "$out/inprocess-i.json" \
   --counts-i "$out/counts-i.json" --patterns bench/patterns.tsv --corpus "$corpus" \
-  --out bench/RESULTS.md
+  --out "$results"
 
-begin "explosive shapes (shapes_bench), a section of bench/RESULTS.md"
-python3 bench/shapes_section.py "$shapes_bench" bench/RESULTS.md
+begin "explosive shapes (shapes_bench), a section of $results"
+python3 bench/shapes_section.py "$shapes_bench" "$results"
+
+if [ "$save" = 1 ]; then
+  begin "saving $results as bench/RESULTS.md"
+  cp "$results" bench/RESULTS.md
+fi

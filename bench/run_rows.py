@@ -7,8 +7,10 @@
 import argparse
 import json
 import os
+import random
 import selectors
 import statistics
+import string
 import subprocess
 import sys
 import tempfile
@@ -254,6 +256,91 @@ def long_line_rows(args):
     return rows
 
 
+def word_alternation(size, seed):
+    """Alternatives of 3 to 12 random lower-case letters, `size` bytes of them in all."""
+    chooser = random.Random(seed)
+    words, length = [], 0
+    while length < size:
+        word = "".join(chooser.choice(string.ascii_lowercase)
+                       for _ in range(chooser.randint(3, 12)))
+        words.append(word)
+        length += len(word) + 1
+    return "|".join(words)
+
+
+def compile_rows(args):
+    """The time to compile a long pattern, on a subject of 4 chars, against the same process with
+    a pattern of one char: the difference is the compile."""
+    folder = tempfile.mkdtemp(prefix="bench-compile-")
+    with open(os.path.join(folder, "subject.txt"), "w") as f:
+        f.write("abcd")
+    # One-char alternatives each start a walk for the chars that can follow them; the words
+    # begin with two literal chars, which need none.
+    patterns = [
+        ("800,000 alternatives a|a|...|b", "alternatives", "a|" * 800_000 + "b"),
+        ("1 MB of one-char alternatives", "chars-1mb", "a|" * 500_000 + "b"),
+        ("10 MB of one-char alternatives", "chars-10mb", "a|" * 5_000_000 + "b"),
+        ("1 MB of word alternatives", "words-1mb", word_alternation(1_000_000, 1)),
+        ("10 MB of word alternatives", "words-10mb", word_alternation(10_000_000, 10)),
+    ]
+    short = os.path.join(folder, "short.txt")
+    with open(short, "w") as f:
+        f.write("b")
+    rows = []
+    for label, name, pattern in patterns:
+        path = os.path.join(folder, name + ".txt")
+        with open(path, "w") as f:
+            f.write(pattern)
+
+        def qb(phrase_file):
+            return [args.quillbox, "find", "--folder", folder, "--file-type", "subject.txt",
+                    "--case-sensitive", "--regex", "--phrase-file", phrase_file]
+        rows.append({
+            "group": "compile", "name": name, "pattern": name, "label": label,
+            "commands": [("quillbox", qb(path)), ("quillbox one char", qb(short))],
+            "count": None,
+        })
+    return rows
+
+
+def read_real_folder_patterns(path):
+    patterns = []
+    with open(path) as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line or line.startswith("#"):
+                continue
+            name, kind, pattern = line.split("\t", 2)
+            patterns.append((name, kind, pattern))
+    return patterns
+
+
+def real_folder_rows(args):
+    """The real-folder regex set on a folder that no one here wrote, one level deep, in both
+    case modes, against `rg -j1` on the same files (-L follows links, as quillbox's folder run
+    does; --crlf, as quillbox takes CR LF as one line break)."""
+    folder = args.real_folder
+    rows = []
+    for folded in (False, True):
+        for name, kind, pattern in read_real_folder_patterns(args.real_folder_patterns):
+            rg_engine = ["-P", "--no-pcre2-unicode"] if kind == "pcre" else []
+            rg_pattern = pattern if kind == "pcre" else "(?-u)" + pattern
+            rg = ["rg", "-j1", "--max-depth", "1", "-L", "-a", "--no-ignore", "--hidden", "-n",
+                  "--crlf", *(["-i"] if folded else []), *rg_engine]
+            qb_flags = ["--regex"] if folded else ["--regex", "--case-sensitive"]
+            rows.append({
+                "group": "real-i" if folded else "real", "name": name, "pattern": pattern,
+                "label": f"{name}{' -i' if folded else ''} {pattern}",
+                "commands": [
+                    ("quillbox", [args.quillbox, "find", "--folder", folder, *qb_flags, "--",
+                                  pattern]),
+                    ("rg", [*rg, "--", rg_pattern, folder]),
+                ],
+                "count": None,
+            })
+    return rows
+
+
 def hit_curve_rows(args):
     rows = []
     phrase = make_extra_corpus.HIT_PHRASE
@@ -326,6 +413,10 @@ def main():
     parser.add_argument("--patterns", required=True)
     parser.add_argument("--extra", required=True, help="folder of make_extra_corpus.py's files")
     parser.add_argument("--binary-folder", help="a real folder of binaries (rows skipped without)")
+    parser.add_argument("--real-folder",
+                        help="a real folder of sources for the real-folder regex set")
+    parser.add_argument("--real-folder-patterns", default=os.path.join(
+        os.path.dirname(os.path.abspath(__file__)), "real_folder_patterns.tsv"))
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--time-limit", type=float, default=60.0,
                         help="seconds one run may take; a slower command is not repeated")
@@ -340,7 +431,9 @@ def main():
         regex_rows(args, patterns, folded=True)
     if args.binary_folder:
         rows += binary_rows(args)
-    rows += long_line_rows(args) + hit_curve_rows(args)
+    if args.real_folder:
+        rows += real_folder_rows(args)
+    rows += long_line_rows(args) + hit_curve_rows(args) + compile_rows(args)
     load_before = os.getloadavg()[0]
     try:
         measured = [measure_row(row, args) for row in rows]
@@ -350,7 +443,7 @@ def main():
         return 1
     with open(args.out, "w") as f:
         json.dump({"runs": args.runs, "rows": measured, "memory": memory,
-                   "binary_folder": args.binary_folder,
+                   "binary_folder": args.binary_folder, "real_folder": args.real_folder,
                    "load_average": [load_before, os.getloadavg()[0]]}, f, indent=1)
     return 0
 

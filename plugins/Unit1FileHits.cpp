@@ -160,18 +160,18 @@ bool ForEachPlainHitFast(TSynEditStringList& lines, const std::string& fileName,
   }
   return anyHit;
 }
-// Every match holds the literal that the engine requires, so a subject without it has no hit and
-// need not be searched. (The engine knows the literal once it has compiled, at the first file's
-// search.)
+// Every match holds the literal that the engine's search plan requires, so a subject without it
+// has no hit and need not be searched. (The engine knows its plan once it has compiled, at the
+// first file's search.)
 // A literal that the engine compares through its SwapCase is looked for by the engine itself, with
 // the same case swap.
 bool LacksRequiredLiteral(const TRegexEngine& engine, std::string_view subject) {
-  if (engine.RequiredLiteralFoldsCase())
-    return !engine.HoldsRequiredLiteral(subject);
-  const std::string literal = engine.RequiredLiteral();
-  if (literal.empty())
+  const regex_plan::TSearchPlan plan = engine.CompiledSearchPlan();
+  if (plan.requiredLiteral.empty())
     return false;
-  return fast_scan::TPhraseFinder(literal, false).Find(subject, 0) == fast_scan::kNone;
+  if (plan.requiredLiteralFolds)
+    return !engine.HoldsRequiredLiteral(subject);
+  return fast_scan::TPhraseFinder(plan.requiredLiteral, false).Find(subject, 0) == fast_scan::kNone;
 }
 
 bool ForEachRegexHitStraightforward(TRegexEngine& engine, TSynEditStringList& lines,

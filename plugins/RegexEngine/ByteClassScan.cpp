@@ -69,6 +69,8 @@ const char* FindFilteredStartPortable(const char* from, const char* to,
     bool passes = true;
     for (int k = 0; k < filter.count && passes; ++k)
       passes = filter.classes[k].Has(static_cast<unsigned char>(p[filter.offsets[k]]));
+    if (passes && filter.equalDistance != 0)
+      passes = (p[0] | filter.equalOrMask) == (p[filter.equalDistance] | filter.equalOrMask);
     if (passes)
       return p;
   }

@@ -41,15 +41,19 @@ struct TByteClass {
 bool MakeByteClass(const uint8_t* bits, TByteClass& out);
 
 // Candidate starts p that pass every test: p[offsets[k]] is in classes[k], for k below count
-// (1 or 2).
+// (1 or 2), and, when equalDistance is not 0, p[equalDistance] equals p[0] once both are ORed
+// with equalOrMask (0x20 takes a letter's other case as equal too).
 struct TStartFilter {
   int count = 0;
   size_t offsets[2] = {};
   TByteClass classes[2];
+  size_t equalDistance = 0;
+  unsigned char equalOrMask = 0;
 };
 
-// The first p in [from, to) that passes the filter, or nullptr. Reads p[offsets[k]] for every p
-// in the range, so the caller makes sure that [from, to + largest offset) is readable.
+// The first p in [from, to) that passes the filter, or nullptr. Reads p[offsets[k]] (and
+// p[equalDistance]) for every p in the range, so the caller makes sure that [from, to + largest
+// offset) is readable.
 const char* FindFilteredStart(const char* from, const char* to, const TStartFilter& filter);
 
 // A literal and the filter on two of its rarest chars (one when it has one char) that finds its

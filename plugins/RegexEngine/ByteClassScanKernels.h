@@ -63,10 +63,15 @@ BYTE_CLASS_SCAN_TARGET const char* FindFilteredStartFixed(const char* from, cons
       kSecond == 0 ? 1 : kSecond > (filter.classes[kSecond == 0 ? 0 : 1]);
   const size_t firstOffset = filter.offsets[0];
   const size_t secondOffset = filter.offsets[kSecond == 0 ? 0 : 1];
+  const size_t equalDistance = filter.equalDistance;
+  const typename W::Vector equalOrMask = W::Splat(static_cast<char>(filter.equalOrMask));
   for (; to - from >= static_cast<ptrdiff_t>(W::kWidth); from += W::kWidth) {
     uint32_t mask = ClassMask<W, kFirst>(W::Load(from + firstOffset), first);
     if constexpr (kSecond > 0)
       mask &= ClassMask<W, kSecond>(W::Load(from + secondOffset), second);
+    if (mask != 0 && equalDistance != 0)
+      mask &= W::Mask(W::Equal(W::Or(W::Load(from), equalOrMask),
+                               W::Or(W::Load(from + equalDistance), equalOrMask)));
     if (mask != 0)
       return from + __builtin_ctz(mask);
   }

@@ -73,7 +73,9 @@ char* TRegexEngine::ParseAtom(int& flags) {
       flags = pfConsumesInput | pfSingleChar;
       return AppendNode(opAnyChar);
     }
-    flags = pfConsumesInput;
+    // One char at a time as well (the paired separator is refused at its first char), so a
+    // repeat of it is a simple repeat.
+    flags = pfConsumesInput | pfSingleChar;
     return AppendNode(opAnyButSeparator);
   case '(':
     return ParseGroupOrInlineForm(flags);

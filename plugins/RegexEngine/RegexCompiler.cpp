@@ -71,10 +71,11 @@ bool TRegexEngine::CompilePattern(const char* pattern) {
       return false;
     }
 
-    firstCharSet.Clear();
-    CollectFirstChars(compiledProgram.get() + 1);
+    const char* const programStart[] = {compiledProgram.get() + 1};
+    firstCharSet = FirstCharsFrom(programStart);
     DeriveSearchHints(flags);
     DerivePrefilters();
+    ChoosePlan();
   } catch (...) {
     abandon();
     throw;

@@ -8,12 +8,13 @@
 //   RegexEmit.cpp        the two-pass emission layer                    (tests: RegexCompilerTest)
 //   RegexCompiler.cpp    CompilePattern, ParseReg, ParseSequence, ParseQuantified
 //   RegexAtoms.cpp       ParseAtom, escapes, literal runs, classes      (tests: RegexCompilerTest)
-//   RegexFirstChars.cpp  CollectFirstChars                              (tests: RegexSearchTest)
+//   RegexFirstChars.cpp  FirstCharsOf                                   (tests: RegexSearchTest)
 //   RegexMatcher.cpp     MatchPrim, RegRepeat on an explicit stack      (tests: RegexMatcherTest)
 //   RegexSearch.cpp      EnsureProgram, ExecPos, ExecNext, registers    (tests: RegexSearchTest)
 //   RegexPrefilter.cpp   prefilters beyond the hints (line literal...)  (tests: RegexPrefilterTest)
 //   RegexStartScans.cpp  the vectorised start scans (ByteClassScan.h)   (tests: RegexPrefilterTest)
 //   RegexMatchLength.cpp MaxMatchLength, the longest an attempt reads  (tests: RegexPrefilterTest)
+//   RegexPlan.cpp        ChoosePlan, SearchPlan: the start strategy     (tests: RegexPlanTest)
 //   RegexDump.cpp        DumpRegexProgram, the readable program listing
 // Matches are checked against a literal recursive reference matcher in RegexOracleTest, and the
 // compiler and matcher together against PCRE2 in RegexPcre2Test.
@@ -22,11 +23,14 @@
 #include "BacktrackStack.h"
 #include "ByteClassScan.h"
 #include "RegexMemo.h"
+#include "RegexPlan.h"
 #include "RegexProgram.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -58,6 +62,23 @@ struct TRegexCharSet {
       b = 0;
   }
 };
+
+// The settings that the chars a match can begin with depend on: an end-of-line test takes the
+// line-break chars and the first of the paired separator, a literal compared through SwapCase
+// the other case of its first char (swappedCase holds SwapCase of every char).
+struct TFirstCharSettings {
+  const TRegexCharSet& lineBreaks;
+  bool pairedSeparatorSet;
+  char pairedSeparatorFirst;
+  const char* swappedCase;
+};
+
+// The chars with which a match that begins at any of the start nodes of the compiled program can
+// begin (NUL among them for the end of the subject), found in one walk over the nodes that the
+// starts lead to (RegexFirstChars.cpp); nothing when the program is corrupt.
+std::optional<TRegexCharSet> FirstCharsOf(std::string_view program,
+                                          std::span<const char* const> starts,
+                                          const TFirstCharSettings& settings);
 
 // The engine-wide defaults, copied into every new object by the constructor.
 struct TRegexEngineDefaults {
@@ -243,6 +264,14 @@ public:
   // Compiles the pattern when there is no program yet, raising its errors as Exec would.
   int32_t MaxMatchLength();
 
+  // How a search of the compiled program finds its start positions, with the extra prefilters as
+  // they are set now, and what every match is known to hold (RegexPlan.h). Compiles the pattern
+  // when there is no program yet, raising its errors as Exec would.
+  regex_plan::TSearchPlan SearchPlan();
+  // The same for the program compiled last, without compiling: the empty plan (no literal, no
+  // bound) when there is none.
+  regex_plan::TSearchPlan CompiledSearchPlan() const;
+
   // The most memory the matcher's backtracking stack may take (BacktrackStack.h has the default);
   // a search that needs more ends with error 1016.
   void SetBacktrackStackCap(size_t bytes) { backtrackStack.SetCapBytes(bytes); }
@@ -295,6 +324,10 @@ private:
   // --- Extra prefilters (RegexPrefilter.cpp) ---
   bool extraPrefilters = true;
   const char* requiredLiteral = nullptr; // in every match
+  // The last scan for the required literal on the current subject: from where, and the place it
+  // found (nullptr: none from there on).
+  const char* requiredScanFrom = nullptr;
+  const char* requiredFoundAt = nullptr;
   int32_t requiredLiteralLength = 0;
   bool requiredLiteralFolds = false; // compared through SwapCase
   // In every match; set only when no match spans a line break. It points to lineLiteralText,
@@ -307,11 +340,15 @@ private:
   char lineStartChars[2] = {};             // a match begins at a line start, after one of these
   int lineStartCharCount = 0;              // 0: the pattern does not begin with a multi-line "^"
   const char* leadingRunOperand = nullptr; // the single-char node of a leading «X+», or none
-  bool matchesWithinLines = false;         // MatchesLieWithinLines
-  int32_t maxMatchLength = -1;             // MaxMatchLength (RegexMatchLength.cpp)
+  // A match at p has the char of p again at p + backRefDistance (DeriveBackRefCheck); 0: none.
+  int32_t backRefDistance = 0;
+  bool backRefFolds = false;       // or its SwapCase there
+  bool matchesWithinLines = false; // MatchesLieWithinLines
+  int32_t maxMatchLength = -1;     // MaxMatchLength (RegexMatchLength.cpp)
   // The vectorised start scans (RegexStartScans.cpp).
-  std::string lineLiteralText;  // lineLiteral's chars: adjacent literal nodes joined
-  bool linePrefixKnown = false; // linePrefixSet holds every char a match takes before it
+  std::string lineLiteralText;   // lineLiteral's chars: adjacent literal nodes joined
+  bool lineLiteralFolds = false; // found in either case
+  bool linePrefixKnown = false;  // linePrefixSet holds every char a match takes before it
   TRegexCharSet linePrefixSet;
   byte_class_scan::TLiteralFinder lineLiteralFinder;
   std::string leadingLiteralText; // every match begins with it (two chars at least), or empty
@@ -324,6 +361,11 @@ private:
   byte_class_scan::TLiteralFinder alternativeLiteralFinders[kMaxAlternativeLiterals];
   int32_t leadingClassRunMin = 0; // a match begins with so many chars of leadingClassRunSet
   TRegexCharSet leadingClassRunSet;
+  // A match begins in a run of pivotPrefixSet chars that ends right before a char that
+  // pivotFilter takes (DerivePivot); none when pivotKnown is false.
+  bool pivotKnown = false;
+  TRegexCharSet pivotPrefixSet;
+  byte_class_scan::TStartFilter pivotFilter;
   bool startFilterSet = false; // startFilter takes the first char of every match (and the
   byte_class_scan::TStartFilter startFilter; // second, when it has two classes)
 
@@ -452,8 +494,7 @@ private:
   bool AddClassRange(unsigned char first, unsigned char last);
 
   // RegexFirstChars.cpp
-  void CollectFirstChars(const char* node);
-  bool AddFirstCharsOf(const char* node);
+  TRegexCharSet FirstCharsFrom(std::span<const char* const> starts);
 
   // RegexPrefilter.cpp
   void DerivePrefilters();
@@ -465,7 +506,16 @@ private:
   };
   TProgramTraits ProgramTraits() const;
   void DeriveLeadingRun(const char* first, const TProgramTraits& traits);
+  void DeriveBackRefCheck(const char* first);
   bool DeriveMatchesWithinLines(const TProgramTraits& traits) const;
+
+  // RegexPlan.cpp: the start strategy, chosen once per compile for either prefilter setting.
+  regex_plan::TStartStrategy startWithPrefilters = regex_plan::TStartStrategy::FirstCharSet;
+  regex_plan::TStartStrategy startWithoutPrefilters = regex_plan::TStartStrategy::FirstCharSet;
+  void ChoosePlan();
+  regex_plan::TStartStrategy PlannedStart() const;
+  bool PlansLineLiteralRuns() const;
+  bool PlansPivotRuns() const;
 
   // RegexMatchLength.cpp
   int32_t DeriveMaxMatchLength() const;
@@ -481,6 +531,10 @@ private:
   bool AddConsumedChars(const char* node, TRegexCharSet& chars) const;
   void DeriveLinePrefix(const char* first, const char* literalNode);
   void DeriveStartScans(const char* soleChain);
+  bool AddRangeChars(const char* from, const char* to, TRegexCharSet& chars) const;
+  bool AddPivotChars(const char* node, TRegexCharSet& chars) const;
+  void DerivePivot(const char* soleChain);
+  bool SearchPivotRuns(const char* start);
   bool DeriveSecondChars(TRegexCharSet& second);
   void DeriveAlternativeLiterals();
   bool SearchLeadingLiteral(const char* from, const char* last);
@@ -518,6 +572,7 @@ private:
   bool AtLineStart() const;
   bool AtLineEnd() const;
   bool AtSeparator() const;
+  bool SeparatorAt(const char* at) const;
   bool AtWordBoundary() const;
   bool PassMemo(const char* node);
   void ReportProgress();
@@ -549,7 +604,9 @@ private:
   const char* AfterLeadingRun(const char* failedAt);
   bool SearchFirstChars(const char* from, const char* last);
   bool TryMatchAt(const char* position);
+  bool RepeatsItsFirstChar(const char* position) const;
   const char* FindMustContain(const char* from) const;
+  bool RequiredLiteralAhead(const char* from);
   const char* FindLineLiteral(const char* from) const;
 };
 

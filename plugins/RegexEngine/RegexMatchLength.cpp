@@ -39,19 +39,26 @@ int32_t Times(int32_t count, int32_t chars) {
   return count < 0 || chars == kUnbounded ? kUnbounded : Saturated(int64_t{count} * chars);
 }
 
-// The chars that a node which holds no other nodes consumes: one for a one-char node, its text
-// for a literal (compared char by char, so a failing comparison reads no further either), none
-// for the nodes that only test the position or set a register. A back-reference takes what its
-// group took: no bound.
+// The chars that a node which holds no other nodes consumes, as its consumes fact says: one for
+// a one-char node, its text for a literal (compared char by char, so a failing comparison reads
+// no further either), none for the nodes that only test the position or set a register. A
+// back-reference takes what its group took: no bound.
 int32_t OwnChars(const char* node) {
-  const uint8_t op = OpcodeOf(node);
-  const TOpcodeFacts& facts = FactsOf(op);
-  if (facts.name == nullptr || IsBackRef(op))
+  const TOpcodeFacts& facts = FactsOf(OpcodeOf(node));
+  if (facts.name == nullptr)
     return kUnbounded;
-  if (facts.charTest != ctNone || op == opAnyButSeparator)
+  switch (facts.consumes) {
+  case cnOneChar:
     return 1;
-  if (facts.operand == okText)
+  case cnText:
     return static_cast<int32_t>(std::strlen(OperandOf(node)));
+  case cnGroupText:
+  case cnInner:
+    return kUnbounded;
+  case cnNothing:
+  case cnMark:
+    break;
+  }
   return 0;
 }
 

@@ -101,11 +101,15 @@ TFollowTest FollowTestOf(const char* next, const char* swapped) {
   return test;
 }
 
-// Whether a repeat's single-char operand takes c, as RegRepeat counts it (never the end).
+// Whether a repeat's single-char operand takes c, as RegRepeat counts it (never the end). For
+// opAnyButSeparator the answer also depends on the chars around c: yes, except at the end, which
+// only lets a count be tried that then fails.
 bool OptionalOperandTakes(const TFollowTest& test, char c) {
   const char* operand = test.optionalOperand;
   if (FactsOf(OpcodeOf(operand)).charTest != ctNone)
     return OneCharNodeTakes(operand, c);
+  if (OpcodeOf(operand) == opAnyButSeparator)
+    return c != '\0';
   const char literal = OperandOf(operand)[0];
   return c != '\0' &&
          (c == literal || (OpcodeOf(operand) == opLiteralNoCase && c == test.optionalOther));
@@ -200,10 +204,14 @@ bool TRegexEngine::AtLineEnd() const {
 }
 
 bool TRegexEngine::AtSeparator() const {
-  const char c = *scanPos;
+  return SeparatorAt(scanPos);
+}
+
+bool TRegexEngine::SeparatorAt(const char* at) const {
+  const char c = *at;
   if (c == '\0')
     return true;
-  if (pairedSeparatorSet && c == pairedSeparatorFirst && scanPos[1] == pairedSeparatorSecond)
+  if (pairedSeparatorSet && c == pairedSeparatorFirst && at[1] == pairedSeparatorSecond)
     return true;
   return lineBreakSet.Has(static_cast<unsigned char>(c));
 }
@@ -243,6 +251,9 @@ int32_t TRegexEngine::RegRepeat(const char* operand, int32_t max) {
       }
       ++count;
     }
+  } else if (op == opAnyButSeparator) {
+    while (count < lim && !SeparatorAt(s + count))
+      ++count;
   } else if (IsBackRef(op)) {
     return BackRefRepeat(static_cast<unsigned char>(arg[0]), FoldsCase(op), max);
   } else {
@@ -316,8 +327,8 @@ const char* TRegexEngine::StartRepeat(const char* node, const char* next) {
   const char* operand = repeat.operand;
   const int32_t min = repeat.min;
   const char* start = scanPos;
-  // With the failure memo, a repeat that failed one char further on leaves min (and at most
-  // one more count) to try.
+  // With the failure memo, a repeat that failed a few chars further on, or one char before,
+  // leaves only the counts up to there to try (RepeatCountsLeft).
   const int32_t countsLeft = failureTable.Active() ? RepeatCountsLeft(node, start) : -1;
   const int32_t count =
       RegRepeat(operand, countsLeft < 0 ? repeat.max : std::min(repeat.max, min + countsLeft));

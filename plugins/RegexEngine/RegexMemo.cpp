@@ -48,7 +48,11 @@
 // failed at q + 1, only the count min is left to try at q (RepeatCountsLeft). Both hold for the
 // same loop counts; the ends after the repeat's first char carry no iteration-start bit, but
 // with min 0 the end at q itself carries the bits of q: KnownToFail then needs them all 0, and
-// RepeatCountsLeft leaves min + 1 too when the failure at q + 1 had bits set.
+// RepeatCountsLeft leaves min + 1 too when the failure at q + 1 had bits set. More generally,
+// when it failed at q + d and X takes the d chars from q, only the counts min to min + d - 1 (or
+// min + d) are left at q; and when the failure at q - 1 is known but the bits at q are not all
+// 0, only the count min. So in «(.*,){11}P» an iteration that begins just before one that has
+// failed tries the few ends between the two instead of walking back over the whole line.
 #include "RegexMemo.h"
 #include "RegexEngine.h"
 #include "RegexProgram.h"
@@ -212,6 +216,12 @@ std::vector<TLoopRange> FindLoops(const TProgramGraph& graph) {
 }
 
 // Marks the body nodes of a loop from which its check is reached without consuming a char.
+// Not linear in the program: each sweep over the body is linear, and a sweep only needs a
+// successor after it when an edge leads backwards, which only the loops nested inside this one
+// have; so the sweeps are at most one more than the nesting depth below this loop, and over all
+// loops the cost is the body sizes times that depth. Depth is bounded by the groups (kMaxGroups)
+// and the loop levels (kMaxLoopDepth), and the plan is built only when a search needs the memo,
+// never at compile time.
 void FindEmptyPathsToCheck(const TProgramGraph& graph, TLoopRange& loop) {
   const int32_t first = graph.indexAt[static_cast<size_t>(loop.bodyStart)];
   const int32_t last = graph.indexAt[static_cast<size_t>(loop.check)];
@@ -439,16 +449,27 @@ bool TRegexEngine::KnownToFail(const char* node, int32_t row, int32_t pos) {
 
 int32_t TRegexEngine::RepeatCountsLeft(const char* node, const char* start) {
   const TMemoNode* memo = RecordedNode(node);
-  if (memo == nullptr || !memo->openRepeat || !OperandTakes(node, start))
+  if (memo == nullptr || !memo->openRepeat)
     return -1;
   const int32_t bitsZeroRow = MemoRow(*memo, true);
-  const auto next = static_cast<int32_t>(start - inputBegin) + 1;
-  // Failed one char further on with no bit set: every end but the count min's was tried there.
-  if (failureTable.Has(bitsZeroRow, next))
+  const auto pos = static_cast<int32_t>(start - inputBegin);
+  // Failed one char earlier, with any bits, where the operand takes that char: each end here
+  // but the count min's was an end from there, one count more, and neither had a bit set, since
+  // both consumed a char. (KnownToFail cuts the repeat whole when its own bits are all 0 too.)
+  if (pos > 0 && AnyKeyFailed(*memo, bitsZeroRow, pos - 1) && OperandTakes(node, start - 1))
     return 0;
-  // Failed there with some bit set: that try's end at the next char had them, so min + 1 is
-  // left too.
-  return AnyKeyFailed(*memo, bitsZeroRow, next) ? 1 : -1;
+  // The nearest failure d chars further on, where the operand takes the d chars between: every
+  // end from there is an end from here, d counts more, so the counts up to min + d - 1 are left,
+  // and min + d too when that failure had bits set (its end at min had them, this one none).
+  // The walk reads no further than the counts from here would, and stops at the first failure.
+  const int32_t last = inputLength;
+  for (int32_t d = 1; pos + d <= last && OperandTakes(node, start + d - 1); ++d) {
+    if (failureTable.Has(bitsZeroRow, pos + d))
+      return d - 1;
+    if (AnyKeyFailed(*memo, bitsZeroRow, pos + d))
+      return d;
+  }
+  return -1;
 }
 
 void TRegexEngine::RecordFailure(int32_t row, int32_t pos) {

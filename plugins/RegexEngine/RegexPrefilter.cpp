@@ -29,6 +29,17 @@ bool IsLineBreak(char c) {
   return c == '\r' || c == '\n';
 }
 
+// Whether a group opens on the way from `first` to `node` that PastGroupMarks takes.
+bool OpensGroupBefore(const char* first, const char* node) {
+  for (const char* at = first; at != nullptr && at != node;) {
+    if (IsGroupOpen(OpcodeOf(at)))
+      return true;
+    const char* next = NextNodeOf(at);
+    at = OpcodeOf(at) == opAlternative && !IsAlternative(next) ? OperandOf(at) : next;
+  }
+  return false;
+}
+
 } // namespace
 
 // Whether the node can consume a CR or an LF, as its line-break fact says.
@@ -66,18 +77,25 @@ TRegexEngine::TProgramTraits TRegexEngine::ProgramTraits() const {
   return traits;
 }
 
-// A pattern that begins with a repeat, at least once and without an upper bound, of a
-// single-char node, in a program without back-references: when an attempt at P fails after the
-// repeat took the run of chars from P to Q, an attempt at any P' inside that run would take the
-// rest of the same run and try the rest of the pattern at positions from P' + 1 on, all of which
-// P already tried; so all of them fail, and Q as well, whose char ends the run. The search then
-// goes on after Q. Group opens (and the other marks of PastGroupMarks) before the repeat change
-// nothing in this: they set their registers to P' where the attempt at P set them to P, and
-// without back-references a register is read only by a loop's empty-iteration test, which asks
-// whether an iteration began at the current position; after the repeat that position lies past
-// P' and moves only forwards, so the test gives the same answer for P and P' (false) until the
-// register is set again, to the same value in both attempts. Nothing else that the rest of the
-// pattern reads depends on where the attempt began.
+// A pattern that begins with a repeat X{min,} without an upper bound of a single-char node, in a
+// program without back-references: when an attempt at P fails after the repeat took the run of
+// chars from P to Q (Q's char is the first that X does not take), an attempt at any P' in
+// (P, Q] takes the rest of the same run, so it tries the rest of the pattern at the positions
+// from P' + min to Q, all of which P already tried (with a count min or more, since
+// P' + min > P + min), with the same loop counts and no register the rest reads being different
+// (below); so all of them fail, Q's attempt included (its run is empty: it tries the rest at Q
+// when min is 0, and nothing otherwise). The search then goes on after Q. That holds for a min
+// of 0 as well, and for a lazy repeat, which tries the same counts in another order.
+// Group opens (and the other marks of PastGroupMarks) before the repeat change nothing in this
+// when min is 1 or more: they set their registers to P' where the attempt at P set them to P,
+// and without back-references a register is read only by a loop's empty-iteration test, which
+// asks whether an iteration began at the current position; after the repeat that position lies
+// past P' and moves only forwards, so the test gives the same answer for P and P' (false) until
+// the register is set again, to the same value in both attempts. With min 0 the count 0 leaves
+// the position at P', where a group opened there (the body of a "+" loop, say) would tell an
+// empty iteration from the consuming one of the attempt at P: so a repeat with min 0 counts only
+// when no group opens before it. Nothing else that the rest of the pattern reads depends on
+// where the attempt began.
 void TRegexEngine::DeriveLeadingRun(const char* first, const TProgramTraits& traits) {
   leadingRunOperand = nullptr;
   if (traits.hasBackRef)
@@ -86,8 +104,54 @@ void TRegexEngine::DeriveLeadingRun(const char* first, const TProgramTraits& tra
   if (repeatNode == nullptr || !IsSimpleRepeat(OpcodeOf(repeatNode)))
     return;
   const TSimpleRepeat repeat = SimpleRepeatOf(repeatNode);
-  if (repeat.min >= 1 && repeat.max >= kUnboundedMax)
+  if (repeat.max >= kUnboundedMax && (repeat.min >= 1 || !OpensGroupBefore(first, repeatNode)))
     leadingRunOperand = repeat.operand;
+}
+
+// A pattern that begins with a group of a fixed number k of chars (one-char nodes and literals
+// only) that the next node refers back to, as «(\w)\1» or «(\w\w)\1»: a match at p holds the
+// group's chars at p and again at p + k, so the char at p + k equals the one at p (or is its
+// SwapCase, for a back-reference that folds case), and at least 2k chars are left.
+void TRegexEngine::DeriveBackRefCheck(const char* first) {
+  backRefDistance = 0;
+  backRefFolds = false;
+  while (first != nullptr && OpcodeOf(first) == opComment)
+    first = NextNodeOf(first);
+  if (first == nullptr || !IsGroupOpen(OpcodeOf(first)))
+    return;
+  const int group = OpcodeOf(first) - opOpen;
+  int32_t width = 0;
+  const char* node = NextNodeOf(first);
+  for (; node != nullptr && OpcodeOf(node) != opClose + group; node = NextNodeOf(node)) {
+    if (OpcodeOf(node) == opAlternative && !IsAlternative(NextNodeOf(node)))
+      node = OperandOf(node); // the group's only alternative: its chain, which ends at the close
+    if (OpcodeOf(node) == opClose + group)
+      break;
+    const TOpcodeFacts& inner = FactsOf(OpcodeOf(node));
+    if (inner.consumes == cnOneChar)
+      ++width;
+    else if (inner.consumes == cnText && OperandOf(node)[0] != '\0')
+      width += static_cast<int32_t>(std::strlen(OperandOf(node)));
+    else
+      return;
+  }
+  const char* reference = node == nullptr ? nullptr : NextNodeOf(node);
+  if (width == 0 || reference == nullptr || !IsBackRef(OpcodeOf(reference)) ||
+      static_cast<unsigned char>(OperandOf(reference)[0]) != group)
+    return;
+  backRefDistance = width;
+  backRefFolds = FoldsCase(OpcodeOf(reference));
+  // The start filter compares the two chars too: exactly, or, when SwapCase gives every char
+  // itself or its other ASCII case, with bit 0x20 set in both (which takes more pairs as equal,
+  // never fewer; RepeatsItsFirstChar then decides).
+  bool asciiSwap = true;
+  for (int c = 0; c < 256; ++c)
+    asciiSwap = asciiSwap && (swappedCase[c] == static_cast<char>(c) ||
+                              swappedCase[c] == static_cast<char>(c ^ 0x20));
+  if (startFilterSet && (!backRefFolds || asciiSwap)) {
+    startFilter.equalDistance = static_cast<size_t>(width);
+    startFilter.equalOrMask = backRefFolds ? 0x20 : 0;
+  }
 }
 
 // The chars after which opLineStart can succeed (besides the subject's start): the line breaks
@@ -126,12 +190,16 @@ bool TRegexEngine::DeriveMatchesWithinLines(const TProgramTraits& traits) const 
 
 void TRegexEngine::DerivePrefilters() {
   lineLiteral = nullptr;
+  lineLiteralFolds = false;
   requiredLiteral = nullptr;
   requiredLiteralLength = 0;
   requiredLiteralFolds = false;
+  requiredScanFrom = nullptr;
+  requiredFoundAt = nullptr;
   firstCharCount = 0;
   lineStartCharCount = 0;
   leadingRunOperand = nullptr;
+  backRefDistance = 0;
   const TProgramTraits traits = ProgramTraits();
   matchesWithinLines = DeriveMatchesWithinLines(traits);
   maxMatchLength = DeriveMaxMatchLength();
@@ -153,6 +221,7 @@ void TRegexEngine::DerivePrefilters() {
   // tries depend on where the literal occurs in the subject, not on its place in the pattern.
   const char* first = SoleAlternativeChain(compiledProgram.get());
   DeriveStartScans(first);
+  DerivePivot(first);
   if (first == nullptr)
     return;
   const TChainLiteral required = LongestLiteralOnChain(first, true);
@@ -161,6 +230,7 @@ void TRegexEngine::DerivePrefilters() {
   requiredLiteralFolds = required.foldsCase;
   DeriveLineStartChars(first);
   DeriveLeadingRun(first, traits);
+  DeriveBackRefCheck(first);
   if (traits.consumesLineBreak)
     return;
   // A literal at the very start already drives the scan through firstCharHint (an
@@ -195,5 +265,6 @@ void TRegexEngine::DerivePrefilters() {
                                           lineLiteralFinder))
     return;
   lineLiteral = lineLiteralText.data();
+  lineLiteralFolds = line.foldsCase;
   DeriveLinePrefix(first, line.firstNode);
 }

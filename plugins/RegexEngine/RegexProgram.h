@@ -13,7 +13,7 @@
 //   +5  operand     per opcode (see the enum and the table of opcode facts below).
 // Invariants the readers rely on:
 //   - a simple repeat's operand (opStar ... opBracesLazy) is exactly one simple node, whose next
-//     is 0;
+//     is 0: a one-char node, opAnyButSeparator, a literal of one char or a back-reference;
 //   - the operand of a complex repeat (the greedy loop shapes and opLoopEntry/opLoop) that can run
 //     more than once is a capturing group or a single node that always consumes a char, so an
 //     iteration that consumed nothing is seen from the group's registers (see the matcher);
@@ -166,6 +166,17 @@ enum TRepeatForm : uint8_t {
   rfBraces, // min to max times, as its okCounts operand says
 };
 
+// What the node itself consumes, when matching passes it.
+enum TConsumes : uint8_t {
+  cnNothing,   // no char: it tests the position, ends the program or closes a loop
+  cnMark,      // no char, and matching goes on with its next node whatever the char there is,
+               // when the position passes its test: a start, a boundary, a group mark, a comment
+  cnOneChar,   // exactly one char
+  cnText,      // its text's chars, compared one by one
+  cnGroupText, // the text that a group took (a back-reference): any number of chars
+  cnInner,     // what the nodes inside it consume (a repeat, a loop, an alternation)
+};
+
 // Traits, a bit set.
 constexpr uint8_t kLazy = 1;   // a repeat or loop end that tries the fewest iterations first
 constexpr uint8_t kNoCase = 2; // compares through SwapCase
@@ -178,53 +189,58 @@ struct TOpcodeFacts {
   TLineBreakUse lineBreak;
   TRepeatForm repeat;
   uint8_t traits;
+  TConsumes consumes;
   const char* name; // nullptr: the value is no opcode, and a program that holds it is corrupt
 };
 
 constexpr TOpcodeFacts kOpcodeRows[] = {
-    // opcode, operand, char test, first chars, line break, repeat, traits, name
-    {opEnd, okNone, ctNone, fcAny, lbNever, rfNone, 0, "opEnd"},
-    {opInputStart, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, "opInputStart"},
-    {opInputEnd, okNone, ctNone, fcEnd, lbNever, rfNone, 0, "opInputEnd"},
-    {opAnyChar, okNone, ctAny, fcTest, lbByChars, rfNone, 0, "opAnyChar"},
-    {opAlternative, okNone, ctNone, fcWalk, lbNever, rfNone, 0, "opAlternative"},
-    {opJumpBack, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, "opJumpBack"},
-    {opLiteral, okText, ctNone, fcText, lbByChars, rfNone, 0, "opLiteral"},
-    {opEmpty, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, "opEmpty"},
-    {opStar, okNone, ctNone, fcWalk, lbNever, rfStar, 0, "opStar"},
-    {opPlus, okNone, ctNone, fcWalk, lbNever, rfPlus, 0, "opPlus"},
-    {opDigit, okNone, ctDigit, fcTest, lbByChars, rfNone, 0, "opDigit"},
-    {opNotDigit, okNone, ctNotDigit, fcTest, lbByChars, rfNone, 0, "opNotDigit"},
-    {opBraces, okCounts, ctNone, fcWalk, lbNever, rfBraces, 0, "opBraces"},
-    {opComment, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, "opComment"},
-    {opLiteralNoCase, okText, ctNone, fcText, lbByChars, rfNone, kNoCase, "opLiteralNoCase"},
-    {opLoopEntry, okNone, ctNone, fcWalk, lbNever, rfNone, 0, "opLoopEntry"},
-    {opLoop, okLoop, ctNone, fcPassOn, lbNever, rfNone, 0, "opLoop"},
-    {opAnyOfTiny, okTiny, ctTiny, fcTest, lbByChars, rfNone, 0, "opAnyOfTiny"},
-    {opNoneOfTiny, okTiny, ctNotTiny, fcTest, lbByChars, rfNone, 0, "opNoneOfTiny"},
-    {opAnyOfSet, okSet, ctSet, fcTest, lbByChars, rfNone, 0, "opAnyOfSet"},
-    {opBackRef, okGroup, ctNone, fcAny, lbNever, rfNone, 0, "opBackRef"},
-    {opBackRefNoCase, okGroup, ctNone, fcAny, lbNever, rfNone, kNoCase, "opBackRefNoCase"},
-    {opStarLazy, okNone, ctNone, fcWalk, lbNever, rfStar, kLazy, "opStarLazy"},
-    {opPlusLazy, okNone, ctNone, fcWalk, lbNever, rfPlus, kLazy, "opPlusLazy"},
-    {opBracesLazy, okCounts, ctNone, fcWalk, lbNever, rfBraces, kLazy, "opBracesLazy"},
-    {opLoopLazy, okLoop, ctNone, fcPassOn, lbNever, rfNone, kLazy, "opLoopLazy"},
-    {opLineStart, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, "opLineStart"},
-    {opLineEnd, okNone, ctNone, fcLineEnd, lbNever, rfNone, 0, "opLineEnd"},
-    {opAnyButSeparator, okNone, ctNone, fcAny, lbSettings, rfNone, 0, "opAnyButSeparator"},
-    {opWordBoundary, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, "opWordBoundary"},
-    {opNotWordBoundary, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, "opNotWordBoundary"},
+    // opcode, operand, char test, first chars, line break, repeat, traits, consumes, name
+    {opEnd, okNone, ctNone, fcAny, lbNever, rfNone, 0, cnNothing, "opEnd"},
+    {opInputStart, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, cnMark, "opInputStart"},
+    {opInputEnd, okNone, ctNone, fcEnd, lbNever, rfNone, 0, cnNothing, "opInputEnd"},
+    {opAnyChar, okNone, ctAny, fcTest, lbByChars, rfNone, 0, cnOneChar, "opAnyChar"},
+    {opAlternative, okNone, ctNone, fcWalk, lbNever, rfNone, 0, cnInner, "opAlternative"},
+    {opJumpBack, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, cnNothing, "opJumpBack"},
+    {opLiteral, okText, ctNone, fcText, lbByChars, rfNone, 0, cnText, "opLiteral"},
+    {opEmpty, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, cnMark, "opEmpty"},
+    {opStar, okNone, ctNone, fcWalk, lbNever, rfStar, 0, cnInner, "opStar"},
+    {opPlus, okNone, ctNone, fcWalk, lbNever, rfPlus, 0, cnInner, "opPlus"},
+    {opDigit, okNone, ctDigit, fcTest, lbByChars, rfNone, 0, cnOneChar, "opDigit"},
+    {opNotDigit, okNone, ctNotDigit, fcTest, lbByChars, rfNone, 0, cnOneChar, "opNotDigit"},
+    {opBraces, okCounts, ctNone, fcWalk, lbNever, rfBraces, 0, cnInner, "opBraces"},
+    {opComment, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, cnMark, "opComment"},
+    {opLiteralNoCase, okText, ctNone, fcText, lbByChars, rfNone, kNoCase, cnText,
+     "opLiteralNoCase"},
+    {opLoopEntry, okNone, ctNone, fcWalk, lbNever, rfNone, 0, cnInner, "opLoopEntry"},
+    {opLoop, okLoop, ctNone, fcPassOn, lbNever, rfNone, 0, cnNothing, "opLoop"},
+    {opAnyOfTiny, okTiny, ctTiny, fcTest, lbByChars, rfNone, 0, cnOneChar, "opAnyOfTiny"},
+    {opNoneOfTiny, okTiny, ctNotTiny, fcTest, lbByChars, rfNone, 0, cnOneChar, "opNoneOfTiny"},
+    {opAnyOfSet, okSet, ctSet, fcTest, lbByChars, rfNone, 0, cnOneChar, "opAnyOfSet"},
+    {opBackRef, okGroup, ctNone, fcAny, lbNever, rfNone, 0, cnGroupText, "opBackRef"},
+    {opBackRefNoCase, okGroup, ctNone, fcAny, lbNever, rfNone, kNoCase, cnGroupText,
+     "opBackRefNoCase"},
+    {opStarLazy, okNone, ctNone, fcWalk, lbNever, rfStar, kLazy, cnInner, "opStarLazy"},
+    {opPlusLazy, okNone, ctNone, fcWalk, lbNever, rfPlus, kLazy, cnInner, "opPlusLazy"},
+    {opBracesLazy, okCounts, ctNone, fcWalk, lbNever, rfBraces, kLazy, cnInner, "opBracesLazy"},
+    {opLoopLazy, okLoop, ctNone, fcPassOn, lbNever, rfNone, kLazy, cnNothing, "opLoopLazy"},
+    {opLineStart, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, cnMark, "opLineStart"},
+    {opLineEnd, okNone, ctNone, fcLineEnd, lbNever, rfNone, 0, cnNothing, "opLineEnd"},
+    {opAnyButSeparator, okNone, ctNone, fcAny, lbSettings, rfNone, 0, cnOneChar,
+     "opAnyButSeparator"},
+    {opWordBoundary, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, cnMark, "opWordBoundary"},
+    {opNotWordBoundary, okNone, ctNone, fcPassOn, lbNever, rfNone, 0, cnMark, "opNotWordBoundary"},
 };
 // The rows of opOpen + n and opClose + n: they match the empty string (and set a register); the
 // dump appends n to the name.
 constexpr TOpcodeFacts GroupRow(int op, const char* name) {
-  return {static_cast<uint8_t>(op), okNone, ctNone, fcPassOn, lbNever, rfNone, 0, name};
+  return {static_cast<uint8_t>(op), okNone, ctNone, fcPassOn, lbNever, rfNone, 0, cnMark, name};
 }
 
 constexpr std::array<TOpcodeFacts, 256> MakeOpcodeFacts() {
   std::array<TOpcodeFacts, 256> facts{};
   for (int op = 0; op < 256; ++op)
-    facts[op] = {static_cast<uint8_t>(op), okNone, ctNone, fcPassOn, lbNever, rfNone, 0, nullptr};
+    facts[op] = {
+        static_cast<uint8_t>(op), okNone, ctNone, fcPassOn, lbNever, rfNone, 0, cnNothing, nullptr};
   for (const TOpcodeFacts& row : kOpcodeRows)
     facts[row.opcode] = row;
   for (int n = 1; n <= kMaxCapturingGroups; ++n) {
@@ -242,14 +258,20 @@ constexpr const TOpcodeFacts& FactsOf(uint8_t op) {
 
 // The columns agree with one another: a char test, and only a char test, gives the first chars
 // of a one-char node; a text, and only a text, those of a literal; a simple repeat has its
-// operand walked; a braces repeat carries counts.
+// operand walked; a braces repeat carries counts; what a node consumes agrees with its operand
+// and its first chars.
 constexpr bool OpcodeFactsAgree() {
   for (const TOpcodeFacts& f : kOpcodeFacts) {
     if ((f.firstChars == fcTest) != (f.charTest != ctNone) ||
         (f.firstChars == fcText) != (f.operand == okText) ||
         (f.repeat != rfNone && f.firstChars != fcWalk) ||
         (f.repeat == rfBraces) != (f.operand == okCounts) ||
-        (f.lineBreak == lbByChars) != (f.charTest != ctNone || f.operand == okText))
+        (f.lineBreak == lbByChars) != (f.charTest != ctNone || f.operand == okText) ||
+        (f.charTest != ctNone && f.consumes != cnOneChar) ||
+        (f.operand == okText) != (f.consumes == cnText) ||
+        (f.operand == okGroup) != (f.consumes == cnGroupText) ||
+        (f.firstChars == fcWalk) != (f.consumes == cnInner) ||
+        (f.consumes == cnMark && f.firstChars != fcPassOn))
       return false;
   }
   return true;

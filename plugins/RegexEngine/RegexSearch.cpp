@@ -10,6 +10,7 @@
 #include <stdexcept>
 
 using namespace regex_program;
+using regex_plan::TStartStrategy;
 
 void TRegexEngine::SetInputString(const std::string& text) {
   const size_t fullLength = std::strlen(text.c_str());
@@ -57,6 +58,8 @@ bool TRegexEngine::AcceptInputLength(size_t length) {
 }
 
 void TRegexEngine::UseInput(const char* text, int32_t length) {
+  requiredScanFrom = nullptr;
+  requiredFoundAt = nullptr;
   inputText = text;
   inputLength = length;
   inputStartsSubject = true;
@@ -121,6 +124,8 @@ bool TRegexEngine::MatchesLieWithinLines() {
 }
 
 bool TRegexEngine::TryMatchAt(const char* position) {
+  if (extraPrefilters && backRefDistance > 0 && !RepeatsItsFirstChar(position))
+    return false;
   scanPos = position;
   if (!MatchPrim(compiledProgram.get() + 1))
     return false;
@@ -129,9 +134,42 @@ bool TRegexEngine::TryMatchAt(const char* position) {
   return true;
 }
 
+// Whether the char at `position` stands again backRefDistance chars on, as a match that begins
+// there needs (DeriveBackRefCheck).
+bool TRegexEngine::RepeatsItsFirstChar(const char* position) const {
+  if (inputEnd - position < 2 * static_cast<ptrdiff_t>(backRefDistance))
+    return false;
+  const char first = position[0];
+  const char again = position[backRefDistance];
+  return again == first || (backRefFolds && again == SwapCase(first));
+}
+
 const char* TRegexEngine::FindMustContain(const char* from) const {
   return literal_scan::FindLiteral(from, inputEnd, mustContain,
                                    static_cast<size_t>(mustContainLength), mustContainRarest);
+}
+
+// Whether the required literal stands at or after `from`: a match that begins there holds it
+// there. The place found is kept, so the searches of a find-all, whose starts only move
+// forwards, scan the subject for it once in all; a literal that folds case is compared through
+// SwapCase, as the matcher compares it.
+bool TRegexEngine::RequiredLiteralAhead(const char* from) {
+  if (requiredLiteral == nullptr)
+    return true;
+  if (requiredScanFrom != nullptr && from >= requiredScanFrom &&
+      (requiredFoundAt == nullptr || requiredFoundAt >= from))
+    return requiredFoundAt != nullptr;
+  const auto length = static_cast<size_t>(requiredLiteralLength);
+  requiredScanFrom = from;
+  requiredFoundAt =
+      requiredLiteralFolds
+          ? literal_scan::FindLiteralFolded(
+                from, inputEnd, requiredLiteral, length,
+                literal_scan::RarestFoldedByteIndex(requiredLiteral, length, swappedCase),
+                swappedCase)
+          : literal_scan::FindLiteral(from, inputEnd, requiredLiteral, length,
+                                      literal_scan::RarestByteIndex(requiredLiteral, length));
+  return requiredFoundAt != nullptr;
 }
 
 const char* TRegexEngine::FindLineLiteral(const char* from) const {
@@ -161,6 +199,8 @@ bool TRegexEngine::ExecPos(int offset) {
   const char* s0 = inputBegin + (offset - 1);
   if (mustContain != nullptr && FindMustContain(s0) == nullptr)
     return false;
+  if (extraPrefilters && !RequiredLiteralAhead(s0))
+    return false;
   loopDepth = 0;
   // A search that ended in an error or a match may have left frames; every attempt begins on
   // an empty stack.
@@ -180,28 +220,36 @@ bool TRegexEngine::ExecPos(int offset) {
 bool TRegexEngine::SearchFrom(const char* s0) {
   // A failed attempt leaves every register as it found it (none), so the registers need no
   // clearing between candidate positions.
-  if (anchoredAtStart)
+  if (PlannedStart() == TStartStrategy::Anchored)
     return TryMatchAt(s0);
-  if (extraPrefilters && lineLiteral != nullptr)
+  if (PlansLineLiteralRuns())
     return SearchRunsWithLiteral(s0);
+  if (PlansPivotRuns())
+    return SearchPivotRuns(s0);
   return SearchCandidates(s0, inputEnd);
 }
 
 // Tries the candidate positions from `from` through `last` (at most the end position), leftmost
-// first, skipping those where no match can begin.
+// first, skipping those where no match can begin, as the plan's start strategy says.
 bool TRegexEngine::SearchCandidates(const char* from, const char* last) {
-  if (extraPrefilters && lineStartCharCount > 0)
+  switch (PlannedStart()) {
+  case TStartStrategy::Anchored:
+    return from <= last && TryMatchAt(from);
+  case TStartStrategy::LineStarts:
     return SearchLineStarts(from, last);
-  if (extraPrefilters && !leadingLiteralText.empty())
+  case TStartStrategy::LeadingLiteral:
     return SearchLeadingLiteral(from, last);
-  if (extraPrefilters && alternativeLiteralCount > 0)
+  case TStartStrategy::AlternativeLiterals:
     return SearchAlternativeLiterals(from, last);
-  if (extraPrefilters && leadingClassRunMin > 0)
+  case TStartStrategy::ClassRuns:
     return SearchClassRuns(from, last);
-  if (extraPrefilters && startFilterSet)
+  case TStartStrategy::FilteredStarts:
     return SearchFilteredStarts(from, last);
-  if (firstCharHint != 0 || (extraPrefilters && firstCharCount > 0))
+  case TStartStrategy::FirstChars:
     return SearchFirstChars(from, last);
+  case TStartStrategy::FirstCharSet:
+    break;
+  }
   for (const char* p = from; p <= last; ++p) {
     if (!firstCharSet.Has(static_cast<unsigned char>(*p)))
       continue;

@@ -7,9 +7,14 @@
 //   - the class of the first char of a match and, where the program tells it, of the second, both
 //     tested 16 or 32 places at a time;
 //   - for the line literal (RegexPrefilter.cpp), the chars that a match can take before it, so
-//     that the positions before a char outside them are skipped.
+//     that the positions before a char outside them are skipped;
+//   - the pivot: a node on the top-level chain that always takes a char of a class that none of
+//     the nodes before it can take, such as "=" in «\w+\s*=\s*\w+» or "[!?]" after a run of
+//     "a"; a match then begins in the run of those nodes' chars that ends right before a char of
+//     the class, so only such runs are searched, across line breaks too.
 // Like every prefilter they only skip positions where no match can begin; SetExtraPrefilters
-// (false) turns them off. Entry points: DeriveStartScans, DeriveLinePrefix, the Search* loops.
+// (false) turns them off. Entry points: DeriveStartScans, DeriveLinePrefix, DerivePivot, the
+// Search* loops.
 // Tests: tests/plugins/RegexEngine/RegexPrefilterTest.cpp.
 #include "ByteClassScan.h"
 #include "LiteralScan.h"
@@ -18,6 +23,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 using namespace regex_program;
 
@@ -33,9 +39,11 @@ constexpr unsigned char kCommonFirstChar = 150;
 // The smallest count of a leading repeat for which the run scan beats the first-char filter.
 constexpr int32_t kMinClassRun = 3;
 
+// A pivot class with more chars than this stands almost everywhere in a text.
+constexpr int kMaxPivotChars = 48;
+
 bool IsZeroWidth(uint8_t op) {
-  return op == opComment || op == opEmpty || op == opWordBoundary || op == opNotWordBoundary ||
-         op == opLineStart || op == opInputStart || IsGroupOpen(op) || IsGroupClose(op);
+  return FactsOf(op).consumes == cnMark;
 }
 
 // The first node of a chain that can consume a char: the nodes before it match the empty string
@@ -44,6 +52,16 @@ const char* FirstConsumingNode(const char* node) {
   while (node != nullptr && IsZeroWidth(OpcodeOf(node)))
     node = NextNodeOf(node);
   return node;
+}
+
+// How common (literal_scan::kByteCommonness) the most common char of the set is; NUL, the end,
+// is left out.
+unsigned char MostCommon(const TRegexCharSet& set) {
+  unsigned char most = 0;
+  for (int c = 1; c < 256; ++c)
+    if (set.Has(static_cast<unsigned char>(c)))
+      most = std::max(most, literal_scan::kByteCommonness[c]);
+  return most;
 }
 
 bool IsLiteralNode(const char* node) {
@@ -142,17 +160,17 @@ void TRegexEngine::DeriveLinePrefix(const char* first, const char* literalNode) 
 
 // The chars that can stand second in a match, for every top-level alternative that begins with a
 // literal, a one-char node or a repeat of one; false for any other start. The walk of the first
-// chars (RegexFirstChars.cpp) gives what can follow a first char.
+// chars (RegexFirstChars.cpp) gives what can follow a first char: one walk from all the nodes
+// that can follow one, so the whole costs time linear in the program however many alternatives
+// there are.
 bool TRegexEngine::DeriveSecondChars(TRegexCharSet& second) {
-  const TRegexCharSet savedFirstChars = firstCharSet;
-  const auto addFirstCharsOf = [&](const char* node) {
-    firstCharSet.Clear();
+  std::vector<const char*> followers;
+  bool anyFollows = false; // a first char may end the match: any char can follow it
+  const auto followedBy = [&](const char* node) {
     if (node == nullptr)
-      firstCharSet.AddAll();
+      anyFollows = true;
     else
-      CollectFirstChars(node);
-    AddAllOf(second, firstCharSet);
-    firstCharSet = savedFirstChars;
+      followers.push_back(node);
   };
   for (const char* alternative = compiledProgram.get() + 1; IsAlternative(alternative);
        alternative = NextNodeOf(alternative)) {
@@ -166,7 +184,7 @@ bool TRegexEngine::DeriveSecondChars(TRegexCharSet& second) {
       if (op == opLiteralNoCase)
         second.Add(static_cast<unsigned char>(SwapCase(c)));
     } else if (IsOneCharNode(node)) {
-      addFirstCharsOf(NextNodeOf(node));
+      followedBy(NextNodeOf(node));
     } else if (IsSimpleRepeat(op) && IsOneCharNode(RepeatOperandOf(node))) {
       const TSimpleRepeat repeat = SimpleRepeatOf(node);
       if (repeat.min < 1)
@@ -174,11 +192,15 @@ bool TRegexEngine::DeriveSecondChars(TRegexCharSet& second) {
       if (repeat.max >= 2)
         AddConsumedChars(repeat.operand, second);
       if (repeat.min == 1)
-        addFirstCharsOf(NextNodeOf(node));
+        followedBy(NextNodeOf(node));
     } else {
       return false;
     }
   }
+  if (anyFollows)
+    second.AddAll();
+  else if (!followers.empty())
+    AddAllOf(second, FirstCharsFrom(followers));
   return true;
 }
 
@@ -237,6 +259,8 @@ void TRegexEngine::DeriveStartScans(const char* soleChain) {
     return;
   startFilter.count = 1;
   startFilter.offsets[0] = 0;
+  startFilter.equalDistance = 0;
+  startFilter.equalOrMask = 0;
   TRegexCharSet second;
   if (DeriveSecondChars(second) && MemberCount(second) <= kMaxUsefulSecondChars &&
       byte_class_scan::MakeByteClass(second.bits, startFilter.classes[1])) {
@@ -245,6 +269,98 @@ void TRegexEngine::DeriveStartScans(const char* soleChain) {
   }
   // A single first char alone is found by memchr as fast.
   startFilterSet = startFilter.count == 2 || MemberCount(firstCharSet) > 1;
+}
+
+// The chars that the nodes from `from` up to `to` (not included), in program order, can take,
+// the nodes inside repeats, loops and alternations included; false when one of them takes chars
+// that no set states (a back-reference). Every node of the program that a match passes before it
+// reaches `to` on the top-level chain lies in that range.
+bool TRegexEngine::AddRangeChars(const char* from, const char* to, TRegexCharSet& chars) const {
+  for (const char* node = from; node < to; node += OwnSizeOf(node)) {
+    const TOpcodeFacts& facts = FactsOf(OpcodeOf(node));
+    if (facts.name == nullptr || facts.consumes == cnGroupText)
+      return false;
+    if (facts.consumes == cnOneChar && facts.charTest == ctNone) {
+      for (int c = 1; c < 256; ++c)
+        chars.Add(static_cast<unsigned char>(c));
+    } else if (facts.consumes == cnOneChar || facts.consumes == cnText) {
+      AddConsumedChars(node, chars);
+    }
+  }
+  return true;
+}
+
+// The chars that a chain node takes first when it always takes one; false for any other node.
+bool TRegexEngine::AddPivotChars(const char* node, TRegexCharSet& chars) const {
+  const uint8_t op = OpcodeOf(node);
+  if (FactsOf(op).charTest != ctNone)
+    return AddConsumedChars(node, chars);
+  if (IsLiteralNode(node)) {
+    chars.Add(static_cast<unsigned char>(OperandOf(node)[0]));
+    if (op == opLiteralNoCase)
+      chars.Add(static_cast<unsigned char>(SwapCase(OperandOf(node)[0])));
+    return true;
+  }
+  if (IsSimpleRepeat(op) && SimpleRepeatOf(node).min >= 1 &&
+      FactsOf(OpcodeOf(RepeatOperandOf(node))).charTest != ctNone)
+    return AddConsumedChars(RepeatOperandOf(node), chars);
+  return false;
+}
+
+// The first node on the chain of a sole alternative, after at least one that consumes chars,
+// whose first chars none of the nodes before it can take (AddRangeChars), and whose most common
+// char is rarer than the most common first char of a match: otherwise the start scans find
+// fewer places than the pivot scan would. A match that passes it
+// takes the chars before it from the prefix set, then a pivot char, which is no prefix char: so
+// the pivot char is the first char after the run of prefix chars from the match's start.
+void TRegexEngine::DerivePivot(const char* soleChain) {
+  pivotKnown = false;
+  if (soleChain == nullptr)
+    return;
+  TRegexCharSet prefix;
+  bool consumed = false;
+  const char* swept = soleChain;
+  for (const char* node = soleChain; node != nullptr; node = NextNodeOf(node)) {
+    if (!AddRangeChars(swept, node, prefix))
+      return;
+    swept = node;
+    consumed = consumed || MemberCount(prefix) > 0;
+    TRegexCharSet pivot;
+    if (consumed && AddPivotChars(node, pivot)) {
+      bool disjoint = true;
+      for (size_t b = 0; b < sizeof pivot.bits; ++b)
+        disjoint = disjoint && (pivot.bits[b] & prefix.bits[b]) == 0;
+      if (disjoint && MemberCount(pivot) <= kMaxPivotChars &&
+          MostCommon(pivot) < MostCommon(firstCharSet) &&
+          byte_class_scan::MakeByteClass(pivot.bits, pivotFilter.classes[0])) {
+        pivotFilter.count = 1;
+        pivotFilter.offsets[0] = 0;
+        pivotPrefixSet = prefix;
+        pivotKnown = true;
+        return;
+      }
+    }
+    if (FactsOf(OpcodeOf(node)).consumes == cnNothing && OpcodeOf(node) != opLineEnd)
+      return; // the end of the program, or of the subject: no char follows
+  }
+}
+
+// Candidates lie in the run of prefix chars right before each pivot char (DerivePivot): from the
+// run's start, or from where the last run ended, up to the pivot char itself. Each char is read
+// once by the pivot scan and at most once by the walk back over a run.
+bool TRegexEngine::SearchPivotRuns(const char* s0) {
+  for (const char* p = s0; p <= inputEnd;) {
+    const char* pivot = byte_class_scan::FindFilteredStart(p, inputEnd, pivotFilter);
+    if (pivot == nullptr)
+      return false;
+    const char* runStart = pivot;
+    while (runStart > p && pivotPrefixSet.Has(static_cast<unsigned char>(runStart[-1])))
+      --runStart;
+    if (SearchCandidates(runStart, pivot))
+      return true;
+    p = pivot + 1;
+  }
+  return false;
 }
 
 // Candidates are the places of the leading literal.
@@ -312,9 +428,15 @@ bool TRegexEngine::SearchClassRuns(const char* from, const char* last) {
       });
 }
 
-// Candidates pass the first-char (and second-char) filter; the end position never does.
+// Candidates pass the first-char (and second-char) filter; the end position never does. A
+// filter that compares a char with one further on (a group and its reference) reads that far,
+// and a match there needs twice as many chars: so the last candidates are not scanned.
 bool TRegexEngine::SearchFilteredStarts(const char* from, const char* last) {
-  return SearchFoundStarts(from, std::min(last + 1, inputEnd), [&](const char* p, const char* to) {
+  const auto reserve = static_cast<ptrdiff_t>(2 * startFilter.equalDistance);
+  if (reserve > 0 && inputEnd - from < reserve)
+    return false;
+  const char* end = reserve > 0 ? inputEnd - reserve + 1 : inputEnd;
+  return SearchFoundStarts(from, std::min(last + 1, end), [&](const char* p, const char* to) {
     return byte_class_scan::FindFilteredStart(p, to, startFilter);
   });
 }

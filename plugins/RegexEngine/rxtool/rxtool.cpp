@@ -26,6 +26,7 @@ const char* const kSynopsis =
     "usage:\n"
     "  rxtool [--flags LETTERS] PATTERN [FILE]   print every match in FILE (or standard input)\n"
     "  rxtool --dump [--flags LETTERS] PATTERN   print the compiled program and its search hints\n"
+    "  rxtool --plan [--flags LETTERS] PATTERN   print how a search finds its start positions\n"
     "  rxtool --batch                            answer FLAGS<TAB>PATTERN<TAB>SUBJECT lines\n"
     "  rxtool --help                             print the full help\n";
 
@@ -46,7 +47,7 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-enum class TMode { Search, Dump, Batch, Help };
+enum class TMode { Search, Dump, Plan, Batch, Help };
 
 struct TOptions {
   TMode mode = TMode::Search;
@@ -59,7 +60,8 @@ TOptions ParseCommandLine(int argc, char** argv) {
   bool modeGiven = false;
   auto setMode = [&](TMode mode, const std::string& name) {
     if (modeGiven)
-      throw EUsage("only one of --dump, --batch and --help may be given (got " + name + ")");
+      throw EUsage("only one of --dump, --plan, --batch and --help may be given (got " + name +
+                   ")");
     options.mode = mode;
     modeGiven = true;
   };
@@ -72,6 +74,8 @@ TOptions ParseCommandLine(int argc, char** argv) {
       optionsEnded = true;
     } else if (arg == "--dump") {
       setMode(TMode::Dump, arg);
+    } else if (arg == "--plan") {
+      setMode(TMode::Plan, arg);
     } else if (arg == "--batch") {
       setMode(TMode::Batch, arg);
     } else if (arg == "--help") {
@@ -97,6 +101,10 @@ void CheckArguments(const TOptions& options) {
   case TMode::Dump:
     if (count != 1)
       throw EUsage("--dump expects exactly one PATTERN");
+    break;
+  case TMode::Plan:
+    if (count != 1)
+      throw EUsage("--plan expects exactly one PATTERN");
     break;
   case TMode::Batch:
     if (count != 0 || options.flags)
@@ -252,6 +260,16 @@ int RunDump(const TOptions& options) {
   return kExitMatched;
 }
 
+// --- Plan mode ---
+
+int RunPlan(const TOptions& options) {
+  TRegexEngine engine;
+  ApplyCommandLineFlags(engine, options);
+  engine.SetExpression(options.positional[0]);
+  std::cout << regex_plan::DescribePlan(engine.SearchPlan());
+  return kExitMatched;
+}
+
 // --- Batch mode ---
 
 int HexValue(char c) {
@@ -376,6 +394,8 @@ int Run(const TOptions& options) {
     return kExitMatched;
   case TMode::Dump:
     return RunDump(options);
+  case TMode::Plan:
+    return RunPlan(options);
   case TMode::Batch:
     return RunBatch();
   case TMode::Search:

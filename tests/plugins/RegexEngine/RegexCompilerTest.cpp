@@ -134,14 +134,12 @@ const std::vector<TDumpCase> kDumpCases = {
 18 opLiteral ->25 "c"
 25 opEnd -
 )"},
-    {"-s", "a.*", R"(1 opAlternative ->38
+    // "." without s is one char as well: its repeats are simple repeats
+    {"-s", "a.*", R"(1 opAlternative ->23
 6 opLiteral ->13 "a"
-13 opAlternative ->28
-18 opAnyButSeparator ->23
-23 opJumpBack ->13
-28 opAlternative ->33
-33 opEmpty ->38
-38 opEnd -
+13 opStar ->23
+  18 opAnyButSeparator -
+23 opEnd -
 )"},
     {"", "^$", "1 opAlternative ->16\n6 opInputStart ->11\n11 opInputEnd ->16\n16 opEnd -\n"},
     {"m", "^$", "1 opAlternative ->16\n6 opLineStart ->11\n11 opLineEnd ->16\n16 opEnd -\n"},
@@ -324,13 +322,10 @@ const std::vector<TDumpCase> kDumpCases = {
 44 opEmpty ->49
 49 opEnd -
 )"},
-    {"-s", ".+", R"(1 opAlternative ->31
-6 opAnyButSeparator ->11
-11 opAlternative ->21
-16 opJumpBack ->6
-21 opAlternative ->26
-26 opEmpty ->31
-31 opEnd -
+    {"-s", ".+", R"(1 opAlternative ->16
+6 opPlus ->16
+  11 opAnyButSeparator -
+16 opEnd -
 )"},
     {"", "(a)?", R"(1 opAlternative ->43
 6 opAlternative ->33
@@ -380,11 +375,10 @@ const std::vector<TDumpCase> kDumpCases = {
 50 opLiteral ->57 "x"
 57 opEnd -
 )"},
-    {"-s", ".{2}", R"(1 opAlternative ->33
-6 opLoopEntry ->16
-11 opAnyButSeparator ->16
-16 opLoop ->33 {2,2} body 11
-33 opEnd -
+    {"-s", ".{2}", R"(1 opAlternative ->24
+6 opBraces ->24 {2,2}
+  19 opAnyButSeparator -
+24 opEnd -
 )"},
 };
 

@@ -48,11 +48,18 @@ TEST(RegexMatcher, SimpleRepeatsTryCountsInTheirOrder) {
       // With g off every quantifier is lazy.
       {"-g", "a+", "aaa", {{{1, 1}}, {{2, 1}}, {{3, 1}}}},
       {"-g", "a{1,3}b", "aab", {{{1, 3}}}},
-      // "." with s on takes line breaks; with s off it is a complex operand that stops at them.
+      // "." with s on takes line breaks; with s off it stops at them, a simple repeat still.
       {"", ".*", "a\r\nb", {{{1, 4}}, {{5, 0}}}},
       {"-s", ".*", "a\r\nb", {{{1, 1}}, {{2, 0}}, {{3, 0}}, {{4, 1}}, {{5, 0}}}},
       {"-s", ".", "\r\n", {}},
       {"-s", ".", "a\rb\n", {{{1, 1}}, {{3, 1}}}},
+      {"-s", ".+", "ab\r\ncd", {{{1, 2}}, {{5, 2}}}},
+      {"-s", "(.{2,})x", "ax\r\nabcx", {{{5, 4}, {5, 3}}}},
+      {"-s", "(.{1,2})(.*)c", "abbc\nc", {{{1, 4}, {1, 2}, {3, 1}}}},
+      {"-s", ".*?b", "aab\nb", {{{1, 3}}, {{5, 1}}}},
+      {"-s", "(a.{2,3}?)b", "axxxb\naxb", {{{1, 5}, {1, 4}}}},
+      {"-s", "x.{0,2}$", "x\r\nxa", {{{4, 2}}}},
+      {"m-s", "x.{0,2}$", "x\r\nxa", {{{1, 1}}, {{4, 2}}}},
   });
 }
 

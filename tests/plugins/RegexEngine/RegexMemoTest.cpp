@@ -15,8 +15,10 @@
 
 namespace {
 
-TMatches SearchShape(const TShapeCase& c, int n, int64_t threshold, bool* memoUsed = nullptr) {
+TMatches SearchShape(const TShapeCase& c, int n, int64_t threshold, bool* memoUsed = nullptr,
+                     bool prefilters = true) {
   TRegexEngine engine;
+  engine.SetExtraPrefilters(prefilters);
   ApplyFlags(engine, c.flags);
   if (threshold >= 0)
     engine.SetFailureMemoThreshold(threshold);
@@ -56,6 +58,8 @@ TEST_P(ExplosiveShapeTest, ThirtyAndAHundredThousandCharsFinishWithTheMemo) {
     bool memoUsed = false;
     EXPECT_EQ(SearchShape(c, n, -1, &memoUsed), ExpectedFor(c, n));
     if (n == 100000) {
+      // The prefilters may skip every start of a shape; without them the matcher meets it.
+      EXPECT_EQ(SearchShape(c, n, -1, &memoUsed, false), ExpectedFor(c, n)) << "no prefilters";
       EXPECT_TRUE(memoUsed) << "the search should have been costly enough for the table";
     }
   }

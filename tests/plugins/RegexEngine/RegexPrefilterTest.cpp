@@ -60,20 +60,15 @@ std::string RandomSubject(std::mt19937& random, size_t length) {
 }
 
 TEST(RegexPrefilterTest, ResultsAreTheSameWithAndWithoutPrefilters) {
-  const std::vector<std::string> patterns = {"[A-Z][a-z]+Error\\d*",
-                                             "\\w+@\\w+\\.com",
-                                             "x*Error",
-                                             "(?m)^\\s*#",
-                                             "(?m)^Error$",
-                                             "[a-c]+rro",
-                                             "[a-c]+_[a-c]+\\(",
-                                             "[abc]{1,}?r",
-                                             "o+c",
-                                             "\\w+\\.com",
-                                             "E(rr)+o",
-                                             "o?r+",
-                                             "\\bcom\\b",
-                                             "(a|E)rror"};
+  const std::vector<std::string> patterns = {
+      "[A-Z][a-z]+Error\\d*", "\\w+@\\w+\\.com", "x*Error", "(?m)^\\s*#", "(?m)^Error$",
+      "[a-c]+rro", "[a-c]+_[a-c]+\\(", "[abc]{1,}?r", "o+c", "\\w+\\.com", "E(rr)+o", "o?r+",
+      "\\bcom\\b", "(a|E)rror",
+      // A pivot after chars none of which it takes
+      "\\w+\\s*;\\s*\\w+", "[a-c]+\\s*@\\w", "\\w+\\s+\\(", "(a|b)+[;|]", "[^;]*;",
+      "\\w+(\\s|#)*\\.", "a*b+;", "(?m)\\w+$\\s*#",
+      // A group of fixed width and a reference to it
+      "(\\w)\\1", "(\\w\\w)\\1", "(r.)\\1", "(?#c)(\\s)\\1\\w"};
   std::mt19937 random(20261222);
   for (int round = 0; round < 200; ++round) {
     const std::string subject = RandomSubject(random, 1 + round % 97);
@@ -194,6 +189,13 @@ TEST(RegexPrefilterTest, CaseInsensitiveResultsAreTheSameWithAndWithoutPrefilter
                                              "o?r+",
                                              "\\bcom\\b",
                                              "(a|E)rror",
+                                             "\\w+\\s*;\\s*\\w+",
+                                             "[A-C]+\\s*@",
+                                             "(E|r)+[;|]",
+                                             "x+\\s*COM",
+                                             "(\\w)\\1",
+                                             "(\\w[a-c])\\1",
+                                             "(E.)\\1",
                                              "ERROR|rro|COM",
                                              "(?-i)Er(?i)ror",
                                              "(a|e)\\1",
@@ -267,9 +269,92 @@ TEST(RegexPrefilterTest, ACaseInsensitiveLiteralIsRequiredInEitherCase) {
   EXPECT_FALSE(engine.HoldsRequiredLiteral("aEe"));
 }
 
+// A search from a place after the last occurrence of the required literal ends at once; the place
+// found by one search is kept for the next, so searches from every offset, in rising and in
+// falling order, must each find what they find without the prefilters.
+TEST(RegexPrefilterTest, SearchesFromAnyOffsetAgreeAboutTheRequiredLiteral) {
+  const struct {
+    const char* pattern;
+    bool caseInsensitive;
+    const char* subject;
+  } cases[] = {
+      {"\\w+=\\d", false, "a=1 b=2 cc=x d=4 ee"},
+      {"(x+x+)+y", true, "xxY xxxx xy XXy xxxxxxx"},
+      {"\\d+\\s*ab", true, "1 AB 22aB\r\n3 a 4Ab 55"},
+      {"(\\w)\\1=", false, "aa= bb cc= dd"},
+  };
+  const auto atEveryOffset = [](TRegexEngine& engine, bool falling) {
+    std::vector<int> found(static_cast<size_t>(engine.InputLength()) + 2, -1);
+    for (int i = 0; i <= engine.InputLength(); ++i) {
+      const int offset = falling ? engine.InputLength() + 1 - i : i + 1;
+      if (engine.ExecPos(offset))
+        found[static_cast<size_t>(offset)] = engine.MatchStart(0);
+    }
+    return found;
+  };
+  for (const auto& c : cases) {
+    for (const bool falling : {false, true}) {
+      std::vector<int> results[2];
+      for (const bool prefilters : {false, true}) {
+        TRegexEngine engine;
+        engine.SetExtraPrefilters(prefilters);
+        engine.SetModifierFlag(miI, c.caseInsensitive);
+        engine.SetExpression(c.pattern);
+        engine.SetInputString(c.subject);
+        results[prefilters] = atEveryOffset(engine, falling);
+      }
+      EXPECT_EQ(results[true], results[false]) << c.pattern << (falling ? " falling" : "");
+      EXPECT_NE(std::count(results[true].begin(), results[true].end(), -1),
+                static_cast<ptrdiff_t>(results[true].size()))
+          << c.pattern;
+    }
+  }
+}
+
 // A leading repeat inside groups still lets a failed attempt rule out the rest of its run; not
 // with a back-reference (a later start changes the text that it compares), nor past a loop, an
 // alternation or a bounded repeat.
+// Every group of every match, as start and length pairs (-1 for a group that took no part).
+std::vector<std::vector<std::pair<int, size_t>>>
+FindAllGroups(const std::string& pattern, const std::string& subject, bool prefilters) {
+  TRegexEngine engine;
+  engine.SetExtraPrefilters(prefilters);
+  engine.SetExpression(pattern);
+  engine.SetInputString(subject);
+  std::vector<std::vector<std::pair<int, size_t>>> matches;
+  for (bool found = engine.Exec(); found; found = engine.ExecNext()) {
+    std::vector<std::pair<int, size_t>> groups;
+    for (int n = 0; n < 15; ++n)
+      groups.emplace_back(engine.MatchStart(n), engine.MatchText(n).size());
+    matches.push_back(groups);
+  }
+  return matches;
+}
+
+// The starts inside the run of a failed attempt's leading repeat are skipped, for a repeat that
+// may take nothing too; the matches and every group register stay as they are without the skip.
+TEST(RegexPrefilterTest, LeadingRunSkipsChangeNoMatchNorGroup) {
+  const std::vector<std::string> patterns = {
+      "\\w*=",     "[a-c]*;",   "\\w*?\\s*;", "(\\w+)(\\s*)@", "((\\w*)x)+",
+      "(\\w*)=",   "\\w*(b|c)", "\\S*\\.com", "[a-c]{2,}(r)o", "((r*)o)+\\.",
+      "(?m)\\w*$", "\\w*\\b;",  "a*(\\w*)x",  "(\\w{1,})\\(",
+  };
+  std::mt19937 random(20261226);
+  for (int round = 0; round < 200; ++round) {
+    const std::string subject = round % 2 == 0 ? RandomSubject(random, 1 + round % 97)
+                                               : RandomTokenSubject(random, 1 + round % 29);
+    for (const auto& pattern : patterns)
+      ASSERT_EQ(FindAllGroups(pattern, subject, true), FindAllGroups(pattern, subject, false))
+          << "pattern " << pattern << " subject " << testing::PrintToString(subject);
+  }
+  // The skip engages: a failed attempt at the run's start rules out the rest of the run.
+  TRegexEngine engine;
+  engine.SetExpression("\\w*=");
+  EXPECT_TRUE(engine.SearchPlan().skipsLeadingRun);
+  engine.SetExpression("((\\w*)x)+");
+  EXPECT_FALSE(engine.SearchPlan().skipsLeadingRun) << "a group opens before the repeat";
+}
+
 TEST(RegexPrefilterTest, GroupsAroundALeadingRepeatChangeNoResult) {
   const std::vector<std::string> patterns = {
       "(\\w+)@",        "((\\w+))@\\w+\\.com", "(?#c)(\\w+)\\.com",
@@ -578,6 +663,23 @@ TEST(RegexPrefilterTest, StartScansAgreeWithPlainLoops) {
           expected = p;
       ASSERT_EQ(byte_class_scan::FindFilteredStart(begin + from, to, filter), expected)
           << "round " << round;
+    }
+    // The same filter, and the char at p equal to one a few places on, exactly or in either
+    // case (with bit 0x20 set in both).
+    filter.equalDistance = 1 + round % 3;
+    filter.equalOrMask = round % 2 == 0 ? 0x20 : 0;
+    const size_t equalReach = std::max(reach, filter.equalDistance);
+    if (text.size() - 1 > equalReach + from) {
+      const char* to = end - equalReach;
+      const char* expected = nullptr;
+      for (const char* p = begin + from; p < to && expected == nullptr; ++p)
+        if (HasBit(first, static_cast<unsigned char>(p[filter.offsets[0]])) &&
+            (filter.count == 1 ||
+             HasBit(second, static_cast<unsigned char>(p[filter.offsets[1]]))) &&
+            (p[0] | filter.equalOrMask) == (p[filter.equalDistance] | filter.equalOrMask))
+          expected = p;
+      ASSERT_EQ(byte_class_scan::FindFilteredStart(begin + from, to, filter), expected)
+          << "round " << round << " equal at " << filter.equalDistance;
     }
     // A literal, exact and folded.
     const std::string literal = text.substr(pick(random), 1 + round % 4);

@@ -56,6 +56,15 @@ expect_exit 2 "$rxtool" --batch extra
 expect_exit 2 "$rxtool" --dump '[a'
 expect_exit 0 "$rxtool" --dump '(a|b)*c'
 expect_exit 0 "$rxtool" --help
+expect_exit 2 "$rxtool" --plan '[a'
+expect_exit 2 "$rxtool" --plan a b
+expect_exit 2 "$rxtool" --plan --dump a
+
+# The plan mode lists the plan, one fact a line.
+expected_plan=$'start: leading-literal\nline literal runs: "ab" (either case)\npivot runs: no\nrequired literal: "ab" (either case)
+skips leading run: no\nrepeated first char at: none\nmatches within lines: yes
+max match length: 3'
+[[ $("$rxtool" --plan --flags i 'ab\d') == "$expected_plan" ]] || fail "plan output of ab\\d"
 
 # The search mode reads standard input when no FILE is given.
 [[ $(printf 'xaby' | "$rxtool" '(a)b') == $'match 1 at 2 length 2: "ab"\n  group 1 at 2 length 1: "a"' ]] ||

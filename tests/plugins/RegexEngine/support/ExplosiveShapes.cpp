@@ -37,6 +37,9 @@ const std::vector<TShapeCase>& ShapeCases() {
       // Counted loops, nested ones too
       {"", "(\\w+){30}!", 'a', "-!", NoMatch},
       {"", "(.*a){12}", 'b', "", NoMatch, "aaaaaaaaaaa"},
+      // Each iteration can end at every one of the commas after it
+      {"", "(.*,){11}P", ',', "QP", NoMatch},
+      {"i", "(.*,){11}P", ',', "QP", NoMatch},
       {"", "((a|aa){1,3}){1,4}c", 'a', "-c", NoMatch},
       {"", "((a+){2,3}){2,4}c", 'a', "-c", NoMatch},
       // Repeats that follow one another, and the cost across start positions

@@ -511,15 +511,19 @@ int32_t TReferenceMatcher::RegRepeat(const char* operand, int32_t max) {
     return count;
   }
   if (op != opAnyChar && op != opLiteral && op != opLiteralNoCase && op != opDigit &&
-      op != opNotDigit && op != opAnyOfTiny && op != opNoneOfTiny && op != opAnyOfSet)
+      op != opNotDigit && op != opAnyOfTiny && op != opNoneOfTiny && op != opAnyOfSet &&
+      op != opAnyButSeparator)
     Fail(reExecRegRepeatCalledInappropriately, "RegRepeat operand");
   const int64_t lim = std::min<int64_t>(max, inputEnd - scanPos);
   const char* operandText = OperandOf(operand);
   int32_t count = 0;
-  auto counts = [&](char c) {
+  auto counts = [&](const char* p) {
+    const char c = *p;
     switch (op) {
     case opAnyChar:
       return true;
+    case opAnyButSeparator:
+      return c != '\0' && !PairStartsAt(p) && !lineBreakSet.Has(static_cast<unsigned char>(c));
     case opLiteral:
       return c == operandText[0];
     case opLiteralNoCase:
@@ -536,7 +540,7 @@ int32_t TReferenceMatcher::RegRepeat(const char* operand, int32_t max) {
       return CharSetHas(operandText, c);
     }
   };
-  while (count < lim && counts(scanPos[count]))
+  while (count < lim && counts(scanPos + count))
     ++count;
   scanPos += count;
   return count;

@@ -1,0 +1,164 @@
+// The choice of a search plan's start strategy and its listing. Entry points: ChooseStart,
+// StartStrategyName, DescribePlan (RegexPlan.h); TRegexEngine::SearchPlan and ChoosePlan put a
+// program's facts together. Tests: tests/plugins/RegexEngine/RegexPlanTest.cpp.
+#include "RegexPlan.h"
+#include "RegexEngine.h"
+
+namespace regex_plan {
+
+TStartStrategy ChooseStart(const TStartFacts& facts, bool extraPrefilters) {
+  using enum TStartStrategy;
+  if (facts.anchoredAtStart)
+    return Anchored;
+  if (!extraPrefilters)
+    return facts.firstCharHint ? FirstChars : FirstCharSet;
+  // The scans that find fewer candidates come first: a line start is rarer than any char, a
+  // literal of two chars or more rarer than its first char, and a run of a class rarer than one
+  // char of it.
+  if (facts.lineStarts)
+    return LineStarts;
+  if (facts.leadingLiteral)
+    return LeadingLiteral;
+  if (facts.alternativeLiterals)
+    return AlternativeLiterals;
+  if (facts.classRuns)
+    return ClassRuns;
+  if (facts.filteredStarts)
+    return FilteredStarts;
+  if (facts.firstCharHint || facts.fewFirstChars)
+    return FirstChars;
+  return FirstCharSet;
+}
+
+const char* StartStrategyName(TStartStrategy start) {
+  switch (start) {
+  case TStartStrategy::Anchored:
+    return "anchored";
+  case TStartStrategy::LineStarts:
+    return "line-starts";
+  case TStartStrategy::LeadingLiteral:
+    return "leading-literal";
+  case TStartStrategy::AlternativeLiterals:
+    return "alternative-literals";
+  case TStartStrategy::ClassRuns:
+    return "class-runs";
+  case TStartStrategy::FilteredStarts:
+    return "filtered-starts";
+  case TStartStrategy::FirstChars:
+    return "first-chars";
+  case TStartStrategy::FirstCharSet:
+    return "first-char-set";
+  }
+  return "?";
+}
+
+namespace {
+
+std::string Quoted(const std::string& text, bool folds) {
+  if (text.empty())
+    return "none";
+  std::string quoted = "\"";
+  for (const char c : text) {
+    const auto u = static_cast<unsigned char>(c);
+    if (c == '"' || c == '\\') {
+      quoted += '\\';
+      quoted += c;
+    } else if (u < 0x20 || u >= 0x7F) {
+      static const char kHex[] = "0123456789ABCDEF";
+      quoted += "\\x";
+      quoted += kHex[u >> 4];
+      quoted += kHex[u & 15];
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "\"" + (folds ? " (either case)" : "");
+}
+
+const char* YesNo(bool on) {
+  return on ? "yes" : "no";
+}
+
+} // namespace
+
+std::string DescribePlan(const TSearchPlan& plan) {
+  std::string text;
+  text += std::string("start: ") + StartStrategyName(plan.start) + "\n";
+  text += "line literal runs: " +
+          (plan.lineLiteralRuns ? Quoted(plan.lineLiteral, plan.lineLiteralFolds) : "none") + "\n";
+  text += std::string("pivot runs: ") + YesNo(plan.pivotRuns) + "\n";
+  text += "required literal: " + Quoted(plan.requiredLiteral, plan.requiredLiteralFolds) + "\n";
+  text += std::string("skips leading run: ") + YesNo(plan.skipsLeadingRun) + "\n";
+  text += "repeated first char at: " +
+          (plan.backRefDistance == 0 ? std::string("none") : std::to_string(plan.backRefDistance)) +
+          "\n";
+  text += std::string("matches within lines: ") + YesNo(plan.matchesWithinLines) + "\n";
+  text +=
+      "max match length: " +
+      (plan.maxMatchLength < 0 ? std::string("unbounded") : std::to_string(plan.maxMatchLength)) +
+      "\n";
+  return text;
+}
+
+} // namespace regex_plan
+
+using regex_plan::TStartStrategy;
+
+// Called once per compile, after every analysis of the program has run.
+void TRegexEngine::ChoosePlan() {
+  regex_plan::TStartFacts facts;
+  facts.anchoredAtStart = anchoredAtStart;
+  facts.lineStarts = lineStartCharCount > 0;
+  facts.leadingLiteral = !leadingLiteralText.empty();
+  facts.alternativeLiterals = alternativeLiteralCount > 0;
+  facts.classRuns = leadingClassRunMin > 0;
+  facts.filteredStarts = startFilterSet;
+  facts.firstCharHint = firstCharHint != 0;
+  facts.fewFirstChars = firstCharCount > 0;
+  facts.lineLiteral = lineLiteral != nullptr;
+  startWithPrefilters = regex_plan::ChooseStart(facts, true);
+  startWithoutPrefilters = regex_plan::ChooseStart(facts, false);
+}
+
+TStartStrategy TRegexEngine::PlannedStart() const {
+  return extraPrefilters ? startWithPrefilters : startWithoutPrefilters;
+}
+
+bool TRegexEngine::PlansLineLiteralRuns() const {
+  return extraPrefilters && !anchoredAtStart && lineLiteral != nullptr;
+}
+
+// The runs before a pivot char, when neither the line literal nor a scan for literals or line
+// starts already limits the candidates to fewer places.
+bool TRegexEngine::PlansPivotRuns() const {
+  const TStartStrategy start = PlannedStart();
+  return extraPrefilters && pivotKnown && !PlansLineLiteralRuns() &&
+         start != TStartStrategy::Anchored && start != TStartStrategy::LineStarts &&
+         start != TStartStrategy::LeadingLiteral && start != TStartStrategy::AlternativeLiterals;
+}
+
+regex_plan::TSearchPlan TRegexEngine::SearchPlan() {
+  if (!EnsureProgram())
+    return {};
+  return CompiledSearchPlan();
+}
+
+regex_plan::TSearchPlan TRegexEngine::CompiledSearchPlan() const {
+  regex_plan::TSearchPlan plan;
+  if (!compiledProgram)
+    return plan;
+  plan.start = PlannedStart();
+  plan.lineLiteralRuns = PlansLineLiteralRuns();
+  if (plan.lineLiteralRuns) {
+    plan.lineLiteral = lineLiteralText;
+    plan.lineLiteralFolds = lineLiteralFolds;
+  }
+  plan.pivotRuns = PlansPivotRuns();
+  plan.requiredLiteral = RequiredLiteral();
+  plan.requiredLiteralFolds = RequiredLiteralFoldsCase();
+  plan.skipsLeadingRun = extraPrefilters && leadingRunOperand != nullptr;
+  plan.backRefDistance = extraPrefilters ? backRefDistance : 0;
+  plan.matchesWithinLines = matchesWithinLines;
+  plan.maxMatchLength = maxMatchLength;
+  return plan;
+}

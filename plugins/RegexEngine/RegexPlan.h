@@ -1,0 +1,71 @@
+// The search plan of a compiled program: how the search driver finds the positions where an
+// attempt can begin, and what every match is known to hold, which a caller may use to skip a
+// subject or to cut it into pieces. ChoosePlan picks it from the facts that the analyses of the
+// program found; TRegexEngine::SearchPlan gives the plan of its program, DescribePlan a listing
+// (rxtool --plan). Tests: tests/plugins/RegexEngine/RegexPlanTest.cpp.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace regex_plan {
+
+// Where the attempts of a search begin, the first strategy that applies in this order.
+enum class TStartStrategy : uint8_t {
+  Anchored,            // only at the search's first position: the pattern begins with "\A"
+  LineStarts,          // at line starts: the pattern begins with a multi-line "^"
+  LeadingLiteral,      // where the literal that every match begins with stands
+  AlternativeLiterals, // where one of the literals that the top-level alternatives begin with
+  ClassRuns,           // where a run of the leading repeat's class, as long as its min, begins
+  FilteredStarts,      // where the first char (and the second) pass a vectorised class test
+  FirstChars,          // at the places of the one to three chars a match can begin with
+  FirstCharSet,        // at each position whose char is in the first-character set
+};
+
+// What the analyses of a program found, as far as the choice of a strategy needs it.
+struct TStartFacts {
+  bool anchoredAtStart = false;
+  bool lineStarts = false;
+  bool leadingLiteral = false;
+  bool alternativeLiterals = false;
+  bool classRuns = false;
+  bool filteredStarts = false;
+  bool firstCharHint = false; // a compile hint: used with the prefilters off as well
+  bool fewFirstChars = false;
+  bool lineLiteral = false;
+};
+
+struct TSearchPlan {
+  TStartStrategy start = TStartStrategy::FirstCharSet;
+  // The candidates are tried only in the stretch of each line before an occurrence of the line
+  // literal: no match crosses a line break, and every match holds the literal.
+  bool lineLiteralRuns = false;
+  std::string lineLiteral;
+  bool lineLiteralFolds = false;
+  // The candidates are tried only in the run of chars before each char of the pivot class: a
+  // node that every match passes and that takes a char none of the nodes before it take.
+  bool pivotRuns = false;
+  // A literal that every match holds, compared through SwapCase when it folds: a subject without
+  // it has no match. Empty: none known.
+  std::string requiredLiteral;
+  bool requiredLiteralFolds = false;
+  // After a failed attempt inside a run of the leading repeat's class, the rest of the run is
+  // skipped.
+  bool skipsLeadingRun = false;
+  // A candidate whose char does not stand again this many chars on is not tried: the pattern
+  // begins with a group of that many chars and a back-reference to it. 0: no such check.
+  int32_t backRefDistance = 0;
+  bool matchesWithinLines = false; // TRegexEngine::MatchesLieWithinLines
+  int32_t maxMatchLength = -1;     // TRegexEngine::MaxMatchLength; -1: no bound
+};
+
+// The start strategy for the facts; without the extra prefilters only the compile hints
+// (anchoring, the first char of a leading literal, the first-character set) are used.
+TStartStrategy ChooseStart(const TStartFacts& facts, bool extraPrefilters);
+
+const char* StartStrategyName(TStartStrategy start);
+
+// The plan as lines of "name: value".
+std::string DescribePlan(const TSearchPlan& plan);
+
+} // namespace regex_plan

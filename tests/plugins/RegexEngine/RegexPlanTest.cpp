@@ -1,0 +1,236 @@
+// The search plan that the engine chooses for a pattern: its start strategy, with the extra
+// prefilters on and off, the line literal, the required literal, the leading-run skip, whether
+// matches lie within lines and the match-length bound. A prefilter that stops engaging changes a
+// row here, which comparisons of results with the prefilters on and off cannot show.
+// Covers plugins/RegexEngine/RegexPlan.cpp (and the analyses whose facts it reads) and the
+// first-char walk from several starts (RegexFirstChars.cpp).
+#include "RegexPlan.h"
+#include "RegexEngine.h"
+#include "RegexProgram.h"
+#include "support/RandomPatterns.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using regex_plan::TStartStrategy;
+using enum TStartStrategy;
+
+struct TPlanCase {
+  const char* pattern;
+  TStartStrategy start;        // with the extra prefilters
+  TStartStrategy plainStart;   // without them, case-sensitive
+  const char* lineLiteral;     // "" when the candidates are not limited to lines with one
+  bool pivotRuns;              // the candidates are limited to the runs before a pivot char
+  const char* requiredLiteral; // "" when none
+  bool skipsLeadingRun;
+  bool withinLines;
+  int32_t maxMatchLength;
+};
+
+constexpr int32_t kNoBound = -1;
+
+std::string Name(TStartStrategy start) {
+  return regex_plan::StartStrategyName(start);
+}
+
+// The same rows hold in both case modes (a literal then folds case), but for the literals.
+const TPlanCase kPlanCases[] = {
+    {R"(\Aab)", Anchored, Anchored, "", false, "ab", false, true, 2},
+    {R"((?m)^abc)", LineStarts, FirstCharSet, "abc", false, "abc", false, true, 3},
+    {R"((?m-s)^.{100,}$)", LineStarts, FirstCharSet, "", false, "", false, false, kNoBound},
+    {R"(struct\s+\w+)", LeadingLiteral, FirstChars, "", false, "struct", false, false, kNoBound},
+    {R"(foo|bar|baz)", FilteredStarts, FirstCharSet, "", false, "", false, true, 3},
+    {R"([0-9a-f]{16})", ClassRuns, FirstCharSet, "", false, "", false, true, 16},
+    {R"(\w+\s*=\s*\w+)", FilteredStarts, FirstCharSet, "", true, "=", true, false, kNoBound},
+    {R"(\w+[ \t]*=[ \t]*\w+)", FilteredStarts, FirstCharSet, "=", false, "=", true, true, kNoBound},
+    {R"([xyz]\d)", FilteredStarts, FirstCharSet, "", true, "", false, true, 2},
+    {R"(\d+)", FilteredStarts, FirstCharSet, "", false, "", true, true, kNoBound},
+    {R"(.*a)", FirstCharSet, FirstCharSet, "", false, "a", true, false, kNoBound},
+    {R"((\w)\1)", FilteredStarts, FirstCharSet, "", false, "", false, true, kNoBound},
+    {R"((?m)[ \t]+$)", FilteredStarts, FirstCharSet, "", false, "", true, true, kNoBound},
+    {R"(\b(int|long|short)\s+\w+)", FilteredStarts, FirstCharSet, "", false, "", false, false,
+     kNoBound},
+    {R"(a{2,5}b)", FilteredStarts, FirstCharSet, "b", false, "b", false, true, 6},
+    {R"((a|b)*c)", FilteredStarts, FirstCharSet, "c", false, "c", false, true, kNoBound},
+    {R"(x|)", FirstCharSet, FirstCharSet, "", false, "", false, false, 1},
+    {R"(/\*.*?\*/)", FilteredStarts, FirstChars, "", true, "/", false, false, kNoBound},
+    {R"([^;]*;)", FirstCharSet, FirstCharSet, "", true, ";", true, false, kNoBound},
+};
+
+TEST(RegexPlanTest, EachPatternGetsItsPlanInBothCaseModes) {
+  for (const bool foldCase : {false, true}) {
+    for (const TPlanCase& c : kPlanCases) {
+      const std::string where = std::string(c.pattern) + (foldCase ? " (i)" : "");
+      TRegexEngine engine;
+      engine.SetModifierFlag(miI, foldCase);
+      engine.SetExpression(c.pattern);
+      const regex_plan::TSearchPlan plan = engine.SearchPlan();
+      EXPECT_EQ(Name(plan.start), Name(c.start)) << where;
+      EXPECT_EQ(plan.lineLiteralRuns, *c.lineLiteral != '\0') << where;
+      EXPECT_EQ(plan.lineLiteral, c.lineLiteral) << where;
+      EXPECT_EQ(plan.lineLiteralFolds, foldCase && plan.lineLiteralRuns) << where;
+      EXPECT_EQ(plan.pivotRuns, c.pivotRuns) << where;
+      EXPECT_EQ(plan.requiredLiteral, c.requiredLiteral) << where;
+      EXPECT_EQ(plan.requiredLiteralFolds, foldCase && *c.requiredLiteral != '\0') << where;
+      EXPECT_EQ(plan.skipsLeadingRun, c.skipsLeadingRun) << where;
+      EXPECT_EQ(plan.matchesWithinLines, c.withinLines) << where;
+      EXPECT_EQ(plan.maxMatchLength, c.maxMatchLength) << where;
+
+      engine.SetExtraPrefilters(false);
+      const regex_plan::TSearchPlan plain = engine.SearchPlan();
+      // Without the prefilters only the first char of a leading literal compared exactly is
+      // scanned for: a literal that folds case gives no such hint.
+      const TStartStrategy plainStart =
+          foldCase && c.plainStart == FirstChars ? FirstCharSet : c.plainStart;
+      EXPECT_EQ(Name(plain.start), Name(plainStart)) << where;
+      EXPECT_FALSE(plain.lineLiteralRuns) << where;
+      EXPECT_FALSE(plain.pivotRuns) << where;
+      EXPECT_FALSE(plain.skipsLeadingRun) << where;
+      EXPECT_EQ(plain.requiredLiteral, plan.requiredLiteral) << where;
+    }
+  }
+}
+
+// A pattern that begins with a group of fixed width and a reference to it tries only the starts
+// whose char stands again that far on.
+TEST(RegexPlanTest, AGroupOfFixedWidthAndItsReferenceCheckTheCharThatFar) {
+  const struct {
+    const char* pattern;
+    int32_t distance;
+  } cases[] = {
+      {R"((\w)\1)", 1},     {R"((\w\w)\1)", 2}, {R"((ab\d)\1x)", 3},
+      {R"((?#c)(.)\1)", 1}, {R"((\w+)\1)", 0},  {R"((a|b)\1)", 0},
+      {R"((\w)x\1)", 0},    {R"(()\1)", 0},     {R"((a)(b)\1)", 0},
+  };
+  for (const auto& c : cases) {
+    TRegexEngine engine;
+    engine.SetExpression(c.pattern);
+    EXPECT_EQ(engine.SearchPlan().backRefDistance, c.distance) << c.pattern;
+    engine.SetExtraPrefilters(false);
+    EXPECT_EQ(engine.SearchPlan().backRefDistance, 0) << c.pattern;
+  }
+}
+
+// The strategies come in a fixed order: the first whose facts hold is taken, so a scan that
+// finds fewer candidates wins over one that finds more.
+TEST(RegexPlanTest, TheFirstStrategyWhoseFactsHoldIsChosen) {
+  regex_plan::TStartFacts all;
+  all.lineStarts = all.leadingLiteral = all.alternativeLiterals = all.classRuns =
+      all.filteredStarts = all.firstCharHint = all.fewFirstChars = true;
+  const TStartStrategy order[] = {LineStarts, LeadingLiteral, AlternativeLiterals,
+                                  ClassRuns,  FilteredStarts, FirstChars};
+  regex_plan::TStartFacts facts = all;
+  for (const TStartStrategy expected : order) {
+    EXPECT_EQ(regex_plan::ChooseStart(facts, true), expected);
+    EXPECT_EQ(regex_plan::ChooseStart(facts, false), FirstChars);
+    switch (expected) {
+    case LineStarts:
+      facts.lineStarts = false;
+      break;
+    case LeadingLiteral:
+      facts.leadingLiteral = false;
+      break;
+    case AlternativeLiterals:
+      facts.alternativeLiterals = false;
+      break;
+    case ClassRuns:
+      facts.classRuns = false;
+      break;
+    case FilteredStarts:
+      facts.filteredStarts = false;
+      break;
+    default:
+      break;
+    }
+  }
+  facts.firstCharHint = false;
+  EXPECT_EQ(regex_plan::ChooseStart(facts, true), FirstChars); // the few first chars
+  EXPECT_EQ(regex_plan::ChooseStart(facts, false), FirstCharSet);
+  facts.fewFirstChars = false;
+  EXPECT_EQ(regex_plan::ChooseStart(facts, true), FirstCharSet);
+  all.anchoredAtStart = true;
+  EXPECT_EQ(regex_plan::ChooseStart(all, true), Anchored);
+  EXPECT_EQ(regex_plan::ChooseStart(all, false), Anchored);
+}
+
+// The plan of the program compiled last is read without compiling: empty before the first
+// search, then the search's own.
+TEST(RegexPlanTest, TheCompiledPlanIsReadWithoutCompiling) {
+  TRegexEngine engine;
+  engine.SetExpression(R"(\w+=\d)");
+  EXPECT_EQ(engine.CompiledSearchPlan().requiredLiteral, "");
+  EXPECT_TRUE(engine.CompiledProgram().empty());
+  engine.SetInputString("a=1");
+  ASSERT_TRUE(engine.Exec());
+  EXPECT_EQ(engine.CompiledSearchPlan().requiredLiteral, "=");
+  EXPECT_EQ(regex_plan::DescribePlan(engine.CompiledSearchPlan()),
+            regex_plan::DescribePlan(engine.SearchPlan()));
+  engine.SetExpression("(b");
+  EXPECT_EQ(engine.CompiledSearchPlan().requiredLiteral, "") << "a new pattern drops the plan";
+}
+
+TEST(RegexPlanTest, APatternThatDoesNotCompileRaisesItsError) {
+  TRegexEngine engine;
+  engine.SetExpression("(a");
+  EXPECT_THROW(engine.SearchPlan(), ERegexEngine);
+}
+
+// The walk of the first chars from several start nodes at once, which shares one visited mark
+// per node among them, finds what the walks from each start find together: a node that one
+// start's walk reached first still adds its chars for the other's.
+TEST(RegexPlanTest, TheFirstCharsOfSeveralStartsAreTheUnionOfEach) {
+  TRegexCharSet lineBreaks;
+  lineBreaks.Add('\r');
+  lineBreaks.Add('\n');
+  char swapped[256];
+  for (int c = 0; c < 256; ++c)
+    swapped[c] = TRegexEngine::DefaultSwapCase(nullptr, static_cast<char>(c));
+  const TFirstCharSettings settings{lineBreaks, true, '\r', swapped};
+  std::mt19937 random(1717);
+  TPatternGenerator generator(random);
+  int compared = 0;
+  for (int i = 0; i < 3000; ++i) {
+    const std::string pattern = generator.Pattern();
+    TRegexEngine engine;
+    uint32_t flags = engine.ModifierFlags();
+    ASSERT_TRUE(TRegexEngine::ParseModifierLetters(RandomFlags(random), flags));
+    engine.SetModifierFlags(flags);
+    engine.SetExpression(pattern);
+    try {
+      engine.SearchPlan();
+    } catch (const ERegexEngine&) {
+      continue;
+    }
+    const std::string_view program = engine.CompiledProgram();
+    // Every chain of a top-level alternative, and the node after each of its first nodes.
+    std::vector<const char*> starts;
+    for (const char* a = program.data() + 1; regex_program::IsAlternative(a);
+         a = regex_program::NextNodeOf(a)) {
+      const char* chain = regex_program::OperandOf(a);
+      starts.push_back(chain);
+      if (const char* second = regex_program::NextNodeOf(chain))
+        starts.push_back(second);
+    }
+    TRegexCharSet each;
+    for (const char* start : starts) {
+      const char* const one[] = {start};
+      const TRegexCharSet chars = FirstCharsOf(program, one, settings).value();
+      for (size_t b = 0; b < sizeof each.bits; ++b)
+        each.bits[b] |= chars.bits[b];
+    }
+    const TRegexCharSet together = FirstCharsOf(program, starts, settings).value();
+    for (int c = 0; c < 256; ++c)
+      ASSERT_EQ(together.Has(static_cast<unsigned char>(c)),
+                each.Has(static_cast<unsigned char>(c)))
+          << pattern << " char " << c;
+    ++compared;
+  }
+  EXPECT_GT(compared, 1000);
+}
+
+} // namespace
