@@ -92,7 +92,8 @@ private:
   intptr_t handle; // a file descriptor on POSIX, a HANDLE on Windows
   mutable size_t sizeHint = 0;
   mutable bool sizeKnown = false;
-  // On Windows every read names its place, so that reading at a place needs no seek to put the
-  // file pointer back: this is where Read goes on from.
+  // On Windows: where Read goes on from, and whether a read at a place has moved the file
+  // pointer away from it since.
   uint64_t readPlace = 0;
+  bool pointerMoved = false;
 };

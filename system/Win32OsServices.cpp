@@ -1,7 +1,7 @@
 // The operating-system services on Windows: FindFirstFileA/FindNextFileA with the system's own
-// wildcard rules, GetFileAttributesA, reads at a place through a handle that shares reading and
-// writing, and buffers of plain memory, the last one freed kept for the next. Entry points:
-// FindMatchingEntries, TSharedFileReader, AllocateByteBuffer. Tests:
+// wildcard rules, GetFileAttributesA, reads in order and at places through a handle that shares
+// reading and writing, and buffers of plain memory, the last one freed kept for the next. Entry
+// points: FindMatchingEntries, TSharedFileReader, AllocateByteBuffer. Tests:
 // tests/system/OsServicesTest.cpp
 #include "system/OsServices.h"
 
@@ -86,30 +86,37 @@ size_t TSharedFileReader::SizeHint() const {
 
 namespace {
 
-// Reads up to `capacity` bytes at `place`. ReadFile takes a 32-bit count; a shorter read is a
-// valid answer to a larger request. A read at or past the end of a synchronous handle's file
-// fails with ERROR_HANDLE_EOF, which is the end of the file and no error.
-std::optional<size_t> ReadFileAt(HANDLE file, uint64_t place, char* into, size_t capacity) {
+// Reads up to `capacity` bytes where the file pointer stands. ReadFile takes a 32-bit count; a
+// shorter read is a valid answer to a larger request, and a read at the end gives 0 bytes. No
+// OVERLAPPED place is given: under Wine, each read that names one costs a round trip to Wine's
+// server (to post its completion), which a plain read of a synchronous handle does not.
+std::optional<size_t> ReadFileHere(HANDLE file, char* into, size_t capacity) {
   const DWORD request = static_cast<DWORD>(std::min<size_t>(capacity, 1u << 30));
-  OVERLAPPED at{};
-  at.Offset = static_cast<DWORD>(place);
-  at.OffsetHigh = static_cast<DWORD>(place >> 32);
   DWORD got = 0;
-  if (ReadFile(file, into, request, &got, &at)) {
-    return got;
+  if (!ReadFile(file, into, request, &got, nullptr)) {
+    return std::nullopt;
   }
-  if (GetLastError() == ERROR_HANDLE_EOF) {
-    return 0;
-  }
-  return std::nullopt;
+  return got;
+}
+
+bool MoveFilePointer(HANDLE file, uint64_t place) {
+  LARGE_INTEGER to{};
+  to.QuadPart = static_cast<LONGLONG>(place);
+  return SetFilePointerEx(file, to, nullptr, FILE_BEGIN) != 0;
 }
 
 } // namespace
 
-// Every read names its place: the file pointer that a read at a place would move is never used,
-// so nothing has to be put back.
+// Read goes on from readPlace. A read at a place moves the file pointer there, and the next Read
+// puts it back: the reads in order of a file without hits cost no seek at all.
 size_t TSharedFileReader::Read(char* into, size_t capacity) {
-  const std::optional<size_t> got = ReadFileAt(AsHandle(handle), readPlace, into, capacity);
+  if (pointerMoved) {
+    if (!MoveFilePointer(AsHandle(handle), readPlace)) {
+      throw EReadError(fileName);
+    }
+    pointerMoved = false;
+  }
+  const std::optional<size_t> got = ReadFileHere(AsHandle(handle), into, capacity);
   if (!got) {
     throw EReadError(fileName);
   }
@@ -118,8 +125,10 @@ size_t TSharedFileReader::Read(char* into, size_t capacity) {
 }
 
 size_t TSharedFileReader::ReadAt(size_t offset, char* into, size_t capacity) {
-  const std::optional<size_t> got =
-      ReadFileAt(AsHandle(handle), static_cast<uint64_t>(offset), into, capacity);
+  pointerMoved = true;
+  const std::optional<size_t> got = MoveFilePointer(AsHandle(handle), static_cast<uint64_t>(offset))
+                                        ? ReadFileHere(AsHandle(handle), into, capacity)
+                                        : std::nullopt;
   if (!got) {
     throw EReadError(fileName);
   }

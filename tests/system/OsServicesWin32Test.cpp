@@ -100,8 +100,8 @@ TEST(ByteBufferWin32, ASpareTooSmallForTheRequestIsNotGiven) {
   EXPECT_EQ(larger[size - 1], 'x');
 }
 
-// Every read names its place, so reads in order and reads at places interleave without either
-// moving the other, up to and past the end of the file.
+// A read at a place moves the file pointer, and the next read in order puts it back: the two
+// interleave without either disturbing the other, up to and past the end of the file.
 TEST_F(OsServicesWin32Test, ReadsInOrderGoOnAfterReadsAtPlaces) {
   TSharedFileReader file(folder.Write("digits", "0123456789"));
   char bytes[8];
