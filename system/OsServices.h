@@ -77,8 +77,10 @@ public:
   TSharedFileReader(const TSharedFileReader&) = delete;
   TSharedFileReader& operator=(const TSharedFileReader&) = delete;
 
-  // The size the file reports now (0 when it reports none); a hint only, since it may change.
-  size_t SizeHint() const { return sizeHint; }
+  // The size the file reports (0 when it reports none); a hint only, since it may change. On
+  // Windows it is asked for on the first call, so that a file read to its end in pieces costs no
+  // query of its size.
+  size_t SizeHint() const;
   // Reads up to `capacity` bytes into `into`; 0 at the end of the file.
   size_t Read(char* into, size_t capacity);
   // Reads up to `capacity` bytes from place `offset` of the file, without moving the place that
@@ -88,5 +90,10 @@ public:
 private:
   std::string fileName;
   intptr_t handle; // a file descriptor on POSIX, a HANDLE on Windows
-  size_t sizeHint = 0;
+  mutable size_t sizeHint = 0;
+  mutable bool sizeKnown = false;
+  // On Windows: where Read goes on from, and whether a read at a place has moved the file
+  // pointer away from it since.
+  uint64_t readPlace = 0;
+  bool pointerMoved = false;
 };

@@ -85,6 +85,11 @@ TSharedFileReader::TSharedFileReader(const std::string& fileName)
   sizeHint = static_cast<size_t>(info.st_size > 0 ? info.st_size : 0);
 }
 
+// fstat, needed anyway to refuse what is not a regular file, has told the size.
+size_t TSharedFileReader::SizeHint() const {
+  return sizeHint;
+}
+
 TSharedFileReader::~TSharedFileReader() {
   close(handle);
 }

@@ -1,14 +1,19 @@
 // The operating-system services on Windows: FindFirstFileA/FindNextFileA with the system's own
-// wildcard rules, GetFileAttributesA, and reads through a handle that shares reading and
-// writing, and buffers of plain memory. Entry points: FindMatchingEntries, TSharedFileReader,
-// AllocateByteBuffer.
-// Tests: tests/system/OsServicesTest.cpp
+// wildcard rules, GetFileAttributesA, reads in order and at places through a handle that shares
+// reading and writing, and buffers of plain memory, the last one freed kept for the next. Entry
+// points: FindMatchingEntries, TSharedFileReader, AllocateByteBuffer. Tests:
+// tests/system/OsServicesTest.cpp
 #include "system/OsServices.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <limits>
 #include <new>
+#include <optional>
 #include <windows.h>
 
 namespace {
@@ -47,8 +52,10 @@ bool FileExists(const std::string& name) {
 }
 
 // Others may go on reading and writing the file while it is read. A folder does not open
-// without backup semantics, and a device or pipe (CON, a named pipe) is no file: reading it
-// could wait for good, so it fails to open as well.
+// without backup semantics, and a device or pipe (CON, a named pipe, a listed name such as
+// "nul.txt" that Windows takes as a device) is no file: reading it could wait for good, so it
+// fails to open as well. The size is not asked for here: the plain search reads a file to its
+// end without it.
 TSharedFileReader::TSharedFileReader(const std::string& fileName)
     : fileName(fileName), handle(reinterpret_cast<intptr_t>(CreateFileA(
                               fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -56,58 +63,160 @@ TSharedFileReader::TSharedFileReader(const std::string& fileName)
   if (AsHandle(handle) == INVALID_HANDLE_VALUE) {
     throw EFOpenError(fileName);
   }
-  LARGE_INTEGER size{};
-  if (GetFileType(AsHandle(handle)) != FILE_TYPE_DISK || !GetFileSizeEx(AsHandle(handle), &size)) {
+  if (GetFileType(AsHandle(handle)) != FILE_TYPE_DISK) {
     CloseHandle(AsHandle(handle));
     throw EFOpenError(fileName);
   }
-  sizeHint = static_cast<size_t>(std::max<LONGLONG>(size.QuadPart, 0));
 }
 
 TSharedFileReader::~TSharedFileReader() {
   CloseHandle(AsHandle(handle));
 }
 
-size_t TSharedFileReader::Read(char* into, size_t capacity) {
-  // ReadFile takes a 32-bit count; a shorter read is a valid answer to a larger request.
+size_t TSharedFileReader::SizeHint() const {
+  if (!sizeKnown) {
+    LARGE_INTEGER size{};
+    sizeHint = GetFileSizeEx(AsHandle(handle), &size)
+                   ? static_cast<size_t>(std::max<LONGLONG>(size.QuadPart, 0))
+                   : 0;
+    sizeKnown = true;
+  }
+  return sizeHint;
+}
+
+namespace {
+
+// Reads up to `capacity` bytes where the file pointer stands. ReadFile takes a 32-bit count; a
+// shorter read is a valid answer to a larger request, and a read at the end gives 0 bytes. No
+// OVERLAPPED place is given: under Wine, each read that names one costs a round trip to Wine's
+// server (to post its completion), which a plain read of a synchronous handle does not.
+std::optional<size_t> ReadFileHere(HANDLE file, char* into, size_t capacity) {
   const DWORD request = static_cast<DWORD>(std::min<size_t>(capacity, 1u << 30));
   DWORD got = 0;
-  if (!ReadFile(AsHandle(handle), into, request, &got, nullptr)) {
-    throw EReadError(fileName);
+  if (!ReadFile(file, into, request, &got, nullptr)) {
+    return std::nullopt;
   }
   return got;
 }
 
-// A read at a place moves the file pointer of a synchronous handle, so the pointer that Read goes
-// on from is put back afterwards.
-size_t TSharedFileReader::ReadAt(size_t offset, char* into, size_t capacity) {
-  LARGE_INTEGER readFrom{};
-  if (!SetFilePointerEx(AsHandle(handle), LARGE_INTEGER{}, &readFrom, FILE_CURRENT)) {
-    throw EReadError(fileName);
-  }
-  const DWORD request = static_cast<DWORD>(std::min<size_t>(capacity, 1u << 30));
-  const auto place = static_cast<uint64_t>(offset);
-  OVERLAPPED at{};
-  at.Offset = static_cast<DWORD>(place);
-  at.OffsetHigh = static_cast<DWORD>(place >> 32);
-  DWORD got = 0;
-  const bool read = ReadFile(AsHandle(handle), into, request, &got, &at) != 0;
-  const bool endOfFile = !read && GetLastError() == ERROR_HANDLE_EOF;
-  if (!SetFilePointerEx(AsHandle(handle), readFrom, nullptr, FILE_BEGIN) || (!read && !endOfFile)) {
-    throw EReadError(fileName);
-  }
-  return endOfFile ? 0 : got;
+bool MoveFilePointer(HANDLE file, uint64_t place) {
+  LARGE_INTEGER to{};
+  to.QuadPart = static_cast<LONGLONG>(place);
+  return SetFilePointerEx(file, to, nullptr, FILE_BEGIN) != 0;
 }
 
+} // namespace
+
+// Read goes on from readPlace. A read at a place moves the file pointer there, and the next Read
+// puts it back: the reads in order of a file without hits cost no seek at all.
+size_t TSharedFileReader::Read(char* into, size_t capacity) {
+  if (pointerMoved) {
+    if (!MoveFilePointer(AsHandle(handle), readPlace)) {
+      throw EReadError(fileName);
+    }
+    pointerMoved = false;
+  }
+  const std::optional<size_t> got = ReadFileHere(AsHandle(handle), into, capacity);
+  if (!got) {
+    throw EReadError(fileName);
+  }
+  readPlace += *got;
+  return *got;
+}
+
+size_t TSharedFileReader::ReadAt(size_t offset, char* into, size_t capacity) {
+  pointerMoved = true;
+  const std::optional<size_t> got = MoveFilePointer(AsHandle(handle), static_cast<uint64_t>(offset))
+                                        ? ReadFileHere(AsHandle(handle), into, capacity)
+                                        : std::nullopt;
+  if (!got) {
+    throw EReadError(fileName);
+  }
+  return *got;
+}
+
+namespace {
+
+// Each buffer begins with its capacity, in a header that keeps the bytes after it aligned as
+// malloc's are.
+constexpr size_t kHeaderSize = alignof(std::max_align_t);
+static_assert(kHeaderSize >= sizeof(size_t));
+
+// The largest buffer kept for the next one: a file's pieces, a line or a small file's text. A
+// larger one goes back to the system at once, so that no more than this stays taken between
+// files.
+constexpr size_t kLargestSpare = size_t{16} << 20;
+
+char* BlockOf(char* bytes) {
+  return bytes - kHeaderSize;
+}
+
+size_t CapacityOf(char* bytes) {
+  size_t capacity = 0;
+  std::memcpy(&capacity, BlockOf(bytes), sizeof capacity);
+  return capacity;
+}
+
+// The buffer freed last, kept for the next allocation that it can hold. The search of each file
+// takes a buffer for its pieces and frees it at the file's end; the heap would give its pages
+// back to the system at every free, and the next file's first read would fault each page in
+// again, zeroed. Any thread may take or put back the one buffer.
+class TSpareBuffer {
+public:
+  ~TSpareBuffer() { Free(kept.exchange(nullptr)); }
+
+  // A buffer of at least `size` bytes, or nullptr when the spare (if any) is too small; that one
+  // is freed, so that the allocation that follows does not come on top of it.
+  char* Take(size_t size) {
+    char* spare = kept.exchange(nullptr);
+    if (spare != nullptr && CapacityOf(spare) < size) {
+      Free(spare);
+      spare = nullptr;
+    }
+    return spare;
+  }
+
+  void PutBack(char* bytes) {
+    if (CapacityOf(bytes) > kLargestSpare) {
+      Free(bytes);
+      return;
+    }
+    Free(kept.exchange(bytes));
+  }
+
+  static void Free(char* bytes) {
+    if (bytes != nullptr) {
+      std::free(BlockOf(bytes));
+    }
+  }
+
+private:
+  std::atomic<char*> kept{nullptr};
+};
+
+TSpareBuffer spareBuffer;
+
+} // namespace
+
 void TByteBufferFree::operator()(char* bytes) const {
-  std::free(bytes);
+  if (bytes != nullptr) {
+    spareBuffer.PutBack(bytes);
+  }
 }
 
 // Large pages need a privilege that users rarely hold, so every buffer is of ordinary pages.
 TByteBuffer AllocateByteBuffer(size_t size) {
-  void* bytes = std::malloc(size > 0 ? size : 1);
-  if (bytes == nullptr) {
+  if (char* spare = spareBuffer.Take(size)) {
+    return TByteBuffer(spare);
+  }
+  const size_t capacity = size > 0 ? size : 1;
+  if (capacity > std::numeric_limits<size_t>::max() - kHeaderSize) {
     throw std::bad_alloc();
   }
-  return TByteBuffer(static_cast<char*>(bytes));
+  void* block = std::malloc(kHeaderSize + capacity);
+  if (block == nullptr) {
+    throw std::bad_alloc();
+  }
+  std::memcpy(block, &capacity, sizeof capacity);
+  return TByteBuffer(static_cast<char*>(block) + kHeaderSize);
 }

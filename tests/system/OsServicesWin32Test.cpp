@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <cstring>
+
 namespace {
 
 using TEntries = std::map<std::string, bool>;
@@ -70,6 +72,47 @@ TEST_F(OsServicesWin32Test, DevicesAreNoFilesToRead) {
   for (const char* device : {"NUL", "CON"}) {
     EXPECT_THROW(TSharedFileReader{device}, EFOpenError) << device;
   }
+}
+
+// The buffer of one file's pieces is freed at the file's end and the next file asks for one of
+// the same size: it gets the same memory, whose pages the system need not fault in again.
+TEST(ByteBufferWin32, TheBufferFreedLastServesTheNextThatFits) {
+  char* first = nullptr;
+  {
+    TByteBuffer buffer = AllocateByteBuffer(size_t{256} << 10);
+    first = buffer.get();
+  }
+  TByteBuffer same = AllocateByteBuffer(size_t{100} << 10);
+  EXPECT_EQ(same.get(), first);
+  // While it is in use, another request gets memory of its own, every byte of it.
+  TByteBuffer other = AllocateByteBuffer(size_t{256} << 10);
+  EXPECT_NE(other.get(), same.get());
+  std::memset(same.get(), 'a', size_t{100} << 10);
+  std::memset(other.get(), 'b', size_t{256} << 10);
+  EXPECT_EQ(same[(size_t{100} << 10) - 1], 'a');
+}
+
+TEST(ByteBufferWin32, ASpareTooSmallForTheRequestIsNotGiven) {
+  { TByteBuffer small = AllocateByteBuffer(4096); }
+  const size_t size = size_t{1} << 20;
+  TByteBuffer larger = AllocateByteBuffer(size);
+  std::memset(larger.get(), 'x', size);
+  EXPECT_EQ(larger[size - 1], 'x');
+}
+
+// A read at a place moves the file pointer, and the next read in order puts it back: the two
+// interleave without either disturbing the other, up to and past the end of the file.
+TEST_F(OsServicesWin32Test, ReadsInOrderGoOnAfterReadsAtPlaces) {
+  TSharedFileReader file(folder.Write("digits", "0123456789"));
+  char bytes[8];
+  ASSERT_EQ(file.Read(bytes, 4), 4u);
+  EXPECT_EQ(file.ReadAt(8, bytes, 8), 2u);
+  EXPECT_EQ(file.ReadAt(20, bytes, 8), 0u);
+  ASSERT_EQ(file.Read(bytes, 8), 6u);
+  EXPECT_EQ(std::string(bytes, 6), "456789");
+  EXPECT_EQ(file.Read(bytes, 8), 0u);
+  EXPECT_EQ(file.Read(bytes, 8), 0u);
+  EXPECT_EQ(file.SizeHint(), 10u);
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 # window (`quillbox.exe demo --time`: from the click on Find until the results list shows every
 # hit) against `quillbox.exe find` printing the same hits to a file (the whole process). Target:
 # the main window takes at most 2x the time of find. Median of BENCH_RUNS runs (default 3) each;
-# the row goes to standard output and to bench/out/wine_rows.txt. Options (environment):
+# the row goes to standard output and to bench/out/wine_main_window_row.txt. Options (environment):
 # BENCH_RUNS, BENCH_SKIP_BUILD=1 (use build-win32 as it is).
-#   bash bench/wine_rows.sh
+#   bash bench/wine_main_window_row.sh
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -28,7 +28,7 @@ with open(sys.argv[1], 'w') as f:
         f.write('line %d holds a needle and more text after it\n' % i)
 " "$out/hits-$hits.txt" "$hits"
   fi
-  exec bash scripts/wine-session.sh "$build" bash bench/wine_rows.sh --inside
+  exec bash scripts/wine-session.sh "$build" bash bench/wine_main_window_row.sh --inside
 fi
 
 source scripts/wine-env.sh
@@ -49,13 +49,13 @@ for run in $(seq "$runs"); do
   wine "$exe" find "${options[@]}" >"$out/find.txt"
   find_times+=($(($(now_ms) - start)))
   printed=$(wc -l <"$out/find.txt")
-  [ "$printed" -eq "$hits" ] || { echo "wine_rows: find printed $printed hits, not $hits" >&2; exit 1; }
+  [ "$printed" -eq "$hits" ] || { echo "wine_main_window_row: find printed $printed hits, not $hits" >&2; exit 1; }
 
   wine "$exe" demo --time "${options[@]}" >"$out/demo.txt"
   shown=$(sed -n 's/^results\t//p' "$out/demo.txt")
-  [ "$shown" = "$hits" ] || { echo "wine_rows: the main window shows $shown hits, not $hits" >&2; exit 1; }
+  [ "$shown" = "$hits" ] || { echo "wine_main_window_row: the main window shows $shown hits, not $hits" >&2; exit 1; }
   window_times+=($(sed -n 's/^elapsed-ms\t//p' "$out/demo.txt"))
-  echo "wine_rows: run $run: find ${find_times[-1]} ms, main window ${window_times[-1]} ms" >&2
+  echo "wine_main_window_row: run $run: find ${find_times[-1]} ms, main window ${window_times[-1]} ms" >&2
 done
 
 find_ms=$(printf '%s\n' "${find_times[@]}" | median)
@@ -66,5 +66,5 @@ state=$(awk -v r="$ratio" 'BEGIN {print (r <= 2.0 ? "met" : "MISSED")}')
   echo "| Row (Wine, i686, median of $runs) | main window | find to a file | ratio | target <= 2x |"
   echo "|---|---|---|---|---|"
   echo "| $hits hits of one phrase in one file | $window_ms ms | $find_ms ms | ${ratio}x | $state |"
-} | tee bench/out/wine_rows.txt
+} | tee bench/out/wine_main_window_row.txt
 [ "$state" = met ]
