@@ -33,16 +33,21 @@ class CommandFailed(Exception):
     pass
 
 
-def read_patterns(path):
-    patterns = []
+def read_table(path, fields):
+    """The rows of a TAB-separated file of `fields` columns, without blank and # lines; the last
+    column keeps any further TABs (a pattern may hold one)."""
+    rows = []
     with open(path) as f:
         for line in f:
             line = line.rstrip("\n")
             if not line or line.startswith("#"):
                 continue
-            name, pattern = line.split("\t", 1)
-            patterns.append((name, pattern))
-    return patterns
+            rows.append(tuple(line.split("\t", fields - 1)))
+    return rows
+
+
+def read_patterns(path):
+    return read_table(path, 2)
 
 
 def run_once(argv, time_limit, keep_output):
@@ -304,15 +309,7 @@ def compile_rows(args):
 
 
 def read_real_folder_patterns(path):
-    patterns = []
-    with open(path) as f:
-        for line in f:
-            line = line.rstrip("\n")
-            if not line or line.startswith("#"):
-                continue
-            name, kind, pattern = line.split("\t", 2)
-            patterns.append((name, kind, pattern))
-    return patterns
+    return read_table(path, 3)
 
 
 def real_folder_rows(args):

@@ -46,16 +46,29 @@ HWND CreateCountingWindow() {
                          windowClass.hInstance, nullptr);
 }
 
-TEST(AppProcessMessages, ShowsNewResultsThenHandlesEveryWaitingMessageAndKeepsTheQuit) {
+// A session that prints to `out` is the current one, with the counting window, for each test.
+class AppProcessMessages : public ::testing::Test {
+protected:
+  void SetUp() override {
+    seen = {};
+    printed = &out;
+    THostSession::SetCurrent(&session);
+    window = CreateCountingWindow();
+    ASSERT_NE(window, nullptr);
+  }
+  void TearDown() override {
+    DestroyWindow(window);
+    THostSession::SetCurrent(nullptr);
+  }
+
   std::ostringstream out;
   std::ostringstream err;
-  printed = &out;
-  TResultPrinter printer(out, err);
-  THostSession session({}, printer);
-  THostSession::SetCurrent(&session);
-  HWND window = CreateCountingWindow();
-  ASSERT_NE(window, nullptr);
+  TResultPrinter printer{out, err};
+  THostSession session{{}, printer};
+  HWND window = nullptr;
+};
 
+TEST_F(AppProcessMessages, ShowsNewResultsThenHandlesEveryWaitingMessageAndKeepsTheQuit) {
   qbAddSearchResult("a.txt", "alpha", 1, 0, 5);
   PostMessageA(window, WM_APP, 1, 0);
   PostMessageA(window, WM_APP, 2, 0);
@@ -71,21 +84,9 @@ TEST(AppProcessMessages, ShowsNewResultsThenHandlesEveryWaitingMessageAndKeepsTh
   // With nothing waiting, the call returns at once.
   EXPECT_EQ(qbAppProcessMessages(), 1);
   EXPECT_EQ(seen.Messages.size(), 2u);
-
-  DestroyWindow(window);
-  THostSession::SetCurrent(nullptr);
 }
 
-TEST(AppProcessMessages, TheHostsFilterSeesEachMessageFirstAndKeepsWhatItTakes) {
-  std::ostringstream out;
-  std::ostringstream err;
-  printed = &out;
-  TResultPrinter printer(out, err);
-  THostSession session({}, printer);
-  THostSession::SetCurrent(&session);
-  HWND window = CreateCountingWindow();
-  ASSERT_NE(window, nullptr);
-  seen = {};
+TEST_F(AppProcessMessages, TheHostsFilterSeesEachMessageFirstAndKeepsWhatItTakes) {
   std::vector<WPARAM> filtered;
   SetMessageFilter([&](MSG& message) {
     if (message.message != WM_APP) {
@@ -103,8 +104,6 @@ TEST(AppProcessMessages, TheHostsFilterSeesEachMessageFirstAndKeepsWhatItTakes) 
 
   EXPECT_EQ(filtered, (std::vector<WPARAM>{1, 2, 3}));
   EXPECT_EQ(seen.Messages, (std::vector<WPARAM>{1, 3}));
-  DestroyWindow(window);
-  THostSession::SetCurrent(nullptr);
 }
 
 } // namespace
