@@ -300,7 +300,18 @@ bool TWin32WindowPeer::Enabled() const {
   return IsWindowEnabled(window) != FALSE;
 }
 
+// A control disabled while it has the focus first hands the focus on to the next control of its
+// form, as keyboard navigation would: disabled, it would leave the focus nowhere, and the form
+// would take no more keys (the Find button is disabled by its own click, and Esc must still reach
+// the form during the search, and typing the memo after it).
 void TWin32WindowPeer::SetEnabled(bool enabled) {
+  if (!enabled && GetFocus() == window) {
+    HWND form = GetAncestor(window, GA_ROOT);
+    HWND next = GetNextDlgTabItem(form, window, FALSE);
+    if (next != nullptr && next != window) {
+      SetFocus(next);
+    }
+  }
   EnableWindow(window, enabled ? TRUE : FALSE);
 }
 
