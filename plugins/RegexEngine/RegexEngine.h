@@ -8,6 +8,7 @@
 //   RegexEmit.cpp        the two-pass emission layer                    (tests: RegexCompilerTest)
 //   RegexCompiler.cpp    CompilePattern, ParseReg, ParseSequence, ParseQuantified
 //   RegexAtoms.cpp       ParseAtom, escapes, literal runs, classes      (tests: RegexCompilerTest)
+//   RegexProgramWalk.cpp the successor walk that the analyses below share (RegexProgramWalkTest)
 //   RegexFirstChars.cpp  FirstCharsOf                                   (tests: RegexSearchTest)
 //   RegexMatcher.cpp     MatchPrim, RegRepeat on an explicit stack      (tests: RegexMatcherTest)
 //   RegexSearch.cpp      EnsureProgram, ExecPos, ExecNext, registers    (tests: RegexSearchTest)

@@ -7,15 +7,15 @@
 // RegexOracleTest.cpp, RegexPlanTest.cpp.
 //
 // The walk follows the matcher's rules node by node: a consuming node adds what it can take and
-// ends its path; an empty-matching node lets the path go on. It is a reachability walk with a
-// work list and a visited mark per node, so it needs no machine stack and visits each node once,
-// however many start nodes it is given: its time is linear in the program. Its only
-// path-dependent rule: a loop end node reached again from inside its own body (the body matched
-// empty) leads to what follows the loop, since the matcher then leaves the loop.
+// ends its path; an empty-matching node lets the path go on. It is a reachability walk over the
+// program's successors (RegexProgramWalk.h) that visits each node once, however many start nodes
+// it is given: its time is linear in the program. Its only path-dependent rule: a loop end node
+// is reached along a chain only from the end of its own body (the body matched empty), where the
+// matcher leaves the loop, so it leads to what follows the loop; opLoopEntry itself decides
+// between the body and the exit, and never queues its loop end node.
 #include "RegexEngine.h"
 #include "RegexProgram.h"
-
-#include <vector>
+#include "RegexProgramWalk.h"
 
 using namespace regex_program;
 
@@ -33,71 +33,59 @@ void AddCharTestChars(TRegexCharSet& set, const char* node) {
 class TFirstCharWalk {
 public:
   TFirstCharWalk(std::string_view program, const TFirstCharSettings& settings)
-      : program(program.data()), settings(settings), visited(program.size(), false) {}
+      : settings(settings), walk(program.data(), static_cast<int32_t>(program.size())) {}
 
-  // Queues the chain from node on, unless its first node has been walked already.
-  void Walk(const char* node) {
-    if (node != nullptr && !visited[static_cast<size_t>(node - program)])
-      pending.push_back(node);
-  }
+  void Start(const char* node) { walk.Push(node); }
 
   // False when the program holds a value that is no opcode.
   bool Run() {
-    while (!pending.empty()) {
-      const char* node = pending.back();
-      pending.pop_back();
-      while (node != nullptr) {
-        visited[static_cast<size_t>(node - program)] = true;
-        if (FactsOf(OpcodeOf(node)).name == nullptr)
-          return false;
-        node = StepFrom(node);
-        // A chain leads into a loop end node only from the end of that loop's body, which then
-        // matched empty: the matcher leaves the loop there, so the walk goes on after it.
-        while (node != nullptr && IsLoopEnd(OpcodeOf(node)))
-          node = NextNodeOf(node);
-        if (node != nullptr && visited[static_cast<size_t>(node - program)])
-          node = nullptr;
-      }
-    }
-    return true;
+    walk.Run([&](const char* node) { Visit(node); });
+    return valid;
   }
 
   TRegexCharSet chars;
 
 private:
-  const char* program;
   const TFirstCharSettings& settings;
-  std::vector<bool> visited;
-  std::vector<const char*> pending;
+  TReachWalk walk;
+  bool valid = true;
 
-  // Queues what the node holds and gives the node its path goes on with (nullptr: the path ends
-  // here).
-  const char* StepFrom(const char* node) {
-    const char* next = NextNodeOf(node);
+  // Adds what the node can begin a match with and queues the nodes its paths go on with.
+  void Visit(const char* node) {
     const uint8_t op = OpcodeOf(node);
-    if (IsSimpleRepeat(op)) {
-      // The operand, and what follows when the repeat may take it zero times.
-      Walk(RepeatOperandOf(node));
-      return SimpleRepeatOf(node).min == 0 ? next : nullptr;
+    if (FactsOf(op).name == nullptr) {
+      valid = false;
+      return;
     }
     if (op == opLoopEntry) {
       // Entering the loop: its body, and what follows it when the loop may run zero times.
-      if (next != nullptr) {
-        Walk(LoopBodyOf(next));
-        if (ReadInt32(next + kLoopMinOffset) == 0)
-          Walk(NextNodeOf(next));
+      const TLoopOfEntry loop = LoopOfEntry(node);
+      if (loop.loopEnd != nullptr) {
+        walk.Push(loop.body);
+        if (loop.min == 0)
+          walk.Push(loop.exit);
       }
-      return nullptr;
+      return;
     }
-    if (op == opAlternative) {
-      if (!IsAlternative(next))
-        return OperandOf(node); // a lone alternative: its own chain
-      for (const char* alternative = node; IsAlternative(alternative);
-           alternative = NextNodeOf(alternative))
-        Walk(OperandOf(alternative));
-      return nullptr;
-    }
-    return AddOwnChars(node) ? next : nullptr;
+    const bool goesOn = FactsOf(op).firstChars == fcWalk || AddOwnChars(node);
+    const bool mayPassRepeat = !IsSimpleRepeat(op) || SimpleRepeatOf(node).min == 0;
+    ForEachSuccessor(node, [&](const char* successor, TEdge edge) {
+      switch (edge) {
+      case edAlternative:
+      case edNextAlternative:
+      case edRepeatOperand:
+        walk.Push(successor);
+        break;
+      case edNext:
+      case edJumpBack:
+        // After a repeat only when it may take its operand zero times.
+        if (goesOn && mayPassRepeat)
+          walk.Push(successor);
+        break;
+      case edLoopBody:
+        break; // the body matched empty: the matcher leaves the loop (its next, the exit)
+      }
+    });
   }
 
   // What a node that holds no other nodes adds, as its first-chars fact says; true when the path
@@ -144,7 +132,7 @@ std::optional<TRegexCharSet> FirstCharsOf(std::string_view program,
                                           const TFirstCharSettings& settings) {
   TFirstCharWalk walk(program, settings);
   for (const char* start : starts)
-    walk.Walk(start);
+    walk.Start(start);
   if (!walk.Run())
     return std::nullopt;
   return walk.chars;

@@ -6,9 +6,11 @@
 // complex "*" or "+", unbounded) and the back offset of a loop end node, which the counted loop's
 // opLoopEntry accounts for as max iterations of its body. So one sweep from the last node to the
 // first gives each node its bound from those after it; an edge that does not lead forwards is a
-// cycle, or a corrupt program, and gives no bound.
+// cycle, or a corrupt program, and gives no bound. The nodes and their edges come from the
+// program's successor walk (RegexProgramWalk.h); the sweep is linear in the program.
 #include "RegexEngine.h"
 #include "RegexProgram.h"
+#include "RegexProgramWalk.h"
 
 #include <algorithm>
 #include <cstring>
@@ -62,28 +64,24 @@ int32_t OwnChars(const char* node) {
   return 0;
 }
 
-// The bounds of the nodes, by byte offset into the program; filled from the last node to the
-// first, so every node after the one being bounded already has its bound.
+// The bounds of the nodes, by node index; filled from the last node to the first, so every node
+// after the one being bounded already has its bound.
 class TBoundSweep {
 public:
   TBoundSweep(const char* program, int32_t size)
-      : program(program), size(size), bounds(static_cast<size_t>(size), kNotANode) {}
+      : nodes(program, size), bounds(nodes.offsets.size(), kNotANode) {}
 
   int32_t Run() {
-    std::vector<const char*> nodes;
-    for (const char* node = program + 1; node < program + size; node += NodeSizeOf(node))
-      nodes.push_back(node);
-    for (auto node = nodes.rbegin(); node != nodes.rend(); ++node)
-      bounds[static_cast<size_t>(*node - program)] = BoundOf(*node);
-    return After(program, program + 1);
+    for (int32_t i = nodes.Count() - 1; i >= 0; --i)
+      bounds[static_cast<size_t>(i)] = BoundOf(nodes.Node(i));
+    return After(nodes.program, nodes.program + 1);
   }
 
 private:
   // No node begins at this offset (yet): a target there is corrupt, or not after the node.
   static constexpr int32_t kNotANode = -2;
 
-  const char* program;
-  int32_t size;
+  TProgramNodes nodes;
   std::vector<int32_t> bounds;
 
   // The bound of `target` as seen from `node`: a target that does not lie after it, or that is
@@ -92,9 +90,10 @@ private:
   int32_t After(const char* node, const char* target) const {
     if (target == nullptr)
       return 0;
-    if (target <= node || target >= program + size)
+    const int32_t index = nodes.IndexOf(target);
+    if (target <= node || index < 0)
       return kUnbounded;
-    const int32_t bound = bounds[static_cast<size_t>(target - program)];
+    const int32_t bound = bounds[static_cast<size_t>(index)];
     return bound == kNotANode ? kUnbounded : bound;
   }
 
@@ -102,39 +101,49 @@ private:
   // that the node stands in (a loop end node, where the loop's opLoopEntry takes over).
   int32_t BoundOf(const char* node) const {
     const uint8_t op = OpcodeOf(node);
-    const char* next = NextNodeOf(node);
     if (op == opEnd || IsLoopEnd(op))
       return 0;
     if (op == opJumpBack)
       return kUnbounded;
-    if (op == opAlternative) {
-      // This alternative's chain, or one of those after it in its list; a lone alternative has
-      // only its own chain.
-      const int32_t own = After(node, OperandOf(node));
-      return IsAlternative(next) ? Longer(own, After(node, next)) : own;
-    }
-    if (IsSimpleRepeat(op)) {
-      // RegRepeat counts one char per count; a back-reference's count is its group's text.
-      const TSimpleRepeat repeat = SimpleRepeatOf(node);
-      const int32_t perCount = IsBackRef(OpcodeOf(repeat.operand)) ? kUnbounded : 1;
-      const int32_t counted = repeat.max >= kUnboundedMax ? kUnbounded : repeat.max;
-      return Plus(Times(counted, perCount), After(node, next));
-    }
     if (op == opLoopEntry)
-      return LoopBound(node, next);
-    return Plus(OwnChars(node), After(node, next));
+      return LoopBound(node);
+    // An alternative: the longest of its chain and the alternatives after it in its list. A
+    // simple repeat: RegRepeat counts one char per count, a back-reference's count is its
+    // group's text. Any other node: its own chars. Then what follows.
+    int32_t longestAlternative = 0;
+    int32_t own = IsSimpleRepeat(op) || op == opAlternative ? 0 : OwnChars(node);
+    int32_t after = 0;
+    ForEachSuccessor(node, [&](const char* successor, TEdge edge) {
+      switch (edge) {
+      case edAlternative:
+      case edNextAlternative:
+        longestAlternative = Longer(longestAlternative, After(node, successor));
+        break;
+      case edRepeatOperand: {
+        const int32_t perCount = IsBackRef(OpcodeOf(successor)) ? kUnbounded : 1;
+        const int32_t max = SimpleRepeatOf(node).max;
+        own = Times(max >= kUnboundedMax ? kUnbounded : max, perCount);
+        break;
+      }
+      case edNext:
+        after = After(node, successor);
+        break;
+      case edLoopBody:
+      case edJumpBack:
+        break; // handled above: a loop end bounds its body, opJumpBack has no bound
+      }
+    });
+    return op == opAlternative ? longestAlternative : Plus(own, after);
   }
 
   // A complex loop: the loop end node starts an iteration only while its count is below max, so
   // at most max iterations of the body, then what follows the loop end.
-  int32_t LoopBound(const char* entry, const char* loopEnd) const {
-    if (loopEnd == nullptr || loopEnd <= entry || loopEnd >= program + size ||
-        !IsLoopEnd(OpcodeOf(loopEnd)))
+  int32_t LoopBound(const char* entry) const {
+    const TLoopOfEntry loop = LoopOfEntry(entry);
+    if (loop.loopEnd == nullptr || loop.loopEnd <= entry || nodes.IndexOf(loop.loopEnd) < 0)
       return kUnbounded;
-    const int32_t max = ReadInt32(loopEnd + kLoopMaxOffset);
-    const int32_t counted = max >= kUnboundedMax ? kUnbounded : max;
-    return Plus(Times(counted, After(entry, LoopBodyOf(loopEnd))),
-                After(entry, NextNodeOf(loopEnd)));
+    const int32_t counted = loop.max >= kUnboundedMax ? kUnbounded : loop.max;
+    return Plus(Times(counted, After(entry, loop.body)), After(entry, loop.exit));
   }
 };
 

@@ -56,10 +56,10 @@
 #include "RegexMemo.h"
 #include "RegexEngine.h"
 #include "RegexProgram.h"
+#include "RegexProgramWalk.h"
 
 #include <algorithm>
 #include <cstring>
-#include <functional>
 #include <new>
 
 using namespace regex_program;
@@ -83,43 +83,25 @@ bool TFailureTable::Make(int64_t rows, int64_t positionCount) {
 
 namespace {
 
-bool IsSimpleRepeatOp(uint8_t op) {
-  return op == opStar || op == opPlus || op == opBraces || op == opStarLazy || op == opPlusLazy ||
-         op == opBracesLazy;
-}
-
-int32_t SimpleRepeatMin(const char* node) {
-  const uint8_t op = OpcodeOf(node);
-  if (op == opStar || op == opStarLazy)
-    return 0;
-  if (op == opPlus || op == opPlusLazy)
-    return 1;
-  return ReadInt32(node + kBracesMinOffset);
-}
-
 bool HasNoUpperBound(const char* node) {
-  const uint8_t op = OpcodeOf(node);
-  return (op != opBraces && op != opBracesLazy) ||
-         ReadInt32(node + kBracesMaxOffset) >= kUnboundedMax;
+  return SimpleRepeatOf(node).max >= kUnboundedMax;
 }
 
-// Whether every path through the node consumes a char there.
+// Whether every path through the node consumes a char there, as its consumes fact says.
 bool AlwaysConsumes(const char* node) {
-  switch (OpcodeOf(node)) {
-  case opLiteral:
-  case opLiteralNoCase:
-    return OperandOf(node)[0] != '\0'; // the empty literal of a NUL escape consumes nothing
-  case opAnyChar:
-  case opDigit:
-  case opNotDigit:
-  case opAnyOfTiny:
-  case opNoneOfTiny:
-  case opAnyOfSet:
-  case opAnyButSeparator:
+  switch (FactsOf(OpcodeOf(node)).consumes) {
+  case cnOneChar:
     return true;
-  default:
-    return IsSimpleRepeatOp(OpcodeOf(node)) && SimpleRepeatMin(node) > 0;
+  case cnText:
+    return OperandOf(node)[0] != '\0'; // the empty literal of a NUL escape consumes nothing
+  case cnInner:
+    return IsSimpleRepeat(OpcodeOf(node)) && SimpleRepeatOf(node).min > 0;
+  case cnNothing:
+  case cnMark:
+  case cnGroupText:
+    break;
   }
+  return false;
 }
 
 // A loop of the program: a counted loop (body .. loop end node) or a greedy complex "*" or "+"
@@ -135,56 +117,21 @@ struct TLoopRange {
   int32_t firstIndex = 0;
 };
 
-// The static graph of a program: its nodes in order and the edges control can take.
-class TProgramGraph {
+// The static graph of a program: its nodes in order and the edges control can take from one to
+// another (the successor walk's edges; a simple repeat's operand is part of the repeat's node).
+class TProgramGraph : public TProgramNodes {
 public:
-  TProgramGraph(const char* program, int32_t size,
-                const std::function<int32_t(const char*)>& nodeSize)
-      : program(program), indexAt(static_cast<size_t>(size), -1) {
-    for (int32_t at = 1; at < size; at += nodeSize(program + at)) {
-      indexAt[static_cast<size_t>(at)] = static_cast<int32_t>(offsets.size());
-      offsets.push_back(at);
-    }
-    listMember.assign(offsets.size(), false);
-    for (const int32_t at : offsets) {
-      const char* node = program + at;
-      if (OpcodeOf(node) != opAlternative || listMember[Index(node)])
-        continue;
-      for (const char* a = NextNodeOf(node); a != nullptr && OpcodeOf(a) == opAlternative;
-           a = NextNodeOf(a))
-        listMember[Index(a)] = true;
-    }
-  }
-
-  const char* program;
-  std::vector<int32_t> offsets;
-  std::vector<int32_t> indexAt;
-  std::vector<bool> listMember; // an alternative of a list other than its first
+  using TProgramNodes::TProgramNodes;
 
   int32_t Index(const char* node) const { return indexAt[static_cast<size_t>(node - program)]; }
 
   // Calls f on every node that control can go to from the node.
   template <class F>
   void ForEachSuccessor(const char* node, F f) const {
-    const uint8_t op = OpcodeOf(node);
-    const char* next = NextNodeOf(node);
-    if (op == opEnd)
-      return;
-    if (op == opAlternative) {
-      if (listMember[Index(node)])
-        return;
-      if (next == nullptr || OpcodeOf(next) != opAlternative) {
-        f(OperandOf(node));
-        return;
-      }
-      for (const char* a = node; a != nullptr && OpcodeOf(a) == opAlternative; a = NextNodeOf(a))
-        f(OperandOf(a));
-      return;
-    }
-    if (op == opLoop || op == opLoopLazy)
-      f(LoopBodyOf(node));
-    if (next != nullptr)
-      f(next);
+    regex_program::ForEachSuccessor(node, [&](const char* successor, TEdge edge) {
+      if (edge != edRepeatOperand)
+        f(successor);
+    });
   }
 };
 
@@ -256,7 +203,7 @@ std::vector<bool> FindMeetingNodes(const TProgramGraph& graph) {
       uint8_t& n = incoming[static_cast<size_t>(graph.Index(s))];
       n = static_cast<uint8_t>(std::min(n + 1, 2));
     });
-    if (IsSimpleRepeatOp(OpcodeOf(node))) {
+    if (IsSimpleRepeat(OpcodeOf(node))) {
       if (HasNoUpperBound(node))
         meeting[static_cast<size_t>(graph.Index(node))] = true;
       if (const char* next = NextNodeOf(node))
@@ -319,8 +266,7 @@ void TRegexEngine::BuildMemoPlan() {
   memoPlan.built = true;
   if (ProgramTraits().hasBackRef)
     return;
-  const TProgramGraph graph(compiledProgram.get(), compiledProgramSize,
-                            [](const char* node) { return NodeSizeOf(node); });
+  const TProgramGraph graph(compiledProgram.get(), compiledProgramSize);
   std::vector<TLoopRange> loops = FindLoops(graph);
   for (TLoopRange& loop : loops)
     FindEmptyPathsToCheck(graph, loop);
@@ -343,7 +289,7 @@ void TRegexEngine::BuildMemoPlan() {
     const char* node = graph.program + at;
     TMemoNode memo;
     memo.offset = at;
-    memo.openRepeat = IsSimpleRepeatOp(OpcodeOf(node)) && HasNoUpperBound(node);
+    memo.openRepeat = IsSimpleRepeat(OpcodeOf(node)) && HasNoUpperBound(node);
     if (!MakeKeyLayout(graph, enclosing, at, memo))
       continue;
     memoPlan.nodeAt[static_cast<size_t>(at)] = static_cast<int32_t>(memoPlan.nodes.size());

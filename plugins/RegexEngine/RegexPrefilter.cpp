@@ -18,6 +18,7 @@
 #include "LiteralScan.h"
 #include "RegexEngine.h"
 #include "RegexProgram.h"
+#include "RegexProgramWalk.h"
 
 #include <cstring>
 
@@ -68,12 +69,11 @@ bool TRegexEngine::NodeConsumesLineBreak(const char* node) const {
 // back-reference.
 TRegexEngine::TProgramTraits TRegexEngine::ProgramTraits() const {
   TProgramTraits traits;
-  const char* end = compiledProgram.get() + compiledProgramSize;
-  for (const char* node = compiledProgram.get() + 1; node < end; node += NodeSizeOf(node)) {
+  ForEachNode(compiledProgram.get(), compiledProgramSize, [&](const char* node) {
     const char* operand = IsSimpleRepeat(OpcodeOf(node)) ? RepeatOperandOf(node) : node;
     traits.consumesLineBreak = traits.consumesLineBreak || NodeConsumesLineBreak(operand);
     traits.hasBackRef = traits.hasBackRef || IsBackRef(OpcodeOf(operand));
-  }
+  });
   return traits;
 }
 
