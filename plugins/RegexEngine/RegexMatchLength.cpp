@@ -64,24 +64,28 @@ int32_t OwnChars(const char* node) {
   return 0;
 }
 
-// The bounds of the nodes, by node index; filled from the last node to the first, so every node
-// after the one being bounded already has its bound.
+// The bounds of the nodes, by byte offset into the program; filled from the last node to the
+// first, so every node after the one being bounded already has its bound. (By offset rather
+// than through TProgramNodes' index: one table of the program's size instead of two.)
 class TBoundSweep {
 public:
   TBoundSweep(const char* program, int32_t size)
-      : nodes(program, size), bounds(nodes.offsets.size(), kNotANode) {}
+      : program(program), size(size), bounds(static_cast<size_t>(size), kNotANode) {}
 
   int32_t Run() {
-    for (int32_t i = nodes.Count() - 1; i >= 0; --i)
-      bounds[static_cast<size_t>(i)] = BoundOf(nodes.Node(i));
-    return After(nodes.program, nodes.program + 1);
+    std::vector<const char*> nodes;
+    ForEachNode(program, size, [&](const char* node) { nodes.push_back(node); });
+    for (auto node = nodes.rbegin(); node != nodes.rend(); ++node)
+      bounds[static_cast<size_t>(*node - program)] = BoundOf(*node);
+    return After(program, program + 1);
   }
 
 private:
   // No node begins at this offset (yet): a target there is corrupt, or not after the node.
   static constexpr int32_t kNotANode = -2;
 
-  TProgramNodes nodes;
+  const char* program;
+  int32_t size;
   std::vector<int32_t> bounds;
 
   // The bound of `target` as seen from `node`: a target that does not lie after it, or that is
@@ -90,10 +94,9 @@ private:
   int32_t After(const char* node, const char* target) const {
     if (target == nullptr)
       return 0;
-    const int32_t index = nodes.IndexOf(target);
-    if (target <= node || index < 0)
+    if (target <= node || target >= program + size)
       return kUnbounded;
-    const int32_t bound = bounds[static_cast<size_t>(index)];
+    const int32_t bound = bounds[static_cast<size_t>(target - program)];
     return bound == kNotANode ? kUnbounded : bound;
   }
 
@@ -140,7 +143,7 @@ private:
   // at most max iterations of the body, then what follows the loop end.
   int32_t LoopBound(const char* entry) const {
     const TLoopOfEntry loop = LoopOfEntry(entry);
-    if (loop.loopEnd == nullptr || loop.loopEnd <= entry || nodes.IndexOf(loop.loopEnd) < 0)
+    if (loop.loopEnd == nullptr || loop.loopEnd <= entry || loop.loopEnd >= program + size)
       return kUnbounded;
     const int32_t counted = loop.max >= kUnboundedMax ? kUnbounded : loop.max;
     return Plus(Times(counted, After(entry, loop.body)), After(entry, loop.exit));

@@ -287,15 +287,24 @@ int32_t FindTryCount(const char* start, int32_t from, int32_t to, int32_t step,
   if (follow.literalChar < 0 && follow.charNode == nullptr)
     return from;
   if (step == 1 && follow.literalChar >= 0 && follow.optionalOperand == nullptr) {
-    // The nearest place of either char: the highest for greedy, the lowest for lazy.
+    // The nearest place of either char: the highest for greedy, the lowest for lazy. The other
+    // case is looked for only between the try and the first char's place, the one part where
+    // it can be nearer, so a try reads no further than the place it finds.
     const char* low = start + (greedy ? to : from);
-    const size_t length = static_cast<size_t>(greedy ? from - to : to - from) + 1;
+    size_t length = static_cast<size_t>(greedy ? from - to : to - from) + 1;
     const char* nearest = nullptr;
     for (const int c : {follow.literalChar, follow.otherChar}) {
       const auto* hit =
           static_cast<const char*>(greedy ? memrchr(low, c, length) : memchr(low, c, length));
-      if (hit != nullptr && (nearest == nullptr || (greedy ? hit > nearest : hit < nearest)))
+      if (hit != nullptr) {
         nearest = hit;
+        if (greedy) {
+          length = static_cast<size_t>(low + length - (hit + 1));
+          low = hit + 1;
+        } else {
+          length = static_cast<size_t>(hit - low);
+        }
+      }
       if (follow.otherChar == follow.literalChar)
         break;
     }

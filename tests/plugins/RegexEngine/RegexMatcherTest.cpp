@@ -43,6 +43,14 @@ TEST(RegexMatcher, SimpleRepeatsTryCountsInTheirOrder) {
       {"", "ab?", "ab", {{{1, 2}}}},
       {"", "ab??", "ab", {{{1, 1}}}},
       {"", "[ab]*c", "abac", {{{1, 4}}}},
+      // A folding literal after the repeat: the try is at the nearest place of either case,
+      // whichever case stands there, also when the other case stands further off.
+      {"i", "x.*a", "xaBBAbba", {{{1, 8}}}},
+      {"i", "x.*a", "xaBBAbb", {{{1, 5}}}},
+      {"i", "x.*a", "xABBabb", {{{1, 5}}}},
+      {"i", "x.*?a", "xbbAba", {{{1, 4}}}},
+      {"i", "x.*?a", "xbbaBA", {{{1, 4}}}},
+      {"i", "x.*?ay", "xbbAbaY", {{{1, 7}}}},
       {"", "\\d+", "a12b3", {{{2, 2}}, {{5, 1}}}},
       {"", "[^a]+", "bbab", {{{1, 2}}, {{4, 1}}}},
       // With g off every quantifier is lazy.
