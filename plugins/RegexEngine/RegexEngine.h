@@ -331,6 +331,9 @@ private:
   const char* requiredFoundAt = nullptr;
   int32_t requiredLiteralLength = 0;
   bool requiredLiteralFolds = false; // compared through SwapCase
+  // The fewest chars that every match consumes before the required literal: it stands at least
+  // that far after the match's start.
+  int32_t requiredLiteralLead = 0;
   // In every match; set only when no match spans a line break. It points to lineLiteralText,
   // which lineLiteralFinder finds.
   const char* lineLiteral = nullptr;

@@ -17,6 +17,7 @@
 // Entry point: DerivePrefilters. Tests: tests/plugins/RegexEngine/RegexPrefilterTest.cpp.
 #include "LiteralScan.h"
 #include "RegexEngine.h"
+#include "RegexMinLength.h"
 #include "RegexProgram.h"
 #include "RegexProgramWalk.h"
 
@@ -194,6 +195,7 @@ void TRegexEngine::DerivePrefilters() {
   requiredLiteral = nullptr;
   requiredLiteralLength = 0;
   requiredLiteralFolds = false;
+  requiredLiteralLead = 0;
   requiredScanFrom = nullptr;
   requiredFoundAt = nullptr;
   firstCharCount = 0;
@@ -228,6 +230,9 @@ void TRegexEngine::DerivePrefilters() {
   requiredLiteral = required.text;
   requiredLiteralLength = required.length;
   requiredLiteralFolds = required.foldsCase;
+  if (required.text != nullptr)
+    requiredLiteralLead =
+        regex_min_length::MinCharsBefore(CompiledProgram(), first, required.text - kOperandOffset);
   DeriveLineStartChars(first);
   DeriveLeadingRun(first, traits);
   DeriveBackRefCheck(first);

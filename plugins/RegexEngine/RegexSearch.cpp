@@ -6,6 +6,7 @@
 #include "RegexEngine.h"
 #include "RegexProgram.h"
 
+#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -199,7 +200,8 @@ bool TRegexEngine::ExecPos(int offset) {
   const char* s0 = inputBegin + (offset - 1);
   if (mustContain != nullptr && FindMustContain(s0) == nullptr)
     return false;
-  if (extraPrefilters && !RequiredLiteralAhead(s0))
+  if (extraPrefilters &&
+      !RequiredLiteralAhead(s0 + std::min<ptrdiff_t>(requiredLiteralLead, inputEnd - s0)))
     return false;
   loopDepth = 0;
   // A search that ended in an error or a match may have left frames; every attempt begins on

@@ -68,7 +68,9 @@ TEST(RegexPrefilterTest, ResultsAreTheSameWithAndWithoutPrefilters) {
       "\\w+\\s*;\\s*\\w+", "[a-c]+\\s*@\\w", "\\w+\\s+\\(", "(a|b)+[;|]", "[^;]*;",
       "\\w+(\\s|#)*\\.", "a*b+;", "(?m)\\w+$\\s*#",
       // A group of fixed width and a reference to it
-      "(\\w)\\1", "(\\w\\w)\\1", "(r.)\\1", "(?#c)(\\s)\\1\\w"};
+      "(\\w)\\1", "(\\w\\w)\\1", "(r.)\\1", "(?#c)(\\s)\\1\\w",
+      // Chars that every match takes before its required literal
+      "(.*a){3}r", "\\w{2}\\.com", "(a|bc){2}r+o", "(\\w)\\1?;", "[a-c](E|rr){1,2}o", ".{4}E"};
   std::mt19937 random(20261222);
   for (int round = 0; round < 200; ++round) {
     const std::string subject = RandomSubject(random, 1 + round % 97);
@@ -193,6 +195,9 @@ TEST(RegexPrefilterTest, CaseInsensitiveResultsAreTheSameWithAndWithoutPrefilter
                                              "[A-C]+\\s*@",
                                              "(E|r)+[;|]",
                                              "x+\\s*COM",
+                                             "(.*a){3}R",
+                                             "\\w{2}\\.COM",
+                                             "(a|bc){2}R+o",
                                              "(\\w)\\1",
                                              "(\\w[a-c])\\1",
                                              "(E.)\\1",
