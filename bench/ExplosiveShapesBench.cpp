@@ -50,7 +50,15 @@ const TShape kShapes[] = {
     {"(?i)(.*,){11}P", "", ',', "QP"},
     // Without the char that must end a match, in either case.
     {"(?i)(x+x+)+y", "", 'x', ""},
+    {"(.*a){12}b", "", 'a', ""},
     {"(?i)(.*a){12}b", "", 'a', ""},
+    // The char that must end a match stands only before the run: at its start, where no match
+    // can have it (each takes 12 chars before it), and further on, where the matcher must show
+    // that none does.
+    {"(.*a){12}b", "b", 'a', ""},
+    {"(?i)(.*a){12}b", "B", 'a', ""},
+    {"(.*a){12}b", "xxxxxxxxxxxxxxxxxxxxb", 'a', ""},
+    {"(?i)(.*a){12}b", "xxxxxxxxxxxxxxxxxxxxB", 'a', ""},
     {"(a{0,1000}){1000}b", "", 'a', ""},
     {"(?i)(a{0,1000}){1000}b", "", 'a', ""},
     // Nested counted loops whose counts the failure table cannot key past a few thousand chars.

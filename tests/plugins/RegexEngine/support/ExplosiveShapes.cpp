@@ -37,6 +37,10 @@ const std::vector<TShapeCase>& ShapeCases() {
       // Counted loops, nested ones too
       {"", "(\\w+){30}!", 'a', "-!", NoMatch},
       {"", "(.*a){12}", 'b', "", NoMatch, "aaaaaaaaaaa"},
+      // The char that must end a match stands only before every "a", far enough from the start
+      // that the search cannot refuse the subject for it (every match takes 12 chars before it).
+      {"", "(.*a){12}b", 'a', "", NoMatch, "xxxxxxxxxxxxxxxxxxxxb"},
+      {"i", "(.*a){12}b", 'a', "", NoMatch, "xxxxxxxxxxxxxxxxxxxxB"},
       // Each iteration can end at every one of the commas after it
       {"", "(.*,){11}P", ',', "QP", NoMatch},
       {"i", "(.*,){11}P", ',', "QP", NoMatch},
