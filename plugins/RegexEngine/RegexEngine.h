@@ -15,6 +15,7 @@
 //   RegexPrefilter.cpp   prefilters beyond the hints (line literal...)  (tests: RegexPrefilterTest)
 //   RegexStartScans.cpp  the vectorised start scans (ByteClassScan.h)   (tests: RegexPrefilterTest)
 //   RegexMatchLength.cpp MaxMatchLength, the longest an attempt reads  (tests: RegexPrefilterTest)
+//   RegexMinLength.cpp   MinCharsBefore, the chars before a node       (tests: RegexMinLengthTest)
 //   RegexPlan.cpp        ChoosePlan, SearchPlan: the start strategy     (tests: RegexPlanTest)
 //   RegexDump.cpp        DumpRegexProgram, the readable program listing
 // Matches are checked against a literal recursive reference matcher in RegexOracleTest, and the
