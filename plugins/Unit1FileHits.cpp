@@ -2,7 +2,7 @@
 // Entry points: ForEachPlainHit, ForEachRegexHit. Tests: tests/plugins/FileHitsTest.cpp.
 #include "plugins/Unit1FileHits.h"
 
-#include "plugins/FastScan.h"
+#include "plugins/ByteScan/PhraseFinder.h"
 #include "plugins/QuillboxFindUtils.h"
 #include "plugins/Unit1FilePieces.h"
 

@@ -5,7 +5,7 @@
 // tests/plugins/FileHitsTest.cpp through the search.
 #pragma once
 
-#include "plugins/FastScan.h"
+#include "plugins/ByteScan/ScanKernels.h"
 #include "synedit/SynEdit.h"
 #include "system/OsServices.h"
 

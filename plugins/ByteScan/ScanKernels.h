@@ -1,15 +1,19 @@
-// Vectorised scans of the plain search: the line breaks of a range counted in one pass (a CR
-// costs what an LF costs), the first line break, and a phrase found by a pair of its rarest bytes
-// compared 16 or 32 places at a time, with A to Z folding when asked. SSE2 is the baseline, AVX2
-// is chosen at run time where the processor has it; other processors get portable loops.
-// Entry points: Kernels, KernelsFor, TPhraseFinder. Implemented in FastScan.cpp (choice, portable
-// loops, the finder) and FastScanSse2.cpp, FastScanAvx2.cpp (FastScanKernels.h for each width).
-// Tests: tests/plugins/FastScanTest.cpp, and tests/plugins/FileHitsTest.cpp through the search.
+// The one set of vectorised byte scans below the plug-in's plain search and the engine's
+// prefilters: line breaks counted and found (a CR costs what an LF costs), a phrase found by a
+// pair of its rarest bytes, candidate starts passing a filter of byte classes, and a literal
+// compared through a case swap, each 16 or 32 places at a time. The processor's features are
+// probed once and choose the set: AVX2, SSE2 (the baseline of x86-64, chosen at run time on
+// 32-bit x86), or portable loops elsewhere.
+// Entry points: Kernels, KernelsFor. Implemented in ScanKernels.cpp (the choice and the portable
+// set) and ScanSse2.cpp, ScanAvx2.cpp (KernelSet.h for each width of VectorTraits.h).
+// Tests: tests/plugins/ByteScan/ScanKernelsTest.cpp, ClassScanTest.cpp.
 #pragma once
 
 #include <cstddef>
-#include <string>
-#include <string_view>
+
+namespace byte_class_scan {
+struct TStartFilter;
+}
 
 namespace fast_scan {
 
@@ -40,6 +44,12 @@ struct TScanKernels {
   // The first place at or after `from` where the whole needle lies in the range and matches,
   // or kNone.
   size_t (*findPhrase)(const char* text, size_t size, size_t from, const TPhraseNeedle& needle);
+  // byte_class_scan::FindFilteredStart (ByteClassScan.h).
+  const char* (*findFilteredStart)(const char* from, const char* to,
+                                   const byte_class_scan::TStartFilter& filter);
+  // literal_scan::FindLiteralFolded (LiteralScan.h).
+  const char* (*findLiteralFolded)(const char* from, const char* to, const char* literal,
+                                   size_t length, size_t rarest, const char* swapped);
 };
 
 enum class TScanLevel { Portable, Sse2, Avx2 };
@@ -48,21 +58,5 @@ enum class TScanLevel { Portable, Sse2, Avx2 };
 const TScanKernels* KernelsFor(TScanLevel level);
 // The fastest scans that this processor runs, chosen at the first call.
 const TScanKernels& Kernels();
-
-// Finds a phrase in texts, each search at or after a given place. When foldCase, A to Z match
-// a to z and nothing else folds.
-class TPhraseFinder {
-public:
-  TPhraseFinder(std::string_view phrase, bool foldCase, const TScanKernels& kernels = Kernels());
-  // The first place at or after `from` of an occurrence wholly inside the text, or kNone.
-  size_t Find(std::string_view text, size_t from) const {
-    return kernels.findPhrase(text.data(), text.size(), from, needle);
-  }
-
-private:
-  std::string bytes;
-  TPhraseNeedle needle;
-  const TScanKernels& kernels;
-};
 
 } // namespace fast_scan

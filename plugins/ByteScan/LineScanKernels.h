@@ -1,15 +1,13 @@
-// The scans of FastScan.h written once for any vector width. A file that includes this header
-// first defines FAST_SCAN_TARGET (the function attribute that enables its instructions) and a
-// vector type V with kWidth (16 or 32), Load, Splat, Or, EqualMask (one bit per place, place 0
-// lowest) and PopCount64, all FAST_SCAN_TARGET, in its own unnamed namespace. Everything here is in
-// an unnamed namespace too, and calls only intrinsics and plain code: an inline function with
-// external linkage compiled with wider instructions could be merged with, and run in place of, the
-// baseline copy.
-// Used by FastScanSse2.cpp and FastScanAvx2.cpp, and by FastScan.cpp for the byte comparisons.
-// Tests: tests/plugins/FastScanTest.cpp
+// The line-break and phrase scans of ScanKernels.h written once for any width of VectorTraits.h
+// (V: Load, Splat, Or, EqualMask, PopCount64). The including file defines BYTE_SCAN_TARGET first
+// (the attribute that enables its instructions). Everything here is in an unnamed namespace and
+// calls only the traits and plain code: an inline function with external linkage compiled with
+// wider instructions could be merged with, and run in place of, the baseline copy.
+// Used by KernelSet.h, and by ScanKernels.cpp and PhraseFinder.cpp for the byte comparisons.
+// Tests: tests/plugins/ByteScan/ScanKernelsTest.cpp
 #pragma once
 
-#include "plugins/FastScan.h"
+#include "ScanKernels.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,12 +15,12 @@
 namespace fast_scan::kernels {
 namespace {
 
-FAST_SCAN_TARGET inline unsigned char FoldedByte(unsigned char c, bool fold) {
+BYTE_SCAN_TARGET inline unsigned char FoldedByte(unsigned char c, bool fold) {
   return fold && c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
 }
 
 // Whether the needle's bytes stand at `at` (a place where the whole needle fits).
-FAST_SCAN_TARGET inline bool MatchesAt(const char* at, const TPhraseNeedle& needle) {
+BYTE_SCAN_TARGET inline bool MatchesAt(const char* at, const TPhraseNeedle& needle) {
   for (size_t i = 0; i < needle.length; ++i)
     if (FoldedByte(static_cast<unsigned char>(at[i]), needle.fold) !=
         static_cast<unsigned char>(needle.bytes[i]))
@@ -30,13 +28,13 @@ FAST_SCAN_TARGET inline bool MatchesAt(const char* at, const TPhraseNeedle& need
   return true;
 }
 
-FAST_SCAN_TARGET inline size_t HighestBit(uint32_t mask) {
+BYTE_SCAN_TARGET inline size_t HighestBit(uint32_t mask) {
   return 31 - static_cast<size_t>(__builtin_clz(mask));
 }
 
 // The masks of 64 consecutive places, one bit per place, place 0 lowest.
 template <typename V>
-FAST_SCAN_TARGET inline uint64_t EqualMask64(const char* at, typename V::Vector c) {
+BYTE_SCAN_TARGET inline uint64_t EqualMask64(const char* at, typename V::Vector c) {
   uint64_t mask = 0;
   for (size_t block = 0; block < 64 / V::kWidth; ++block)
     mask |= static_cast<uint64_t>(V::EqualMask(V::Load(at + block * V::kWidth), c))
@@ -47,7 +45,7 @@ FAST_SCAN_TARGET inline uint64_t EqualMask64(const char* at, typename V::Vector 
 // 64 places at a time: the CRs, and the LFs whose place before holds no CR (the last place's CR
 // carries into the next 64).
 template <typename V>
-FAST_SCAN_TARGET size_t CountLineBreaks(const char* text, size_t size, bool afterCr) {
+BYTE_SCAN_TARGET size_t CountLineBreaks(const char* text, size_t size, bool afterCr) {
   const typename V::Vector cr = V::Splat('\r');
   const typename V::Vector lf = V::Splat('\n');
   size_t breaks = 0;
@@ -76,7 +74,7 @@ FAST_SCAN_TARGET size_t CountLineBreaks(const char* text, size_t size, bool afte
 }
 
 template <typename V>
-FAST_SCAN_TARGET size_t FindLastLineBreak(const char* text, size_t size) {
+BYTE_SCAN_TARGET size_t FindLastLineBreak(const char* text, size_t size) {
   const typename V::Vector cr = V::Splat('\r');
   const typename V::Vector lf = V::Splat('\n');
   size_t end = size;
@@ -95,7 +93,7 @@ FAST_SCAN_TARGET size_t FindLastLineBreak(const char* text, size_t size) {
 }
 
 template <typename V>
-FAST_SCAN_TARGET size_t FindLineBreak(const char* text, size_t size) {
+BYTE_SCAN_TARGET size_t FindLineBreak(const char* text, size_t size) {
   const typename V::Vector cr = V::Splat('\r');
   const typename V::Vector lf = V::Splat('\n');
   size_t at = 0;
@@ -113,7 +111,7 @@ FAST_SCAN_TARGET size_t FindLineBreak(const char* text, size_t size) {
 
 // The mask of 64 consecutive places whose byte, with orMask set, equals value.
 template <typename V>
-FAST_SCAN_TARGET inline uint64_t MaskedEqualMask64(const char* at, typename V::Vector orMask,
+BYTE_SCAN_TARGET inline uint64_t MaskedEqualMask64(const char* at, typename V::Vector orMask,
                                                    typename V::Vector value) {
   uint64_t mask = 0;
   for (size_t block = 0; block < 64 / V::kWidth; ++block)
@@ -128,7 +126,7 @@ FAST_SCAN_TARGET inline uint64_t MaskedEqualMask64(const char* at, typename V::V
 // loads and compares. Each candidate is then compared whole; the starts left at the end, where a
 // load would pass the range, are tried one by one.
 template <typename V>
-FAST_SCAN_TARGET size_t FindPhrase(const char* text, size_t size, size_t from,
+BYTE_SCAN_TARGET size_t FindPhrase(const char* text, size_t size, size_t from,
                                    const TPhraseNeedle& needle) {
   if (needle.length == 0 || size < needle.length || from > size - needle.length)
     return kNone;
@@ -158,13 +156,6 @@ FAST_SCAN_TARGET size_t FindPhrase(const char* text, size_t size, size_t from,
     if (MatchesAt(text + start, needle))
       return start;
   return kNone;
-}
-
-template <typename V>
-const TScanKernels& KernelsOf(const char* name) {
-  static const TScanKernels kernels = {name, &CountLineBreaks<V>, &FindLineBreak<V>,
-                                       &FindLastLineBreak<V>, &FindPhrase<V>};
-  return kernels;
 }
 
 } // namespace

@@ -1,10 +1,10 @@
 // Finding candidate match starts 16 or 32 places at a time: a byte class as a few range tests
 // (TByteClass), a filter of one or two classes at fixed distances from a start (TStartFilter), a
 // literal found by two of its rarest chars (TLiteralFinder) and the next run of a class at least
-// m chars long (FindClassRun). SSE2 is the baseline where the compiler has it, AVX2 is chosen at
-// run time on x86-64; other processors get the portable loop.
+// m chars long (FindClassRun). The vector loop is the one that ScanKernels.h chooses for the
+// processor (ClassScanKernels.h); processors without SSE2 get the portable loop.
 // Entry points: MakeByteClass, FindFilteredStart, MakeLiteralFinder, FindLiteralWith, FindClassRun.
-// Used by the search driver's prefilters. Tests: tests/plugins/RegexEngine/RegexPrefilterTest.cpp.
+// Used by the search driver's prefilters. Tests: tests/plugins/ByteScan/ClassScanTest.cpp.
 #pragma once
 
 #include <cstddef>
@@ -55,6 +55,8 @@ struct TStartFilter {
 // p[equalDistance]) for every p in the range, so the caller makes sure that [from, to + largest
 // offset) is readable.
 const char* FindFilteredStart(const char* from, const char* to, const TStartFilter& filter);
+// The same, a place at a time: the portable scan, and the vector loops' last places.
+const char* FindFilteredStartPortable(const char* from, const char* to, const TStartFilter& filter);
 
 // A literal and the filter on two of its rarest chars (one when it has one char) that finds its
 // places; `swapped` (a 256-char table: swapped[c] is the other case of c) is set when the literal

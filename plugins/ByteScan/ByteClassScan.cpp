@@ -1,15 +1,13 @@
-// The byte classes of ByteClassScan.h, the portable loop, the choice of the vector loop for the
-// processor, and the literal and run scans built on them.
-// Entry points: see ByteClassScan.h. Tests: tests/plugins/RegexEngine/RegexPrefilterTest.cpp.
+// The byte classes of ByteClassScan.h, the portable loop, the vector loop of the kernels chosen
+// for the processor, and the literal and run scans built on them.
+// Entry points: see ByteClassScan.h. Tests: tests/plugins/ByteScan/ClassScanTest.cpp.
 #include "ByteClassScan.h"
 #include "LiteralScan.h"
+#include "ScanKernels.h"
 
 #include <cstring>
 
 namespace byte_class_scan {
-
-const char* FindFilteredStartSse2(const char* from, const char* to, const TStartFilter& filter);
-const char* FindFilteredStartAvx2(const char* from, const char* to, const TStartFilter& filter);
 
 namespace {
 
@@ -77,27 +75,8 @@ const char* FindFilteredStartPortable(const char* from, const char* to,
   return nullptr;
 }
 
-namespace {
-
-using TFindFilteredStart = const char* (*)(const char*, const char*, const TStartFilter&);
-
-TFindFilteredStart ChooseFindFilteredStart() {
-#if defined(__x86_64__) && !defined(_WIN32)
-  __builtin_cpu_init();
-  if (__builtin_cpu_supports("avx2"))
-    return FindFilteredStartAvx2;
-#endif
-#if defined(__SSE2__)
-  return FindFilteredStartSse2;
-#else
-  return FindFilteredStartPortable;
-#endif
-}
-
-} // namespace
-
 const char* FindFilteredStart(const char* from, const char* to, const TStartFilter& filter) {
-  static const TFindFilteredStart chosen = ChooseFindFilteredStart();
+  static const auto chosen = fast_scan::Kernels().findFilteredStart;
   return chosen(from, to, filter);
 }
 
@@ -128,12 +107,8 @@ bool MakeLiteralFinder(const char* text, size_t length, const char* swapped,
   finder.text = text;
   finder.length = length;
   finder.swapped = swapped;
-  // Without a swap the table of the literal's own chars ranks them as the folded ranking does
-  // with an identity swap.
-  char identity[256];
-  for (int c = 0; c < 256; ++c)
-    identity[c] = static_cast<char>(c);
-  const char* ranking = swapped != nullptr ? swapped : identity;
+  // Without a swap the literal's own chars are ranked as through the identity swap.
+  const char* ranking = swapped != nullptr ? swapped : literal_scan::kIdentitySwap.data();
   const size_t rarest = literal_scan::RarestFoldedByteIndex(text, length, ranking);
   const size_t second = literal_scan::OtherRarestFoldedByteIndex(text, length, rarest, ranking);
   TStartFilter& filter = finder.filter;

@@ -1,28 +1,27 @@
-// The choice of the scans for this processor, the portable scans for processors without SSE2,
-// and the phrase finder's choice of the two bytes it tests first. Entry points: Kernels,
-// KernelsFor, TPhraseFinder. Tests: tests/plugins/FastScanTest.cpp
-#include "plugins/FastScan.h"
+// The choice of the scans for this processor, its features probed once, and the portable scans
+// for processors without SSE2. Entry points: Kernels, KernelsFor.
+// Tests: tests/plugins/ByteScan/ScanKernelsTest.cpp
+#include "ScanKernels.h"
 
+#include "ByteClassScan.h"
 #include "LiteralScan.h"
 
 // The portable loops share the kernels' byte comparisons, with no extra instructions enabled.
-#define FAST_SCAN_TARGET
-#include "plugins/FastScanKernels.h"
+#define BYTE_SCAN_TARGET
+#include "LineScanKernels.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace fast_scan {
 
 #if defined(__x86_64__) || defined(__i386__)
-// In FastScanSse2.cpp and FastScanAvx2.cpp, which hold nothing for other processors.
+// In ScanSse2.cpp and ScanAvx2.cpp, which hold nothing for other processors.
 const TScanKernels* Sse2Kernels();
 const TScanKernels* Avx2Kernels();
 #endif
 
 namespace {
 
-using kernels::FoldedByte;
 using kernels::MatchesAt;
 
 size_t PortableCountLineBreaks(const char* text, size_t size, bool afterCr) {
@@ -70,38 +69,19 @@ size_t PortableFindPhrase(const char* text, size_t size, size_t from, const TPhr
   return kNone;
 }
 
-const TScanKernels kPortableKernels = {"portable", &PortableCountLineBreaks, &PortableFindLineBreak,
-                                       &PortableFindLastLineBreak, &PortableFindPhrase};
+const TScanKernels kPortableKernels = {"portable",
+                                       &PortableCountLineBreaks,
+                                       &PortableFindLineBreak,
+                                       &PortableFindLastLineBreak,
+                                       &PortableFindPhrase,
+                                       &byte_class_scan::FindFilteredStartPortable,
+                                       &literal_scan::FindLiteralFoldedByChars};
 
 const TScanKernels* ChooseKernels() {
   for (const TScanLevel level : {TScanLevel::Avx2, TScanLevel::Sse2})
     if (const TScanKernels* kernels = KernelsFor(level))
       return kernels;
   return &kPortableKernels;
-}
-
-// How often the byte occurs in text, for the choice of the tested bytes: with folding, a letter
-// counts as common as its more common spelling.
-unsigned Commonness(unsigned char c, bool fold) {
-  unsigned rank = literal_scan::kByteCommonness[c];
-  if (fold && c >= 'a' && c <= 'z')
-    rank = std::max<unsigned>(rank, literal_scan::kByteCommonness[c - ('a' - 'A')]);
-  return rank;
-}
-
-// The place of the rarest byte other than at `except` (the first of equally rare ones), or
-// `except` when the phrase has one byte.
-size_t RarestPlace(const std::string& bytes, bool fold, size_t except) {
-  size_t best = except;
-  for (size_t i = 0; i < bytes.size(); ++i) {
-    if (i == except)
-      continue;
-    const auto c = static_cast<unsigned char>(bytes[i]);
-    if (best == except ||
-        Commonness(c, fold) < Commonness(static_cast<unsigned char>(bytes[best]), fold))
-      best = i;
-  }
-  return best;
 }
 
 } // namespace
@@ -129,24 +109,6 @@ const TScanKernels* KernelsFor(TScanLevel level) {
 const TScanKernels& Kernels() {
   static const TScanKernels* const chosen = ChooseKernels();
   return *chosen;
-}
-
-TPhraseFinder::TPhraseFinder(std::string_view phrase, bool foldCase, const TScanKernels& kernels)
-    : bytes(phrase), kernels(kernels) {
-  for (char& c : bytes)
-    c = static_cast<char>(FoldedByte(static_cast<unsigned char>(c), foldCase));
-  needle = TPhraseNeedle{bytes.data(), bytes.size(), foldCase, {0, 0}, {0, 0}, {0, 0}};
-  if (bytes.empty())
-    return;
-  const size_t first = RarestPlace(bytes, foldCase, bytes.size());
-  const size_t second = RarestPlace(bytes, foldCase, first);
-  const size_t places[2] = {first, second};
-  for (int k = 0; k < 2; ++k) {
-    const auto c = static_cast<unsigned char>(bytes[places[k]]);
-    needle.offsets[k] = places[k];
-    needle.values[k] = c;
-    needle.orMasks[k] = foldCase && c >= 'a' && c <= 'z' ? 0x20 : 0;
-  }
 }
 
 } // namespace fast_scan

@@ -1,10 +1,7 @@
-// The vector loop of FindFilteredStart written once for any width. A file that includes this
-// header first defines BYTE_CLASS_SCAN_TARGET (the attribute that enables its instructions) and a
-// struct W with Vector, kWidth (16 or 32), Load, Splat, Zero, Or, Sub, Min (unsigned bytes),
-// Equal and Mask (one bit per place, place 0 lowest), all BYTE_CLASS_SCAN_TARGET, in its own
-// unnamed namespace; everything here is in an unnamed namespace too, so the copies of two
-// widths never merge. Used by ByteClassScanSse2.cpp and ByteClassScanAvx2.cpp.
-// Tests: tests/plugins/RegexEngine/RegexPrefilterTest.cpp.
+// The vector loop of byte_class_scan::FindFilteredStart written once for any width of
+// VectorTraits.h (W: Load, Splat, Zero, Or, Sub, Min, Equal, Mask). The including file defines
+// BYTE_SCAN_TARGET first; everything here is in an unnamed namespace too, so the copies of two
+// widths never merge. Used by KernelSet.h. Tests: tests/plugins/ByteScan/ClassScanTest.cpp.
 #pragma once
 
 #include "ByteClassScan.h"
@@ -13,9 +10,6 @@
 #include <cstdint>
 
 namespace byte_class_scan {
-
-// The portable loop, which the vector loops run on the last places (ByteClassScan.cpp).
-const char* FindFilteredStartPortable(const char* from, const char* to, const TStartFilter& filter);
 
 namespace kernels {
 namespace {
@@ -30,7 +24,7 @@ struct TClassVectors {
 };
 
 template <typename W, int kTests>
-BYTE_CLASS_SCAN_TARGET inline TClassVectors<W, kTests> SplatClass(const TByteClass& byteClass) {
+BYTE_SCAN_TARGET inline TClassVectors<W, kTests> SplatClass(const TByteClass& byteClass) {
   TClassVectors<W, kTests> vectors;
   for (int i = 0; i < kTests; ++i) {
     vectors.orMask[i] = W::Splat(static_cast<char>(byteClass.tests[i].orMask));
@@ -43,8 +37,8 @@ BYTE_CLASS_SCAN_TARGET inline TClassVectors<W, kTests> SplatClass(const TByteCla
 // One bit per place whose byte is in the class: (b | orMask) - low is at most span exactly when
 // the unsigned minimum of the two is the difference itself.
 template <typename W, int kTests>
-BYTE_CLASS_SCAN_TARGET inline uint32_t ClassMask(typename W::Vector bytes,
-                                                 const TClassVectors<W, kTests>& vectors) {
+BYTE_SCAN_TARGET inline uint32_t ClassMask(typename W::Vector bytes,
+                                           const TClassVectors<W, kTests>& vectors) {
   typename W::Vector taken = W::Zero();
   for (int i = 0; i < kTests; ++i) {
     const typename W::Vector difference = W::Sub(W::Or(bytes, vectors.orMask[i]), vectors.low[i]);
@@ -55,8 +49,8 @@ BYTE_CLASS_SCAN_TARGET inline uint32_t ClassMask(typename W::Vector bytes,
 
 // The loop for a filter whose classes have kFirst and kSecond tests (kSecond 0: one class only).
 template <typename W, int kFirst, int kSecond>
-BYTE_CLASS_SCAN_TARGET const char* FindFilteredStartFixed(const char* from, const char* to,
-                                                          const TStartFilter& filter) {
+BYTE_SCAN_TARGET const char* FindFilteredStartFixed(const char* from, const char* to,
+                                                    const TStartFilter& filter) {
   const TClassVectors<W, kFirst> first = SplatClass<W, kFirst>(filter.classes[0]);
   const TClassVectors<W, kSecond == 0 ? 1 : kSecond>
       second = SplatClass < W,
@@ -79,8 +73,8 @@ BYTE_CLASS_SCAN_TARGET const char* FindFilteredStartFixed(const char* from, cons
 }
 
 template <typename W, int kFirst>
-BYTE_CLASS_SCAN_TARGET const char* FindFilteredStartWithFirst(const char* from, const char* to,
-                                                              const TStartFilter& filter) {
+BYTE_SCAN_TARGET const char* FindFilteredStartWithFirst(const char* from, const char* to,
+                                                        const TStartFilter& filter) {
   switch (filter.count > 1 ? filter.classes[1].count : 0) {
   case 1:
     return FindFilteredStartFixed<W, kFirst, 1>(from, to, filter);
@@ -96,8 +90,8 @@ BYTE_CLASS_SCAN_TARGET const char* FindFilteredStartWithFirst(const char* from, 
 }
 
 template <typename W>
-BYTE_CLASS_SCAN_TARGET const char* FindFilteredStartWide(const char* from, const char* to,
-                                                         const TStartFilter& filter) {
+BYTE_SCAN_TARGET const char* FindFilteredStartWide(const char* from, const char* to,
+                                                   const TStartFilter& filter) {
   static_assert(kMaxByteTests == 4, "one loop per count of tests");
   switch (filter.classes[0].count) {
   case 1:

@@ -1,8 +1,9 @@
 // The vectorised scans at every level this processor runs give what a byte-by-byte loop written
 // here gives: random texts with every kind of line break, NULs, CR-only and LF-less runs and
-// binary bytes, at every start and length near the vector widths. Covers plugins/FastScan.cpp,
-// plugins/FastScanSse2.cpp and plugins/FastScanAvx2.cpp (through plugins/FastScanKernels.h).
-#include "plugins/FastScan.h"
+// binary bytes, at every start and length near the vector widths. Covers the line-break and
+// phrase scans of plugins/ByteScan/ScanKernels.cpp, ScanSse2.cpp and ScanAvx2.cpp (through
+// LineScanKernels.h), and PhraseFinder.cpp.
+#include "plugins/ByteScan/PhraseFinder.h"
 
 #include <gtest/gtest.h>
 
@@ -83,13 +84,13 @@ std::string RandomText(std::mt19937& random, size_t length) {
   return text;
 }
 
-TEST(FastScan, TheChosenScansAreOfTheBestLevelThisProcessorRuns) {
+TEST(ScanKernels, TheChosenScansAreOfTheBestLevelThisProcessorRuns) {
   const std::vector<const TScanKernels*> all = RunnableKernels();
   ASSERT_FALSE(all.empty());
   EXPECT_EQ(&Kernels(), all.back()) << Kernels().name;
 }
 
-TEST(FastScan, LineBreaksAreCountedAndFoundAsByteByByte) {
+TEST(ScanKernels, LineBreaksAreCountedAndFoundAsByteByByte) {
   std::mt19937 random(20261223);
   for (const TScanKernels* kernels : RunnableKernels()) {
     for (int round = 0; round < 3000; ++round) {
@@ -107,7 +108,7 @@ TEST(FastScan, LineBreaksAreCountedAndFoundAsByteByByte) {
   }
 }
 
-TEST(FastScan, CountsLongTextsWhateverBreaksTheyHold) {
+TEST(ScanKernels, CountsLongTextsWhateverBreaksTheyHold) {
   // Long enough for many 64-byte steps; a CR LF is one break, also where it straddles steps.
   std::string mixed;
   for (int i = 0; i < 3000; ++i)
@@ -128,7 +129,7 @@ TEST(FastScan, CountsLongTextsWhateverBreaksTheyHold) {
   }
 }
 
-TEST(FastScan, PhrasesAreFoundAsByteByByteInBothCaseModes) {
+TEST(ScanKernels, PhrasesAreFoundAsByteByByteInBothCaseModes) {
   std::mt19937 random(20261224);
   for (const TScanKernels* kernels : RunnableKernels()) {
     for (int round = 0; round < 3000; ++round) {
@@ -157,7 +158,7 @@ TEST(FastScan, PhrasesAreFoundAsByteByByteInBothCaseModes) {
   }
 }
 
-TEST(FastScan, FoldingMatchesOnlyAToZ) {
+TEST(ScanKernels, FoldingMatchesOnlyAToZ) {
   // The bytes next to the letters' ranges differ from the letters by 0x20 too.
   for (const TScanKernels* kernels : RunnableKernels()) {
     SCOPED_TRACE(kernels->name);
