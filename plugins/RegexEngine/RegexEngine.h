@@ -410,6 +410,11 @@ private:
   // either setting discards the program, so the sets hold for every search with it.
   TRegexCharSet lineBreakSet;
   TRegexCharSet wordCharSet;
+  // The chars a line separator can begin with (NUL, the line breaks, the paired separator's
+  // first), for the vector scan of a repeat of "any char but a separator"; unset when they take
+  // more tests than a byte class holds.
+  bool separatorStartsKnown = false;
+  byte_class_scan::TStartFilter separatorStarts;
   // SwapCase of every char, made with those sets (the setter of SwapCase discards the program
   // too): every case-insensitive comparison of the compiler, the matcher, the first-character set
   // and the prefilters reads it, so each asks SwapCase through one table look-up.
@@ -554,6 +559,7 @@ private:
   template <bool kMemo>
   bool RunMatcher(const char* node);
   int32_t RegRepeat(const char* operand, int32_t max);
+  int32_t AnyButSeparatorRun(const char* s, int32_t lim) const;
   int32_t BackRefRepeat(int group, bool noCase, int32_t max);
   void PushFrame(const TBacktrackFrame& frame);
   const char* ResumeAfterFailure();
