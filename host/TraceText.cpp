@@ -46,15 +46,18 @@ std::string EscapeTraceText(std::string_view text) {
   return out;
 }
 
+// The bytes between control bytes are appended as runs: a hit's line rarely holds one.
 void AppendWithControlBytesEscaped(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte < 0x20 && c != '\t') || byte == 0x7F) {
+  size_t runStart = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+      out.append(text, runStart, i - runStart);
       AppendHexEscape(out, byte);
-    } else {
-      out += c;
+      runStart = i + 1;
     }
   }
+  out.append(text, runStart, text.size() - runStart);
 }
 
 TTraceField TextField(std::string_view text) {

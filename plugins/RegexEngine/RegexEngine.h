@@ -13,6 +13,7 @@
 //   RegexSearch.cpp      EnsureProgram, ExecPos, ExecNext, registers    (tests: RegexSearchTest)
 //   RegexPrefilter.cpp   prefilters beyond the hints (line literal...)  (tests: RegexPrefilterTest)
 //   RegexStartScans.cpp  the vectorised start scans (ByteClassScan.h)   (tests: RegexPrefilterTest)
+//   RegexLineEndRuns.cpp the scan of a class run up to a line end       (tests: RegexPrefilterTest)
 //   RegexMatchLength.cpp MaxMatchLength, the longest an attempt reads  (tests: RegexPrefilterTest)
 //   RegexPlan.cpp        ChoosePlan, SearchPlan: the start strategy     (tests: RegexPlanTest)
 //   RegexDump.cpp        DumpRegexProgram, the readable program listing
@@ -366,6 +367,9 @@ private:
   bool pivotKnown = false;
   TRegexCharSet pivotPrefixSet;
   byte_class_scan::TStartFilter pivotFilter;
+  // The pattern is a run of lineEndRunSet chars up to a multi-line "$" (DeriveLineEndRun).
+  bool lineEndRunKnown = false;
+  TRegexCharSet lineEndRunSet;
   bool startFilterSet = false; // startFilter takes the first char of every match (and the
   byte_class_scan::TStartFilter startFilter; // second, when it has two classes)
 
@@ -549,6 +553,10 @@ private:
   bool SearchClassRuns(const char* from, const char* last);
   bool SearchFilteredStarts(const char* from, const char* last);
   const char* LineRunStart(const char* from, const char* occurrence) const;
+
+  // RegexLineEndRuns.cpp
+  void DeriveLineEndRun(const char* soleChain);
+  bool SearchLineEndRuns(const char* from, const char* last);
 
   // RegexMatcher.cpp
   bool MatchPrim(const char* node);

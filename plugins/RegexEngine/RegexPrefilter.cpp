@@ -222,6 +222,7 @@ void TRegexEngine::DerivePrefilters() {
   const char* first = SoleAlternativeChain(compiledProgram.get());
   DeriveStartScans(first);
   DerivePivot(first);
+  DeriveLineEndRun(first);
   if (first == nullptr)
     return;
   const TChainLiteral required = LongestLiteralOnChain(first, true);

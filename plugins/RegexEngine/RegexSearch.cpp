@@ -246,6 +246,8 @@ bool TRegexEngine::SearchCandidates(const char* from, const char* last) {
     return from <= last && TryMatchAt(from);
   case TStartStrategy::LineStarts:
     return SearchLineStarts(from, last);
+  case TStartStrategy::LineEndRuns:
+    return SearchLineEndRuns(from, last);
   case TStartStrategy::LeadingLiteral:
     return SearchLeadingLiteral(from, last);
   case TStartStrategy::AlternativeLiterals:

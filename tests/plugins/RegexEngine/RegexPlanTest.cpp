@@ -41,7 +41,10 @@ std::string Name(TStartStrategy start) {
 // The same rows hold in both case modes (a literal then folds case), but for the literals.
 const TPlanCase kPlanCases[] = {
     {R"(\Aab)", Anchored, Anchored, "", false, "ab", false, true, 2},
-    {R"((?m)^abc)", LineStarts, FirstCharSet, "abc", false, "abc", false, true, 3},
+    {R"((?m)^abc)", LeadingLiteral, FirstCharSet, "abc", false, "abc", false, true, 3},
+    {R"((?m)^#define\s+\w+\s*\()", LeadingLiteral, FirstCharSet, "", false, "#define", false, false,
+     kNoBound},
+    {R"((?m)^a\d)", LineStarts, FirstCharSet, "", false, "a", false, true, 2},
     {R"((?m-s)^.{100,}$)", LineStarts, FirstCharSet, "", false, "", false, false, kNoBound},
     {R"(struct\s+\w+)", LeadingLiteral, FirstChars, "", false, "struct", false, false, kNoBound},
     {R"(foo|bar|baz)", FilteredStarts, FirstCharSet, "", false, "", false, true, 3},
@@ -52,7 +55,11 @@ const TPlanCase kPlanCases[] = {
     {R"(\d+)", FilteredStarts, FirstCharSet, "", false, "", true, true, kNoBound},
     {R"(.*a)", FirstCharSet, FirstCharSet, "", false, "a", true, false, kNoBound},
     {R"((\w)\1)", FilteredStarts, FirstCharSet, "", false, "", false, true, kNoBound},
-    {R"((?m)[ \t]+$)", FilteredStarts, FirstCharSet, "", false, "", true, true, kNoBound},
+    {R"((?m)[ \t]+$)", LineEndRuns, FirstCharSet, "", false, "", false, true, kNoBound},
+    {R"((?m)[ \t]{2,}?$)", LineEndRuns, FirstCharSet, "", false, "", false, true, kNoBound},
+    {R"((?m)[ \t]{1,3}$)", FilteredStarts, FirstCharSet, "", false, "", false, true, 3},
+    {R"((?m)\s+$)", FilteredStarts, FirstCharSet, "", false, "", true, false, kNoBound},
+    {R"((?m)[ \t]+$x)", FilteredStarts, FirstCharSet, "x", false, "x", true, true, kNoBound},
     {R"(\b(int|long|short)\s+\w+)", FilteredStarts, FirstCharSet, "", false, "", false, false,
      kNoBound},
     {R"(a{2,5}b)", FilteredStarts, FirstCharSet, "b", false, "b", false, true, 6},
@@ -120,10 +127,10 @@ TEST(RegexPlanTest, AGroupOfFixedWidthAndItsReferenceCheckTheCharThatFar) {
 // finds fewer candidates wins over one that finds more.
 TEST(RegexPlanTest, TheFirstStrategyWhoseFactsHoldIsChosen) {
   regex_plan::TStartFacts all;
-  all.lineStarts = all.leadingLiteral = all.alternativeLiterals = all.classRuns =
+  all.lineStarts = all.lineEndRuns = all.leadingLiteral = all.alternativeLiterals = all.classRuns =
       all.filteredStarts = all.firstCharHint = all.fewFirstChars = true;
-  const TStartStrategy order[] = {LineStarts, LeadingLiteral, AlternativeLiterals,
-                                  ClassRuns,  FilteredStarts, FirstChars};
+  const TStartStrategy order[] = {LeadingLiteral, LineStarts,     LineEndRuns, AlternativeLiterals,
+                                  ClassRuns,      FilteredStarts, FirstChars};
   regex_plan::TStartFacts facts = all;
   for (const TStartStrategy expected : order) {
     EXPECT_EQ(regex_plan::ChooseStart(facts, true), expected);
@@ -131,6 +138,9 @@ TEST(RegexPlanTest, TheFirstStrategyWhoseFactsHoldIsChosen) {
     switch (expected) {
     case LineStarts:
       facts.lineStarts = false;
+      break;
+    case LineEndRuns:
+      facts.lineEndRuns = false;
       break;
     case LeadingLiteral:
       facts.leadingLiteral = false;
