@@ -65,7 +65,8 @@ const TPlanCase kPlanCases[] = {
     {R"(a{2,5}b)", FilteredStarts, FirstCharSet, "b", false, "b", false, true, 6},
     {R"((a|b)*c)", FilteredStarts, FirstCharSet, "c", false, "c", false, true, kNoBound},
     {R"(x|)", FirstCharSet, FirstCharSet, "", false, "", false, false, 1},
-    {R"(/\*.*?\*/)", FilteredStarts, FirstChars, "", true, "/", false, false, kNoBound},
+    {R"(/\*.*?\*/)", LeadingLiteral, FirstChars, "", false, "/", false, false, kNoBound},
+    {R"(a\.\(\s)", LeadingLiteral, FirstChars, "", false, "(", false, false, 4},
     {R"([^;]*;)", FirstCharSet, FirstCharSet, "", true, ";", true, false, kNoBound},
 };
 

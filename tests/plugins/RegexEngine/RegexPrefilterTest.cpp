@@ -798,7 +798,9 @@ TEST(RegexPrefilterTest, StartScansChangeNoResult) {
                                              "[A-Z][a-z]+Error\\d*",
                                              "ERROR|rro|COM",
                                              "er|\\bab(?-i)C|(x)com",
-                                             "Error|error|\\(ab"};
+                                             "Error|error|\\(ab",
+                                             "E\\(.*?\\)",
+                                             "r\\.c(?i)om"};
   std::mt19937 random(20261227);
   for (int round = 0; round < 60; ++round) {
     // Some subjects are long enough that a literal search widens its window more than once.
