@@ -241,7 +241,8 @@ public:
   // A literal that every match of the compiled program contains (empty when there is none, or
   // no program yet): a subject without it has no match. Unlike MustContain, it is found for
   // every pattern with one top-level alternative. With the i modifier it is compared through
-  // SwapCase (RequiredLiteralFoldsCase), so the text as written is only one of its spellings.
+  // SwapCase (RequiredLiteralFoldsCase) when SwapCase changes one of its chars, so the text as
+  // written is only one of its spellings.
   std::string RequiredLiteral() const;
   bool RequiredLiteralFoldsCase() const {
     return requiredLiteral != nullptr && requiredLiteralFolds;
@@ -509,6 +510,7 @@ private:
   void DerivePrefilters();
   void DeriveLineStartChars(const char* first);
   bool NodeConsumesLineBreak(const char* node) const;
+  bool HasOtherCase(const char* text, int32_t length) const;
   struct TProgramTraits {
     bool consumesLineBreak = false;
     bool hasBackRef = false;

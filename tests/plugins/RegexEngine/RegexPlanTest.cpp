@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -84,7 +87,11 @@ TEST(RegexPlanTest, EachPatternGetsItsPlanInBothCaseModes) {
       EXPECT_EQ(plan.lineLiteralFolds, foldCase && plan.lineLiteralRuns) << where;
       EXPECT_EQ(plan.pivotRuns, c.pivotRuns) << where;
       EXPECT_EQ(plan.requiredLiteral, c.requiredLiteral) << where;
-      EXPECT_EQ(plan.requiredLiteralFolds, foldCase && *c.requiredLiteral != '\0') << where;
+      // A literal folds when one of its chars has another case.
+      const bool hasLetter =
+          std::any_of(c.requiredLiteral, c.requiredLiteral + std::strlen(c.requiredLiteral),
+                      [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; });
+      EXPECT_EQ(plan.requiredLiteralFolds, foldCase && hasLetter) << where;
       EXPECT_EQ(plan.skipsLeadingRun, c.skipsLeadingRun) << where;
       EXPECT_EQ(plan.matchesWithinLines, c.withinLines) << where;
       EXPECT_EQ(plan.maxMatchLength, c.maxMatchLength) << where;

@@ -241,11 +241,14 @@ TEST(RegexPrefilterTest, ACaseInsensitiveLiteralIsRequiredInEitherCase) {
     const char* literal;
     const char* holding;
     const char* lacking;
+    bool folds; // a char of the literal has another case
   } cases[] = {
-      {"[A-Z][a-z]+Error\\d*", "Error", "xERRORx", "Erro r"},
-      {"\\w+@\\w+\\.com", "com", "a@b.COM", "a@b.co"},
-      {"(?-i)get(?i)[A-Z]Count", "Count", "cOUNT", "get"},
-      {"ab|cd", "", "", ""},
+      {"[A-Z][a-z]+Error\\d*", "Error", "xERRORx", "Erro r", true},
+      {"\\w+@\\w+\\.com", "com", "a@b.COM", "a@b.co", true},
+      {"(?-i)get(?i)[A-Z]Count", "Count", "cOUNT", "get", true},
+      {"ab|cd", "", "", "", false},
+      {"\\w+//\\s*=", "//", "a//=", "a/ /=", false},
+      {"x\\d#1", "#1", "X9#1", "x9#", false},
   };
   for (const auto& c : cases) {
     TRegexEngine engine;
@@ -254,7 +257,7 @@ TEST(RegexPrefilterTest, ACaseInsensitiveLiteralIsRequiredInEitherCase) {
     engine.SetInputString("");
     engine.Exec();
     EXPECT_EQ(engine.RequiredLiteral(), c.literal) << c.pattern;
-    EXPECT_EQ(engine.RequiredLiteralFoldsCase(), *c.literal != '\0') << c.pattern;
+    EXPECT_EQ(engine.RequiredLiteralFoldsCase(), c.folds) << c.pattern;
     EXPECT_TRUE(engine.HoldsRequiredLiteral(c.holding)) << c.pattern;
     EXPECT_EQ(engine.HoldsRequiredLiteral(c.lacking), *c.literal == '\0') << c.pattern;
   }
