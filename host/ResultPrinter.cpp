@@ -13,8 +13,16 @@ namespace quillbox {
 void WriteResultLine(std::ostream& out, const TSearchResult& result) {
   // The plug-in counts lines from 0; people and editors count them from 1.
   const int64_t displayLine = static_cast<int64_t>(result.Line) + 1;
-  std::string line = result.FileName + ':' + std::to_string(displayLine) + ':' +
-                     std::to_string(result.Column) + ':';
+  // One buffer for the whole line, sized for it unless the text needs escapes.
+  constexpr size_t kNumbersRoom = 48;
+  std::string line;
+  line.reserve(result.FileName.size() + result.LineText.size() + kNumbersRoom);
+  line += result.FileName;
+  line += ':';
+  line += std::to_string(displayLine);
+  line += ':';
+  line += std::to_string(result.Column);
+  line += ':';
   AppendWithControlBytesEscaped(line, result.LineText);
   line += '\n';
   out << line;

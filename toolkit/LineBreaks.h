@@ -3,38 +3,10 @@
 // one line. Entry points: TLineSplitter, WithCrLfBreaks. Tests: tests/toolkit/LineBreaksTest.cpp
 #pragma once
 
-#include <algorithm>
-#include <cstring>
+#include "toolkit/LineBreakScanner.h"
+
 #include <string>
 #include <string_view>
-
-// The line breaks of a text from left to right: the next CR and the next LF are each found with
-// memchr and kept until passed, so every byte is looked at once per kind.
-class TLineBreakScanner {
-public:
-  explicit TLineBreakScanner(std::string_view text) : text(text) {}
-  // The place of the first CR or LF at or after `from`, or the text's size when there is none.
-  // `from` may only grow from call to call.
-  size_t Next(size_t from) {
-    return std::min(NextOf(nextCr, '\r', from), NextOf(nextLf, '\n', from));
-  }
-
-private:
-  static constexpr size_t kUnknown = static_cast<size_t>(-1);
-  size_t NextOf(size_t& cached, char c, size_t from) {
-    if (cached == kUnknown || (cached < from && cached < text.size())) {
-      const void* hit =
-          from < text.size() ? std::memchr(text.data() + from, c, text.size() - from) : nullptr;
-      cached = hit == nullptr ? text.size()
-                              : static_cast<size_t>(static_cast<const char*>(hit) - text.data());
-    }
-    return cached;
-  }
-
-  std::string_view text;
-  size_t nextCr = kUnknown;
-  size_t nextLf = kUnknown;
-};
 
 // The place just after the break that begins at `at` (a CR or an LF of the text): one char on,
 // or two for a CR LF.

@@ -14,6 +14,7 @@
 //   RegexSearch.cpp      EnsureProgram, ExecPos, ExecNext, registers    (tests: RegexSearchTest)
 //   RegexPrefilter.cpp   prefilters beyond the hints (line literal...)  (tests: RegexPrefilterTest)
 //   RegexStartScans.cpp  the vectorised start scans (ByteClassScan.h)   (tests: RegexPrefilterTest)
+//   RegexLineEndRuns.cpp the scan of a class run up to a line end       (tests: RegexPrefilterTest)
 //   RegexMatchLength.cpp MaxMatchLength, the longest an attempt reads  (tests: RegexPrefilterTest)
 //   RegexMinLength.cpp   MinCharsBefore, the chars before a node       (tests: RegexMinLengthTest)
 //   RegexPlan.cpp        ChoosePlan, SearchPlan: the start strategy     (tests: RegexPlanTest)
@@ -242,7 +243,8 @@ public:
   // A literal that every match of the compiled program contains (empty when there is none, or
   // no program yet): a subject without it has no match. Unlike MustContain, it is found for
   // every pattern with one top-level alternative. With the i modifier it is compared through
-  // SwapCase (RequiredLiteralFoldsCase), so the text as written is only one of its spellings.
+  // SwapCase (RequiredLiteralFoldsCase) when SwapCase changes one of its chars, so the text as
+  // written is only one of its spellings.
   std::string RequiredLiteral() const;
   bool RequiredLiteralFoldsCase() const {
     return requiredLiteral != nullptr && requiredLiteralFolds;
@@ -371,6 +373,9 @@ private:
   bool pivotKnown = false;
   TRegexCharSet pivotPrefixSet;
   byte_class_scan::TStartFilter pivotFilter;
+  // The pattern is a run of lineEndRunSet chars up to a multi-line "$" (DeriveLineEndRun).
+  bool lineEndRunKnown = false;
+  TRegexCharSet lineEndRunSet;
   bool startFilterSet = false; // startFilter takes the first char of every match (and the
   byte_class_scan::TStartFilter startFilter; // second, when it has two classes)
 
@@ -415,6 +420,11 @@ private:
   // either setting discards the program, so the sets hold for every search with it.
   TRegexCharSet lineBreakSet;
   TRegexCharSet wordCharSet;
+  // The chars a line separator can begin with (NUL, the line breaks, the paired separator's
+  // first), for the vector scan of a repeat of "any char but a separator"; unset when they take
+  // more tests than a byte class holds.
+  bool separatorStartsKnown = false;
+  byte_class_scan::TStartFilter separatorStarts;
   // SwapCase of every char, made with those sets (the setter of SwapCase discards the program
   // too): every case-insensitive comparison of the compiler, the matcher, the first-character set
   // and the prefilters reads it, so each asks SwapCase through one table look-up.
@@ -505,6 +515,7 @@ private:
   void DerivePrefilters();
   void DeriveLineStartChars(const char* first);
   bool NodeConsumesLineBreak(const char* node) const;
+  bool HasOtherCase(const char* text, int32_t length) const;
   struct TProgramTraits {
     bool consumesLineBreak = false;
     bool hasBackRef = false;
@@ -550,6 +561,10 @@ private:
   bool SearchFilteredStarts(const char* from, const char* last);
   const char* LineRunStart(const char* from, const char* occurrence) const;
 
+  // RegexLineEndRuns.cpp
+  void DeriveLineEndRun(const char* soleChain);
+  bool SearchLineEndRuns(const char* from, const char* last);
+
   // RegexMatcher.cpp
   bool MatchPrim(const char* node);
   const char* StepFrom(const char* node, const char* next);
@@ -559,6 +574,7 @@ private:
   template <bool kMemo>
   bool RunMatcher(const char* node);
   int32_t RegRepeat(const char* operand, int32_t max);
+  int32_t AnyButSeparatorRun(const char* s, int32_t lim) const;
   int32_t BackRefRepeat(int group, bool noCase, int32_t max);
   void PushFrame(const TBacktrackFrame& frame);
   const char* ResumeAfterFailure();

@@ -252,8 +252,7 @@ int32_t TRegexEngine::RegRepeat(const char* operand, int32_t max) {
       ++count;
     }
   } else if (op == opAnyButSeparator) {
-    while (count < lim && !SeparatorAt(s + count))
-      ++count;
+    count = AnyButSeparatorRun(s, lim);
   } else if (IsBackRef(op)) {
     return BackRefRepeat(static_cast<unsigned char>(arg[0]), FoldsCase(op), max);
   } else {
@@ -262,6 +261,27 @@ int32_t TRegexEngine::RegRepeat(const char* operand, int32_t max) {
   }
   scanPos = s + count;
   return count;
+}
+
+// The chars from s before the first separator, at most lim. Only a char of separatorStarts can
+// begin a separator, so the vector scan passes over the others and each char it stops at is
+// asked whether it is one (a paired separator's first char alone is not).
+int32_t TRegexEngine::AnyButSeparatorRun(const char* s, int32_t lim) const {
+  const char* end = s + lim;
+  const char* p = s;
+  if (!separatorStartsKnown) {
+    while (p < end && !SeparatorAt(p))
+      ++p;
+    return static_cast<int32_t>(p - s);
+  }
+  for (;;) {
+    const char* stop = byte_class_scan::FindFilteredStart(p, end, separatorStarts);
+    if (stop == nullptr)
+      return lim;
+    if (SeparatorAt(stop))
+      return static_cast<int32_t>(stop - s);
+    p = stop + 1;
+  }
 }
 
 // Whole repetitions of the group's text, compared as the back-reference node compares them.

@@ -12,13 +12,16 @@ TStartStrategy ChooseStart(const TStartFacts& facts, bool extraPrefilters) {
     return Anchored;
   if (!extraPrefilters)
     return facts.firstCharHint ? FirstChars : FirstCharSet;
-  // The scans that find fewer candidates come first: a line start is rarer than any char, a
-  // literal of two chars or more rarer than its first char, and a run of a class rarer than one
-  // char of it.
-  if (facts.lineStarts)
-    return LineStarts;
+  // The scans that find fewer candidates come first: a literal of two chars or more is rarer
+  // than a line start (the literal after a multi-line "^" stands at a line start, where the
+  // attempt's first node checks it), a line start or a line end rarer than any char, and a run
+  // of a class rarer than one char of it.
   if (facts.leadingLiteral)
     return LeadingLiteral;
+  if (facts.lineStarts)
+    return LineStarts;
+  if (facts.lineEndRuns)
+    return LineEndRuns;
   if (facts.alternativeLiterals)
     return AlternativeLiterals;
   if (facts.classRuns)
@@ -36,6 +39,8 @@ const char* StartStrategyName(TStartStrategy start) {
     return "anchored";
   case TStartStrategy::LineStarts:
     return "line-starts";
+  case TStartStrategy::LineEndRuns:
+    return "line-end-runs";
   case TStartStrategy::LeadingLiteral:
     return "leading-literal";
   case TStartStrategy::AlternativeLiterals:
@@ -109,6 +114,7 @@ void TRegexEngine::ChoosePlan() {
   regex_plan::TStartFacts facts;
   facts.anchoredAtStart = anchoredAtStart;
   facts.lineStarts = lineStartCharCount > 0;
+  facts.lineEndRuns = lineEndRunKnown;
   facts.leadingLiteral = !leadingLiteralText.empty();
   facts.alternativeLiterals = alternativeLiteralCount > 0;
   facts.classRuns = leadingClassRunMin > 0;
@@ -134,7 +140,8 @@ bool TRegexEngine::PlansPivotRuns() const {
   const TStartStrategy start = PlannedStart();
   return extraPrefilters && pivotKnown && !PlansLineLiteralRuns() &&
          start != TStartStrategy::Anchored && start != TStartStrategy::LineStarts &&
-         start != TStartStrategy::LeadingLiteral && start != TStartStrategy::AlternativeLiterals;
+         start != TStartStrategy::LineEndRuns && start != TStartStrategy::LeadingLiteral &&
+         start != TStartStrategy::AlternativeLiterals;
 }
 
 regex_plan::TSearchPlan TRegexEngine::SearchPlan() {
@@ -156,7 +163,9 @@ regex_plan::TSearchPlan TRegexEngine::CompiledSearchPlan() const {
   plan.pivotRuns = PlansPivotRuns();
   plan.requiredLiteral = RequiredLiteral();
   plan.requiredLiteralFolds = RequiredLiteralFoldsCase();
-  plan.skipsLeadingRun = extraPrefilters && leadingRunOperand != nullptr;
+  // The line-end scan starts each attempt at the first place of a run already.
+  plan.skipsLeadingRun =
+      extraPrefilters && leadingRunOperand != nullptr && plan.start != TStartStrategy::LineEndRuns;
   plan.backRefDistance = extraPrefilters ? backRefDistance : 0;
   plan.matchesWithinLines = matchesWithinLines;
   plan.maxMatchLength = maxMatchLength;

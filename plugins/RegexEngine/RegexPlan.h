@@ -13,8 +13,9 @@ namespace regex_plan {
 // Where the attempts of a search begin, the first strategy that applies in this order.
 enum class TStartStrategy : uint8_t {
   Anchored,            // only at the search's first position: the pattern begins with "\A"
-  LineStarts,          // at line starts: the pattern begins with a multi-line "^"
   LeadingLiteral,      // where the literal that every match begins with stands
+  LineStarts,          // at line starts: the pattern begins with a multi-line "^"
+  LineEndRuns,         // at the first place of each class run that ends at a line end
   AlternativeLiterals, // where one of the literals that the top-level alternatives begin with
   ClassRuns,           // where a run of the leading repeat's class, as long as its min, begins
   FilteredStarts,      // where the first char (and the second) pass a vectorised class test
@@ -26,6 +27,7 @@ enum class TStartStrategy : uint8_t {
 struct TStartFacts {
   bool anchoredAtStart = false;
   bool lineStarts = false;
+  bool lineEndRuns = false;
   bool leadingLiteral = false;
   bool alternativeLiterals = false;
   bool classRuns = false;

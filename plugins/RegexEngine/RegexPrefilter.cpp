@@ -174,6 +174,14 @@ void TRegexEngine::DeriveLineStartChars(const char* first) {
     lineStartCharCount = count;
 }
 
+// Whether SwapCase changes one of the chars.
+bool TRegexEngine::HasOtherCase(const char* text, int32_t length) const {
+  for (int32_t i = 0; i < length; ++i)
+    if (SwapCase(text[i]) != text[i])
+      return true;
+  return false;
+}
+
 // A match lies inside one line when no node can consume a CR or an LF, and is never empty when
 // the first-character set lacks the end position (a path to the program's end that takes no
 // char would have put every char in it). Such a match begins and ends on chars of its line, so
@@ -224,12 +232,15 @@ void TRegexEngine::DerivePrefilters() {
   const char* first = SoleAlternativeChain(compiledProgram.get());
   DeriveStartScans(first);
   DerivePivot(first);
+  DeriveLineEndRun(first);
   if (first == nullptr)
     return;
   const TChainLiteral required = LongestLiteralOnChain(first, true);
   requiredLiteral = required.text;
   requiredLiteralLength = required.length;
-  requiredLiteralFolds = required.foldsCase;
+  // A folded literal none of whose chars has another case, such as "//" or "=", is compared
+  // exactly: the scans for it then run at the speed of an exact one.
+  requiredLiteralFolds = required.foldsCase && HasOtherCase(required.text, required.length);
   if (required.text != nullptr)
     requiredLiteralLead =
         regex_min_length::MinCharsBefore(CompiledProgram(), first, required.text - kOperandOffset);

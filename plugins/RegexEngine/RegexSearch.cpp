@@ -100,6 +100,14 @@ void TRegexEngine::BuildCharSettingSets() {
       wordCharSet.Add(static_cast<unsigned char>(c));
   for (int c = 0; c < 256; ++c)
     swappedCase[c] = swapCase(swapCaseContext, static_cast<char>(c));
+  TRegexCharSet separatorStartSet = lineBreakSet;
+  separatorStartSet.Add(0);
+  if (pairedSeparatorSet)
+    separatorStartSet.Add(static_cast<unsigned char>(pairedSeparatorFirst));
+  separatorStarts = {};
+  separatorStarts.count = 1;
+  separatorStartsKnown =
+      byte_class_scan::MakeByteClass(separatorStartSet.bits, separatorStarts.classes[0]);
 }
 
 bool TRegexEngine::EnsureProgram() {
@@ -239,6 +247,8 @@ bool TRegexEngine::SearchCandidates(const char* from, const char* last) {
     return from <= last && TryMatchAt(from);
   case TStartStrategy::LineStarts:
     return SearchLineStarts(from, last);
+  case TStartStrategy::LineEndRuns:
+    return SearchLineEndRuns(from, last);
   case TStartStrategy::LeadingLiteral:
     return SearchLeadingLiteral(from, last);
   case TStartStrategy::AlternativeLiterals:
@@ -300,8 +310,11 @@ const char* TRegexEngine::AfterLeadingRun(const char* failedAt) {
 }
 
 // The pattern begins with a multi-line "^": only the subject's start and the positions right
-// after a line-start char (lineStartChars) can begin a match.
+// after a line-start char (lineStartChars) can begin a match. The next place of each of those
+// chars before `last` is kept until the search passes it (`last` when there is none), so each
+// char's scan reads the text once, also where the other char breaks every line.
 bool TRegexEngine::SearchLineStarts(const char* from, const char* last) {
+  const char* next[2] = {nullptr, nullptr};
   for (const char* p = from; p <= last;) {
     const bool atLineStart =
         p == inputBegin ||
@@ -309,9 +322,13 @@ bool TRegexEngine::SearchLineStarts(const char* from, const char* last) {
     if (atLineStart && firstCharSet.Has(static_cast<unsigned char>(*p)) && TryMatchAt(p))
       return true;
     const char* nextBreak = last;
-    for (int i = 0; i < lineStartCharCount; ++i)
-      if (const void* hit = std::memchr(p, lineStartChars[i], static_cast<size_t>(nextBreak - p)))
-        nextBreak = static_cast<const char*>(hit);
+    for (int i = 0; i < lineStartCharCount; ++i) {
+      if (next[i] == nullptr || next[i] < p) {
+        const void* hit = std::memchr(p, lineStartChars[i], static_cast<size_t>(last - p));
+        next[i] = hit == nullptr ? last : static_cast<const char*>(hit);
+      }
+      nextBreak = std::min(nextBreak, next[i]);
+    }
     if (nextBreak == last)
       return false;
     p = nextBreak + 1;

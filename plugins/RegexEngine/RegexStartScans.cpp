@@ -239,8 +239,9 @@ void TRegexEngine::DeriveStartScans(const char* soleChain) {
   leadingClassRunMin = 0;
   startFilterSet = false;
   if (const char* node = FirstConsumingNode(soleChain); node != nullptr) {
-    if (IsLiteralNode(node) && OperandOf(node)[1] != '\0') {
-      const TLiteralRun run = LiteralRunAt(node);
+    // Adjacent literal nodes join, as the escaped char of «/\*» ends a node of its own.
+    const TLiteralRun run = IsLiteralNode(node) ? LiteralRunAt(node) : TLiteralRun{};
+    if (run.text.size() >= 2) {
       leadingLiteralText = run.text;
       if (!byte_class_scan::MakeLiteralFinder(leadingLiteralText.data(), leadingLiteralText.size(),
                                               run.foldsCase ? swappedCase : nullptr,

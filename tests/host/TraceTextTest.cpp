@@ -57,6 +57,27 @@ TEST(AppendWithControlBytesEscaped, EscapesOnlyControlBytesButTabAndDel) {
   }
 }
 
+// Long lines are passed over eight bytes at a time: a control byte, a TAB or DEL at every place
+// of a line of a few such blocks, and the bytes just beside those that the escape is for.
+TEST(AppendWithControlBytesEscaped, FindsAControlByteAtAnyPlaceOfALongLine) {
+  const std::string line = "int x = 0x1F; /* \x80\xff~ !*/ return ";
+  const struct {
+    char byte;
+    const char* escaped;
+  } bytes[] = {{'\x01', "\\x01"}, {'\x1f', "\\x1f"}, {'\x7f', "\\x7f"}, {'\t', "\t"},
+               {' ', " "},        {'\x7e', "~"},     {'\x80', "\x80"}};
+  for (const auto& b : bytes) {
+    for (size_t at = 0; at <= line.size(); ++at) {
+      std::string text = line;
+      text.insert(at, 1, b.byte);
+      std::string out;
+      AppendWithControlBytesEscaped(out, text);
+      EXPECT_EQ(out, line.substr(0, at) + b.escaped + line.substr(at))
+          << "byte " << static_cast<int>(static_cast<unsigned char>(b.byte)) << " at " << at;
+    }
+  }
+}
+
 TEST(TraceLine, JoinsTheEventAndItsFieldsWithTabs) {
   EXPECT_EQ(TraceLine("qbClearSearchResults"), "qbClearSearchResults\n");
   EXPECT_EQ(TraceLine("qbAddSearchResult",

@@ -1,5 +1,5 @@
 // The shared line-break rule: the splitter over whole texts and over pieces, and the text with
-// every break made CR LF. Covers toolkit/LineBreaks.h.
+// every break made CR LF. Covers toolkit/LineBreaks.h and toolkit/LineBreakScanner.h.
 #include "toolkit/LineBreaks.h"
 
 #include <gtest/gtest.h>
@@ -39,6 +39,35 @@ TEST(LineBreaks, EveryKindOfBreakIsOneBreakAlsoAcrossPieces) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(Marked(c.pieces), c.marked) << testing::PrintToString(c.pieces);
+  }
+}
+
+// The breaks marked one byte at a time, as the rule states them.
+std::string MarkedByteByByte(const std::string& text) {
+  std::string marked;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+      ++i;
+    marked += text[i] == '\r' || text[i] == '\n' ? '|' : text[i];
+  }
+  return marked;
+}
+
+// The breaks are found a block of bytes at a time: each kind of break, alone or beside another,
+// at every place of a text several blocks long (a CR LF split by a block's edge among them), whole
+// and cut into two pieces there.
+TEST(LineBreaks, BreaksAtEveryPlaceOfALongTextAreFound) {
+  const std::string filler = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ+-";
+  for (const std::string breaks : {"\r", "\n", "\r\n", "\n\r", "\r\r", "\n\n"}) {
+    for (size_t at = 0; at <= filler.size(); ++at) {
+      std::string text = filler + filler;
+      text.insert(at, breaks);
+      text.insert(text.size() - at / 2, breaks);
+      const std::string expected = MarkedByteByByte(text);
+      EXPECT_EQ(Marked({text}), expected) << testing::PrintToString(text);
+      EXPECT_EQ(Marked({text.substr(0, at + 1), text.substr(at + 1)}), expected)
+          << testing::PrintToString(text);
+    }
   }
 }
 

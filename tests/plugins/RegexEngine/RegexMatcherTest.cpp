@@ -157,6 +157,36 @@ TEST(RegexMatcher, MultiLineAnchorsWithoutThePairedSeparator) {
   EXPECT_EQ(ReferenceMatches(reference), (std::vector<TMatchSpans>{{{2, 0}}, {{3, 0}}, {{5, 0}}}));
 }
 
+// A repeat of "." under (?-s) stops at the first separator, found by a vector scan for the chars
+// a separator begins with: a paired separator's first char alone is taken, and so is every char
+// when the line breaks are too many for the scan's class. Lines long enough for the vector loop,
+// checked against the reference matcher.
+TEST(RegexMatcher, RepeatsOfAnyCharButASeparatorStopAtTheFirstSeparator) {
+  const struct {
+    const char* lineBreaks;
+    const char* pairedSeparator;
+  } settings[] = {{"\r\n", "\r\n"}, {"\n", "\r\n"}, {"", ";|"}, {"\n", ""}, {"abcdefghij", "xy"}};
+  const std::string line(70, '-');
+  const std::string subject = line + "\r\n" + line + "\r" + line + "\n\n" + line + ";" + line +
+                              ";|" + line + "|" + line + "f" + line + "xy" + line + "x";
+  for (const auto& setting : settings) {
+    for (const char* pattern : {"(?-s).+", "(?-s).{3,}?-", "(?-s)-.*$", "(?-s)-.{0,80}"}) {
+      TRegexEngine engine;
+      engine.SetLineBreakChars(setting.lineBreaks);
+      engine.SetLinePairedSeparator(setting.pairedSeparator);
+      engine.SetModifierFlag(miM, true);
+      engine.SetExpression(pattern);
+      engine.SetInputString(subject);
+      const std::vector<TMatchSpans> found = EngineMatches(engine);
+      TReferenceMatcher reference(engine);
+      reference.SetInputString(subject);
+      EXPECT_EQ(found, ReferenceMatches(reference))
+          << pattern << " line breaks " << testing::PrintToString(setting.lineBreaks);
+      EXPECT_GT(found.size(), 1u) << pattern;
+    }
+  }
+}
+
 TEST(RegexMatcher, MultiLineAnchorsWithoutAnyLineSeparatorAreSubjectAnchors) {
   TRegexEngine engine;
   engine.SetLinePairedSeparator("");

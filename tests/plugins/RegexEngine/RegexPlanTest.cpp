@@ -11,6 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -41,7 +44,10 @@ std::string Name(TStartStrategy start) {
 // The same rows hold in both case modes (a literal then folds case), but for the literals.
 const TPlanCase kPlanCases[] = {
     {R"(\Aab)", Anchored, Anchored, "", false, "ab", false, true, 2},
-    {R"((?m)^abc)", LineStarts, FirstCharSet, "abc", false, "abc", false, true, 3},
+    {R"((?m)^abc)", LeadingLiteral, FirstCharSet, "abc", false, "abc", false, true, 3},
+    {R"((?m)^#define\s+\w+\s*\()", LeadingLiteral, FirstCharSet, "", false, "#define", false, false,
+     kNoBound},
+    {R"((?m)^a\d)", LineStarts, FirstCharSet, "", false, "a", false, true, 2},
     {R"((?m-s)^.{100,}$)", LineStarts, FirstCharSet, "", false, "", false, false, kNoBound},
     {R"(struct\s+\w+)", LeadingLiteral, FirstChars, "", false, "struct", false, false, kNoBound},
     {R"(foo|bar|baz)", FilteredStarts, FirstCharSet, "", false, "", false, true, 3},
@@ -52,13 +58,18 @@ const TPlanCase kPlanCases[] = {
     {R"(\d+)", FilteredStarts, FirstCharSet, "", false, "", true, true, kNoBound},
     {R"(.*a)", FirstCharSet, FirstCharSet, "", false, "a", true, false, kNoBound},
     {R"((\w)\1)", FilteredStarts, FirstCharSet, "", false, "", false, true, kNoBound},
-    {R"((?m)[ \t]+$)", FilteredStarts, FirstCharSet, "", false, "", true, true, kNoBound},
+    {R"((?m)[ \t]+$)", LineEndRuns, FirstCharSet, "", false, "", false, true, kNoBound},
+    {R"((?m)[ \t]{2,}?$)", LineEndRuns, FirstCharSet, "", false, "", false, true, kNoBound},
+    {R"((?m)[ \t]{1,3}$)", FilteredStarts, FirstCharSet, "", false, "", false, true, 3},
+    {R"((?m)\s+$)", FilteredStarts, FirstCharSet, "", false, "", true, false, kNoBound},
+    {R"((?m)[ \t]+$x)", FilteredStarts, FirstCharSet, "x", false, "x", true, true, kNoBound},
     {R"(\b(int|long|short)\s+\w+)", FilteredStarts, FirstCharSet, "", false, "", false, false,
      kNoBound},
     {R"(a{2,5}b)", FilteredStarts, FirstCharSet, "b", false, "b", false, true, 6},
     {R"((a|b)*c)", FilteredStarts, FirstCharSet, "c", false, "c", false, true, kNoBound},
     {R"(x|)", FirstCharSet, FirstCharSet, "", false, "", false, false, 1},
-    {R"(/\*.*?\*/)", FilteredStarts, FirstChars, "", true, "/", false, false, kNoBound},
+    {R"(/\*.*?\*/)", LeadingLiteral, FirstChars, "", false, "/", false, false, kNoBound},
+    {R"(a\.\(\s)", LeadingLiteral, FirstChars, "", false, "(", false, false, 4},
     {R"([^;]*;)", FirstCharSet, FirstCharSet, "", true, ";", true, false, kNoBound},
 };
 
@@ -76,7 +87,11 @@ TEST(RegexPlanTest, EachPatternGetsItsPlanInBothCaseModes) {
       EXPECT_EQ(plan.lineLiteralFolds, foldCase && plan.lineLiteralRuns) << where;
       EXPECT_EQ(plan.pivotRuns, c.pivotRuns) << where;
       EXPECT_EQ(plan.requiredLiteral, c.requiredLiteral) << where;
-      EXPECT_EQ(plan.requiredLiteralFolds, foldCase && *c.requiredLiteral != '\0') << where;
+      // A literal folds when one of its chars has another case.
+      const bool hasLetter =
+          std::any_of(c.requiredLiteral, c.requiredLiteral + std::strlen(c.requiredLiteral),
+                      [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; });
+      EXPECT_EQ(plan.requiredLiteralFolds, foldCase && hasLetter) << where;
       EXPECT_EQ(plan.skipsLeadingRun, c.skipsLeadingRun) << where;
       EXPECT_EQ(plan.matchesWithinLines, c.withinLines) << where;
       EXPECT_EQ(plan.maxMatchLength, c.maxMatchLength) << where;
@@ -120,10 +135,10 @@ TEST(RegexPlanTest, AGroupOfFixedWidthAndItsReferenceCheckTheCharThatFar) {
 // finds fewer candidates wins over one that finds more.
 TEST(RegexPlanTest, TheFirstStrategyWhoseFactsHoldIsChosen) {
   regex_plan::TStartFacts all;
-  all.lineStarts = all.leadingLiteral = all.alternativeLiterals = all.classRuns =
+  all.lineStarts = all.lineEndRuns = all.leadingLiteral = all.alternativeLiterals = all.classRuns =
       all.filteredStarts = all.firstCharHint = all.fewFirstChars = true;
-  const TStartStrategy order[] = {LineStarts, LeadingLiteral, AlternativeLiterals,
-                                  ClassRuns,  FilteredStarts, FirstChars};
+  const TStartStrategy order[] = {LeadingLiteral, LineStarts,     LineEndRuns, AlternativeLiterals,
+                                  ClassRuns,      FilteredStarts, FirstChars};
   regex_plan::TStartFacts facts = all;
   for (const TStartStrategy expected : order) {
     EXPECT_EQ(regex_plan::ChooseStart(facts, true), expected);
@@ -131,6 +146,9 @@ TEST(RegexPlanTest, TheFirstStrategyWhoseFactsHoldIsChosen) {
     switch (expected) {
     case LineStarts:
       facts.lineStarts = false;
+      break;
+    case LineEndRuns:
+      facts.lineEndRuns = false;
       break;
     case LeadingLiteral:
       facts.leadingLiteral = false;

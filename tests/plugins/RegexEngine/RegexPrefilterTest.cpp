@@ -245,11 +245,14 @@ TEST(RegexPrefilterTest, ACaseInsensitiveLiteralIsRequiredInEitherCase) {
     const char* literal;
     const char* holding;
     const char* lacking;
+    bool folds; // a char of the literal has another case
   } cases[] = {
-      {"[A-Z][a-z]+Error\\d*", "Error", "xERRORx", "Erro r"},
-      {"\\w+@\\w+\\.com", "com", "a@b.COM", "a@b.co"},
-      {"(?-i)get(?i)[A-Z]Count", "Count", "cOUNT", "get"},
-      {"ab|cd", "", "", ""},
+      {"[A-Z][a-z]+Error\\d*", "Error", "xERRORx", "Erro r", true},
+      {"\\w+@\\w+\\.com", "com", "a@b.COM", "a@b.co", true},
+      {"(?-i)get(?i)[A-Z]Count", "Count", "cOUNT", "get", true},
+      {"ab|cd", "", "", "", false},
+      {"\\w+//\\s*=", "//", "a//=", "a/ /=", false},
+      {"x\\d#1", "#1", "X9#1", "x9#", false},
   };
   for (const auto& c : cases) {
     TRegexEngine engine;
@@ -258,7 +261,7 @@ TEST(RegexPrefilterTest, ACaseInsensitiveLiteralIsRequiredInEitherCase) {
     engine.SetInputString("");
     engine.Exec();
     EXPECT_EQ(engine.RequiredLiteral(), c.literal) << c.pattern;
-    EXPECT_EQ(engine.RequiredLiteralFoldsCase(), *c.literal != '\0') << c.pattern;
+    EXPECT_EQ(engine.RequiredLiteralFoldsCase(), c.folds) << c.pattern;
     EXPECT_TRUE(engine.HoldsRequiredLiteral(c.holding)) << c.pattern;
     EXPECT_EQ(engine.HoldsRequiredLiteral(c.lacking), *c.literal == '\0') << c.pattern;
   }
@@ -357,6 +360,47 @@ TEST(RegexPrefilterTest, LeadingRunSkipsChangeNoMatchNorGroup) {
   EXPECT_TRUE(engine.SearchPlan().skipsLeadingRun);
   engine.SetExpression("((\\w*)x)+");
   EXPECT_FALSE(engine.SearchPlan().skipsLeadingRun) << "a group opens before the repeat";
+}
+
+// A run of a class up to a multi-line "$" is found from the line ends: the matches and groups
+// are those of the plain search, with the usual line breaks and with settings where the paired
+// separator's first char is no line break, where a space is one (the scan is then not taken),
+// or where a class takes the break chars of its settings.
+TEST(RegexPrefilterTest, LineEndRunsChangeNoMatchNorGroup) {
+  const std::vector<std::string> patterns = {
+      "(?m)[ \\t]+$",    "(?m)[ \\t]+?$", "(?m)[ab ]{2,}$",   "(?m)[ \\t]{3,}$", "(?m)(?#c) +$",
+      "(?m)[^\\r\\n]+$", "(?m)\\w+$",     "(?m)[ \\t]+$(x)?", "(?m)[ \\t]{1,2}$"};
+  std::vector<TCharSettings> settings;
+  for (const bool i : {false, true}) {
+    settings.push_back({.caseInsensitive = i});
+    settings.push_back({"abcro", " ;", "\n", "", nullptr, i});
+    settings.push_back({"Error_", "\t", "\r", "\r\n", nullptr, i});
+    settings.push_back({"ab", "", "\n", ";|", nullptr, i});
+    settings.push_back({"ab", "", " \n", "", nullptr, i});
+    settings.push_back({"ab", "", ";", "b\n", &SwapIntoBreaks, i});
+  }
+  std::mt19937 random(20261228);
+  for (int round = 0; round < 80; ++round) {
+    std::string subject = round % 2 == 0 ? RandomSubject(random, 1 + round * 3)
+                                         : RandomTokenSubject(random, 1 + round * 2);
+    if (round % 3 == 0)
+      subject += "  \t";
+    ASSERT_NO_FATAL_FAILURE(ExpectSameWithAndWithoutPrefilters(patterns, subject, settings));
+    for (const auto& pattern : patterns)
+      ASSERT_EQ(FindAllGroups(pattern, subject, true), FindAllGroups(pattern, subject, false))
+          << "pattern " << pattern << " subject " << testing::PrintToString(subject);
+  }
+  const std::string text = "a b  \r\nx\t \n \n\r\n\tb \t";
+  EXPECT_EQ(FindAll("(?m)[ \\t]+$", text, true),
+            (std::vector<TMatch>{{4, 2}, {9, 2}, {12, 1}, {18, 2}}));
+  EXPECT_EQ(FindAll("(?m)[ \\t]{2,}$", text, true), (std::vector<TMatch>{{4, 2}, {9, 2}, {18, 2}}));
+  // From an offset inside a run the match begins at the offset.
+  TRegexEngine engine;
+  engine.SetExpression("(?m)[ \\t]+$");
+  engine.SetInputString(text);
+  ASSERT_TRUE(engine.ExecPos(5));
+  EXPECT_EQ(engine.MatchStart(0), 5);
+  EXPECT_EQ(engine.MatchText(0), " ");
 }
 
 TEST(RegexPrefilterTest, GroupsAroundALeadingRepeatChangeNoResult) {
@@ -615,7 +659,9 @@ TEST(RegexPrefilterTest, StartScansChangeNoResult) {
                                              "[A-Z][a-z]+Error\\d*",
                                              "ERROR|rro|COM",
                                              "er|\\bab(?-i)C|(x)com",
-                                             "Error|error|\\(ab"};
+                                             "Error|error|\\(ab",
+                                             "E\\(.*?\\)",
+                                             "r\\.c(?i)om"};
   std::mt19937 random(20261227);
   for (int round = 0; round < 60; ++round) {
     // Some subjects are long enough that a literal search widens its window more than once.
