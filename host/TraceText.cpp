@@ -15,6 +15,11 @@ void AppendHexEscape(std::string& out, unsigned char byte) {
   out += hexDigits[byte & 0x0F];
 }
 
+bool IsEscapedControlByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return (byte < 0x20 && c != '\t') || byte == 0x7F;
+}
+
 } // namespace
 
 std::string EscapeTraceText(std::string_view text) {
@@ -46,15 +51,19 @@ std::string EscapeTraceText(std::string_view text) {
   return out;
 }
 
+// The bytes between two escaped ones go out in one append: a hit's line is mostly plain text,
+// and a search with many hits prints it once per hit.
 void AppendWithControlBytesEscaped(std::string& out, std::string_view text) {
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    if ((byte < 0x20 && c != '\t') || byte == 0x7F) {
-      AppendHexEscape(out, byte);
-    } else {
-      out += c;
-    }
+  out.reserve(out.size() + text.size());
+  size_t plainFrom = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!IsEscapedControlByte(text[i]))
+      continue;
+    out.append(text, plainFrom, i - plainFrom);
+    AppendHexEscape(out, static_cast<unsigned char>(text[i]));
+    plainFrom = i + 1;
   }
+  out.append(text, plainFrom, text.size() - plainFrom);
 }
 
 TTraceField TextField(std::string_view text) {

@@ -368,6 +368,11 @@ private:
   byte_class_scan::TStartFilter pivotFilter;
   bool startFilterSet = false; // startFilter takes the first char of every match (and the
   byte_class_scan::TStartFilter startFilter; // second, when it has two classes)
+  // A match begins where a word begins (RegexWordStarts.cpp); wordStartFilter finds the char
+  // before such a place and the first char, when wordStartFilterSet.
+  bool wordStartsOnly = false;
+  bool wordStartFilterSet = false;
+  byte_class_scan::TStartFilter wordStartFilter;
 
   const char* scanPos = nullptr;
   const char* inputBegin = nullptr;
@@ -544,6 +549,12 @@ private:
   bool SearchClassRuns(const char* from, const char* last);
   bool SearchFilteredStarts(const char* from, const char* last);
   const char* LineRunStart(const char* from, const char* occurrence) const;
+
+  // RegexWordStarts.cpp
+  void DeriveWordStarts(const char* first);
+  bool AtWordStart(const char* position) const;
+  const char* LastOfWordRun(const char* failedAt) const;
+  bool SearchWordStarts(const char* from, const char* last);
 
   // RegexMatcher.cpp
   bool MatchPrim(const char* node);

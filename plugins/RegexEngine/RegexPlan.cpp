@@ -23,6 +23,8 @@ TStartStrategy ChooseStart(const TStartFacts& facts, bool extraPrefilters) {
     return AlternativeLiterals;
   if (facts.classRuns)
     return ClassRuns;
+  if (facts.wordStarts)
+    return WordStarts;
   if (facts.filteredStarts)
     return FilteredStarts;
   if (facts.firstCharHint || facts.fewFirstChars)
@@ -42,6 +44,8 @@ const char* StartStrategyName(TStartStrategy start) {
     return "alternative-literals";
   case TStartStrategy::ClassRuns:
     return "class-runs";
+  case TStartStrategy::WordStarts:
+    return "word-starts";
   case TStartStrategy::FilteredStarts:
     return "filtered-starts";
   case TStartStrategy::FirstChars:
@@ -89,6 +93,7 @@ std::string DescribePlan(const TSearchPlan& plan) {
   text += std::string("pivot runs: ") + YesNo(plan.pivotRuns) + "\n";
   text += "required literal: " + Quoted(plan.requiredLiteral, plan.requiredLiteralFolds) + "\n";
   text += std::string("skips leading run: ") + YesNo(plan.skipsLeadingRun) + "\n";
+  text += std::string("word starts only: ") + YesNo(plan.wordStartsOnly) + "\n";
   text += "repeated first char at: " +
           (plan.backRefDistance == 0 ? std::string("none") : std::to_string(plan.backRefDistance)) +
           "\n";
@@ -113,6 +118,8 @@ void TRegexEngine::ChoosePlan() {
   facts.alternativeLiterals = alternativeLiteralCount > 0;
   facts.classRuns = leadingClassRunMin > 0;
   facts.filteredStarts = startFilterSet;
+  // A single first char is found as fast by the scans for it (with its second char).
+  facts.wordStarts = wordStartFilterSet && !(firstCharCount == 1 || firstCharHint != 0);
   facts.firstCharHint = firstCharHint != 0;
   facts.fewFirstChars = firstCharCount > 0;
   facts.lineLiteral = lineLiteral != nullptr;
@@ -157,6 +164,7 @@ regex_plan::TSearchPlan TRegexEngine::CompiledSearchPlan() const {
   plan.requiredLiteral = RequiredLiteral();
   plan.requiredLiteralFolds = RequiredLiteralFoldsCase();
   plan.skipsLeadingRun = extraPrefilters && leadingRunOperand != nullptr;
+  plan.wordStartsOnly = extraPrefilters && wordStartsOnly;
   plan.backRefDistance = extraPrefilters ? backRefDistance : 0;
   plan.matchesWithinLines = matchesWithinLines;
   plan.maxMatchLength = maxMatchLength;

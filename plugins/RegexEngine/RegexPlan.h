@@ -17,6 +17,7 @@ enum class TStartStrategy : uint8_t {
   LeadingLiteral,      // where the literal that every match begins with stands
   AlternativeLiterals, // where one of the literals that the top-level alternatives begin with
   ClassRuns,           // where a run of the leading repeat's class, as long as its min, begins
+  WordStarts,          // where a word begins with a first char: the pattern begins with "\b"
   FilteredStarts,      // where the first char (and the second) pass a vectorised class test
   FirstChars,          // at the places of the one to three chars a match can begin with
   FirstCharSet,        // at each position whose char is in the first-character set
@@ -29,6 +30,7 @@ struct TStartFacts {
   bool leadingLiteral = false;
   bool alternativeLiterals = false;
   bool classRuns = false;
+  bool wordStarts = false;
   bool filteredStarts = false;
   bool firstCharHint = false; // a compile hint: used with the prefilters off as well
   bool fewFirstChars = false;
@@ -52,6 +54,9 @@ struct TSearchPlan {
   // After a failed attempt inside a run of the leading repeat's class, the rest of the run is
   // skipped.
   bool skipsLeadingRun = false;
+  // A candidate that is not at a word start is not tried: the pattern begins with "\b" and a
+  // word char.
+  bool wordStartsOnly = false;
   // A candidate whose char does not stand again this many chars on is not tried: the pattern
   // begins with a group of that many chars and a back-reference to it. 0: no such check.
   int32_t backRefDistance = 0;

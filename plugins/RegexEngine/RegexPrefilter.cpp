@@ -8,6 +8,8 @@
 //     search finds candidates with memchr instead of a bit test per char;
 //   - for a pattern that begins with a multi-line "^", the chars after which a line starts, so
 //     the search visits line starts only;
+//   - for a pattern that begins with "\b" and a word char, that a match begins at a word start
+//     (RegexWordStarts.cpp);
 //   - for a pattern that begins with a repeat such as «\w+» (also inside groups, «(\w+)@»), the
 //     run of chars after a failed attempt that no attempt can begin in (DeriveLeadingRun says
 //     why).
@@ -222,6 +224,7 @@ void TRegexEngine::DerivePrefilters() {
   const char* first = SoleAlternativeChain(compiledProgram.get());
   DeriveStartScans(first);
   DerivePivot(first);
+  DeriveWordStarts(first);
   if (first == nullptr)
     return;
   const TChainLiteral required = LongestLiteralOnChain(first, true);

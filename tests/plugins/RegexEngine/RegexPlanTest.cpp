@@ -53,7 +53,7 @@ const TPlanCase kPlanCases[] = {
     {R"(.*a)", FirstCharSet, FirstCharSet, "", false, "a", true, false, kNoBound},
     {R"((\w)\1)", FilteredStarts, FirstCharSet, "", false, "", false, true, kNoBound},
     {R"((?m)[ \t]+$)", FilteredStarts, FirstCharSet, "", false, "", true, true, kNoBound},
-    {R"(\b(int|long|short)\s+\w+)", FilteredStarts, FirstCharSet, "", false, "", false, false,
+    {R"(\b(int|long|short)\s+\w+)", WordStarts, FirstCharSet, "", false, "", false, false,
      kNoBound},
     {R"(a{2,5}b)", FilteredStarts, FirstCharSet, "b", false, "b", false, true, 6},
     {R"((a|b)*c)", FilteredStarts, FirstCharSet, "c", false, "c", false, true, kNoBound},
@@ -120,10 +120,10 @@ TEST(RegexPlanTest, AGroupOfFixedWidthAndItsReferenceCheckTheCharThatFar) {
 // finds fewer candidates wins over one that finds more.
 TEST(RegexPlanTest, TheFirstStrategyWhoseFactsHoldIsChosen) {
   regex_plan::TStartFacts all;
-  all.lineStarts = all.leadingLiteral = all.alternativeLiterals = all.classRuns =
+  all.lineStarts = all.leadingLiteral = all.alternativeLiterals = all.classRuns = all.wordStarts =
       all.filteredStarts = all.firstCharHint = all.fewFirstChars = true;
-  const TStartStrategy order[] = {LineStarts, LeadingLiteral, AlternativeLiterals,
-                                  ClassRuns,  FilteredStarts, FirstChars};
+  const TStartStrategy order[] = {LineStarts, LeadingLiteral, AlternativeLiterals, ClassRuns,
+                                  WordStarts, FilteredStarts, FirstChars};
   regex_plan::TStartFacts facts = all;
   for (const TStartStrategy expected : order) {
     EXPECT_EQ(regex_plan::ChooseStart(facts, true), expected);
@@ -140,6 +140,9 @@ TEST(RegexPlanTest, TheFirstStrategyWhoseFactsHoldIsChosen) {
       break;
     case ClassRuns:
       facts.classRuns = false;
+      break;
+    case WordStarts:
+      facts.wordStarts = false;
       break;
     case FilteredStarts:
       facts.filteredStarts = false;
