@@ -6,17 +6,38 @@
 #include "HostError.h"
 #include "TraceText.h"
 
+#include <charconv>
+#include <iterator>
 #include <string>
 
 namespace quillbox {
 
-void WriteResultLine(std::ostream& out, const TSearchResult& result) {
+namespace {
+
+void AppendNumber(std::string& out, int64_t number) {
+  char digits[24];
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+  out.append(digits, end);
+}
+
+} // namespace
+
+void AppendResultLine(std::string& out, const TSearchResult& result) {
   // The plug-in counts lines from 0; people and editors count them from 1.
   const int64_t displayLine = static_cast<int64_t>(result.Line) + 1;
-  std::string line = result.FileName + ':' + std::to_string(displayLine) + ':' +
-                     std::to_string(result.Column) + ':';
-  AppendWithControlBytesEscaped(line, result.LineText);
-  line += '\n';
+  out += result.FileName;
+  out += ':';
+  AppendNumber(out, displayLine);
+  out += ':';
+  AppendNumber(out, result.Column);
+  out += ':';
+  AppendWithControlBytesEscaped(out, result.LineText);
+  out += '\n';
+}
+
+void WriteResultLine(std::ostream& out, const TSearchResult& result) {
+  std::string line;
+  AppendResultLine(line, result);
   out << line;
 }
 
@@ -31,19 +52,27 @@ void TResultPrinter::ShowNewResults(std::span<const TSearchResult> results) {
     if (IsOutputFile(result.FileName)) {
       if (!outputFileNoted) {
         outputFileNoted = true;
+        WriteLines();
         Note("quillbox: note: the hits in '" + result.FileName +
              "' are left out: the results are written to that file");
       }
       continue;
     }
-    WriteResultLine(out, result);
+    AppendResultLine(lines, result);
   }
+  WriteLines();
   const auto now = std::chrono::steady_clock::now();
   if (now - lastFlush >= std::chrono::milliseconds(100)) {
     out << std::flush;
     lastFlush = now;
   }
   CheckWritten();
+}
+
+// The lines of the results shown so far, in one write.
+void TResultPrinter::WriteLines() {
+  out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+  lines.clear();
 }
 
 bool TResultPrinter::IsOutputFile(const std::string& fileName) {

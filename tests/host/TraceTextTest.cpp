@@ -57,6 +57,24 @@ TEST(AppendWithControlBytesEscaped, EscapesOnlyControlBytesButTabAndDel) {
   }
 }
 
+// Long plain runs are passed over 8 bytes at a time: every byte value, at every place in a run
+// longer than that, is escaped exactly as on its own.
+TEST(AppendWithControlBytesEscaped, FindsAControlByteAnywhereInALongRun) {
+  const std::string plain = "abcdefghijklmnopqrs\x80~ ";
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    std::string single;
+    AppendWithControlBytesEscaped(single, std::string_view(&c, 1));
+    for (size_t at = 0; at <= plain.size(); ++at) {
+      std::string text = plain;
+      text.insert(at, 1, c);
+      std::string out;
+      AppendWithControlBytesEscaped(out, text);
+      EXPECT_EQ(out, plain.substr(0, at) + single + plain.substr(at)) << byte << " at " << at;
+    }
+  }
+}
+
 TEST(TraceLine, JoinsTheEventAndItsFieldsWithTabs) {
   EXPECT_EQ(TraceLine("qbClearSearchResults"), "qbClearSearchResults\n");
   EXPECT_EQ(TraceLine("qbAddSearchResult",
