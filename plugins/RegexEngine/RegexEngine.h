@@ -366,6 +366,15 @@ private:
   bool pivotKnown = false;
   TRegexCharSet pivotPrefixSet;
   byte_class_scan::TStartFilter pivotFilter;
+  // The nodes before the pivot as stages of a class and a most count (RegexPivotStages.cpp);
+  // none when pivotStageCount is 0.
+  struct TPivotStage {
+    TRegexCharSet chars;
+    int32_t max = 0;
+  };
+  static constexpr int kMaxPivotStages = 8;
+  TPivotStage pivotStages[kMaxPivotStages];
+  int pivotStageCount = 0;
   bool startFilterSet = false; // startFilter takes the first char of every match (and the
   byte_class_scan::TStartFilter startFilter; // second, when it has two classes)
   // A match begins where a word begins (RegexWordStarts.cpp); wordStartFilter finds the char
@@ -549,6 +558,10 @@ private:
   bool SearchClassRuns(const char* from, const char* last);
   bool SearchFilteredStarts(const char* from, const char* last);
   const char* LineRunStart(const char* from, const char* occurrence) const;
+
+  // RegexPivotStages.cpp
+  void DerivePivotStages(const char* soleChain, const char* pivotNode);
+  const char* PivotRunStart(const char* from, const char* pivot) const;
 
   // RegexWordStarts.cpp
   void DeriveWordStarts(const char* first);

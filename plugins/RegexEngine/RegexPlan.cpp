@@ -91,6 +91,8 @@ std::string DescribePlan(const TSearchPlan& plan) {
   text += "line literal runs: " +
           (plan.lineLiteralRuns ? Quoted(plan.lineLiteral, plan.lineLiteralFolds) : "none") + "\n";
   text += std::string("pivot runs: ") + YesNo(plan.pivotRuns) + "\n";
+  text += "pivot stages: " +
+          (plan.pivotStages == 0 ? std::string("none") : std::to_string(plan.pivotStages)) + "\n";
   text += "required literal: " + Quoted(plan.requiredLiteral, plan.requiredLiteralFolds) + "\n";
   text += std::string("skips leading run: ") + YesNo(plan.skipsLeadingRun) + "\n";
   text += std::string("word starts only: ") + YesNo(plan.wordStartsOnly) + "\n";
@@ -161,6 +163,7 @@ regex_plan::TSearchPlan TRegexEngine::CompiledSearchPlan() const {
     plan.lineLiteralFolds = lineLiteralFolds;
   }
   plan.pivotRuns = PlansPivotRuns();
+  plan.pivotStages = plan.pivotRuns ? pivotStageCount : 0;
   plan.requiredLiteral = RequiredLiteral();
   plan.requiredLiteralFolds = RequiredLiteralFoldsCase();
   plan.skipsLeadingRun = extraPrefilters && leadingRunOperand != nullptr;

@@ -47,6 +47,10 @@ struct TSearchPlan {
   // The candidates are tried only in the run of chars before each char of the pivot class: a
   // node that every match passes and that takes a char none of the nodes before it take.
   bool pivotRuns = false;
+  // The nodes before the pivot, when each is a class of chars with a most count: a run then
+  // begins where a walk back from the pivot over them, the last first, ends. 0: the run is every
+  // char before the pivot that one of those nodes takes.
+  int32_t pivotStages = 0;
   // A literal that every match holds, compared through SwapCase when it folds: a subject without
   // it has no match. Empty: none known.
   std::string requiredLiteral;
