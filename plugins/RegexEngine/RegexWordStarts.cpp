@@ -68,21 +68,19 @@ const char* TRegexEngine::LastOfWordRun(const char* failedAt) const {
 }
 
 // Candidates are the word starts from `from` through `last` whose first char (and second, when
-// the start filter knows it) can begin a match. The filter looks at the char before each
-// candidate, so the subject's first position, which has none, is tried on its own.
+// the start filter knows it) can begin a match. A place is looked at on its own before the scan
+// is asked for the next: the run before a pivot char often begins with a word start. The scan
+// looks at the char before each candidate, so it finds the candidates after the place it begins
+// at, the subject's first position (which has no char before it) never among them.
 bool TRegexEngine::SearchWordStarts(const char* from, const char* last) {
-  const char* p = from;
-  if (p == inputBegin) {
-    if (p <= last && firstCharSet.Has(static_cast<unsigned char>(*p)) && TryMatchAt(p))
-      return true;
-    ++p;
-  }
   const bool checksSecond = startFilterSet && startFilter.count == 2;
-  for (; p <= last; ++p) {
-    const char* before = byte_class_scan::FindFilteredStart(p - 1, last, wordStartFilter);
-    if (before == nullptr)
-      return false;
-    p = before + 1;
+  for (const char* p = from; p <= last; ++p) {
+    if (!AtWordStart(p) || !firstCharSet.Has(static_cast<unsigned char>(*p))) {
+      const char* before = byte_class_scan::FindFilteredStart(p, last, wordStartFilter);
+      if (before == nullptr)
+        return false;
+      p = before + 1;
+    }
     if (checksSecond && !startFilter.classes[1].Has(static_cast<unsigned char>(p[1])))
       continue;
     if (TryMatchAt(p))
