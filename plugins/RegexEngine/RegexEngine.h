@@ -382,6 +382,12 @@ private:
   bool wordStartsOnly = false;
   bool wordStartFilterSet = false;
   byte_class_scan::TStartFilter wordStartFilter;
+  // A match begins with a group of a run of repeatedRunGroupSet chars, a run of
+  // repeatedRunGapSet chars and a reference to the group (RegexRepeatedRun.cpp).
+  bool repeatedRunCheck = false;
+  bool repeatedRunFolds = false; // the reference compares through SwapCase
+  TRegexCharSet repeatedRunGroupSet;
+  TRegexCharSet repeatedRunGapSet;
 
   const char* scanPos = nullptr;
   const char* inputBegin = nullptr;
@@ -562,6 +568,11 @@ private:
   // RegexPivotStages.cpp
   void DerivePivotStages(const char* soleChain, const char* pivotNode);
   const char* PivotRunStart(const char* from, const char* pivot) const;
+
+  // RegexRepeatedRun.cpp
+  const char* RunRepeatAt(const char* node, TRegexCharSet& chars) const;
+  void DeriveRepeatedRunCheck(const char* first);
+  bool RepeatsItsRun(const char* position) const;
 
   // RegexWordStarts.cpp
   void DeriveWordStarts(const char* first);

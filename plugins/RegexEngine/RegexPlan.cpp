@@ -99,6 +99,7 @@ std::string DescribePlan(const TSearchPlan& plan) {
   text += "repeated first char at: " +
           (plan.backRefDistance == 0 ? std::string("none") : std::to_string(plan.backRefDistance)) +
           "\n";
+  text += std::string("repeated run check: ") + YesNo(plan.repeatedRunCheck) + "\n";
   text += std::string("matches within lines: ") + YesNo(plan.matchesWithinLines) + "\n";
   text +=
       "max match length: " +
@@ -169,6 +170,7 @@ regex_plan::TSearchPlan TRegexEngine::CompiledSearchPlan() const {
   plan.skipsLeadingRun = extraPrefilters && leadingRunOperand != nullptr;
   plan.wordStartsOnly = extraPrefilters && wordStartsOnly;
   plan.backRefDistance = extraPrefilters ? backRefDistance : 0;
+  plan.repeatedRunCheck = extraPrefilters && repeatedRunCheck;
   plan.matchesWithinLines = matchesWithinLines;
   plan.maxMatchLength = maxMatchLength;
   return plan;

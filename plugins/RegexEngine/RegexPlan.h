@@ -64,6 +64,10 @@ struct TSearchPlan {
   // A candidate whose char does not stand again this many chars on is not tried: the pattern
   // begins with a group of that many chars and a back-reference to it. 0: no such check.
   int32_t backRefDistance = 0;
+  // A candidate is tried only when the run of the group's class from it, the run of the next
+  // class after that and the char after both agree with a match: the pattern begins with a group
+  // of one class repeat, a repeat of another class and a reference to the group.
+  bool repeatedRunCheck = false;
   bool matchesWithinLines = false; // TRegexEngine::MatchesLieWithinLines
   int32_t maxMatchLength = -1;     // TRegexEngine::MaxMatchLength; -1: no bound
 };

@@ -129,6 +129,8 @@ bool TRegexEngine::TryMatchAt(const char* position) {
     return false;
   if (extraPrefilters && wordStartsOnly && !AtWordStart(position))
     return false;
+  if (extraPrefilters && repeatedRunCheck && !RepeatsItsRun(position))
+    return false;
   scanPos = position;
   if (!MatchPrim(compiledProgram.get() + 1))
     return false;
