@@ -96,6 +96,39 @@ TEST(RegexPlanTest, EachPatternGetsItsPlanInBothCaseModes) {
   }
 }
 
+// The word-shaped patterns of a find-in-files box: the word-start scan and check, the stages of
+// the walk back from a pivot and the check of a repeated run, in both case modes.
+TEST(RegexPlanTest, WordShapedPatternsGetTheirScansAndChecks) {
+  const struct {
+    const char* pattern;
+    TStartStrategy start;
+    bool wordStartsOnly;
+    int32_t pivotStages;
+    bool repeatedRunCheck;
+  } cases[] = {
+      {R"(\b[A-Za-z_]\w*\s*\()", WordStarts, true, 3, false},
+      {R"(\w+\s*=\s*\w+)", FilteredStarts, false, 2, false},
+      {R"(\b(int|long|short)\s+\w+)", WordStarts, true, 0, false},
+      {R"(\b(\w+)\s+\1\b)", WordStarts, true, 0, true},
+      {R"(\bstruct\s+\w+\s*\{)", LeadingLiteral, true, 0, false},
+      {R"(\b0[xX][0-9a-fA-F]+\b)", FilteredStarts, true, 0, false},
+      {R"((\w)\1)", FilteredStarts, false, 0, false},
+  };
+  for (const bool foldCase : {false, true}) {
+    for (const auto& c : cases) {
+      const std::string where = std::string(c.pattern) + (foldCase ? " (i)" : "");
+      TRegexEngine engine;
+      engine.SetModifierFlag(miI, foldCase);
+      engine.SetExpression(c.pattern);
+      const regex_plan::TSearchPlan plan = engine.SearchPlan();
+      EXPECT_EQ(Name(plan.start), Name(c.start)) << where;
+      EXPECT_EQ(plan.wordStartsOnly, c.wordStartsOnly) << where;
+      EXPECT_EQ(plan.pivotStages, c.pivotStages) << where;
+      EXPECT_EQ(plan.repeatedRunCheck, c.repeatedRunCheck) << where;
+    }
+  }
+}
+
 // A pattern that begins with a group of fixed width and a reference to it tries only the starts
 // whose char stands again that far on.
 TEST(RegexPlanTest, AGroupOfFixedWidthAndItsReferenceCheckTheCharThatFar) {
