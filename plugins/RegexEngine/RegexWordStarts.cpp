@@ -59,9 +59,12 @@ bool TRegexEngine::AtWordStart(const char* position) const {
 }
 
 // After a failed attempt at a word char, the rest of its word is ruled out: each later position
-// in it has a word char before it and one under it, so "\b" fails there.
+// in it has a word char before it and one under it, so "\b" fails there. (A candidate's char is
+// a first char, so a word char; the test only keeps the rule local.)
 const char* TRegexEngine::LastOfWordRun(const char* failedAt) const {
   const char* last = failedAt;
+  if (!wordCharSet.Has(static_cast<unsigned char>(*last)))
+    return last;
   while (last + 1 < inputEnd && wordCharSet.Has(static_cast<unsigned char>(last[1])))
     ++last;
   return last;
