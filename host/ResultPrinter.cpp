@@ -6,25 +6,38 @@
 #include "HostError.h"
 #include "TraceText.h"
 
+#include <charconv>
+#include <iterator>
 #include <string>
 
 namespace quillbox {
 
-void WriteResultLine(std::ostream& out, const TSearchResult& result) {
+namespace {
+
+void AppendNumber(std::string& out, int64_t number) {
+  char digits[24];
+  const auto end = std::to_chars(std::begin(digits), std::end(digits), number).ptr;
+  out.append(digits, end);
+}
+
+} // namespace
+
+void AppendResultLine(std::string& out, const TSearchResult& result) {
   // The plug-in counts lines from 0; people and editors count them from 1.
   const int64_t displayLine = static_cast<int64_t>(result.Line) + 1;
-  // One buffer for the whole line, sized for it unless the text needs escapes.
-  constexpr size_t kNumbersRoom = 48;
+  out += result.FileName;
+  out += ':';
+  AppendNumber(out, displayLine);
+  out += ':';
+  AppendNumber(out, result.Column);
+  out += ':';
+  AppendWithControlBytesEscaped(out, result.LineText);
+  out += '\n';
+}
+
+void WriteResultLine(std::ostream& out, const TSearchResult& result) {
   std::string line;
-  line.reserve(result.FileName.size() + result.LineText.size() + kNumbersRoom);
-  line += result.FileName;
-  line += ':';
-  line += std::to_string(displayLine);
-  line += ':';
-  line += std::to_string(result.Column);
-  line += ':';
-  AppendWithControlBytesEscaped(line, result.LineText);
-  line += '\n';
+  AppendResultLine(line, result);
   out << line;
 }
 
@@ -39,19 +52,27 @@ void TResultPrinter::ShowNewResults(std::span<const TSearchResult> results) {
     if (IsOutputFile(result.FileName)) {
       if (!outputFileNoted) {
         outputFileNoted = true;
+        WriteLines();
         Note("quillbox: note: the hits in '" + result.FileName +
              "' are left out: the results are written to that file");
       }
       continue;
     }
-    WriteResultLine(out, result);
+    AppendResultLine(lines, result);
   }
+  WriteLines();
   const auto now = std::chrono::steady_clock::now();
   if (now - lastFlush >= std::chrono::milliseconds(100)) {
     out << std::flush;
     lastFlush = now;
   }
   CheckWritten();
+}
+
+// The lines of the results shown so far, in one write.
+void TResultPrinter::WriteLines() {
+  out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
+  lines.clear();
 }
 
 bool TResultPrinter::IsOutputFile(const std::string& fileName) {

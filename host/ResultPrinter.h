@@ -41,6 +41,7 @@ public:
 
 private:
   void Note(const std::string& line);
+  void WriteLines();
   bool IsOutputFile(const std::string& fileName);
   void CheckWritten();
 
@@ -52,11 +53,14 @@ private:
   bool testedIsOutput = false;
   bool outputFileNoted = false;
   bool writeFailed = false;
+  // The lines of one call, written at once; kept so that its buffer is reused.
+  std::string lines;
   std::chrono::steady_clock::time_point lastFlush = std::chrono::steady_clock::now();
 };
 
 // "FILE:LINE:COLUMN:TEXT" with LINE counted from 1, as compilers and grep print positions, and
 // TEXT's control bytes (but TAB) and DEL as \xHH.
 void WriteResultLine(std::ostream& out, const TSearchResult& result);
+void AppendResultLine(std::string& out, const TSearchResult& result);
 
 } // namespace quillbox

@@ -19,16 +19,9 @@ void AppendHexEscape(std::string& out, unsigned char byte) {
   out += hexDigits[byte & 0x0F];
 }
 
-// Whether one of the 8 bytes of `word` is below 0x20 or is 0x7F: the bytes a line is escaped for,
-// and TAB, which the caller then passes over byte by byte. (x - n * 0x01..) & ~x & 0x80.. has a
-// high bit set exactly when some byte of x is below n, for n up to 0x80 (0 when none is).
-bool MayHoldControlByte(uint64_t word) {
-  constexpr uint64_t kOnes = 0x0101010101010101u;
-  constexpr uint64_t kHighBits = 0x8080808080808080u;
-  const uint64_t belowSpace = (word - kOnes * 0x20) & ~word & kHighBits;
-  const uint64_t notDel = word ^ (kOnes * 0x7F);
-  const uint64_t del = (notDel - kOnes) & ~notDel & kHighBits;
-  return (belowSpace | del) != 0;
+bool IsEscapedControlByte(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  return (byte < 0x20 && c != '\t') || byte == 0x7F;
 }
 
 } // namespace
@@ -62,31 +55,47 @@ std::string EscapeTraceText(std::string_view text) {
   return out;
 }
 
-// The bytes between control bytes are appended as runs: a hit's line rarely holds one, so eight
-// bytes at a time are passed over while none of them may be one.
+namespace {
+
+// Whether one of the 8 bytes of `word` is below 0x20 or is DEL: the classic test for a byte
+// below n, (x - n * ones) & ~x & high bits, and the same for x ^ DEL below 1. A TAB also gives
+// true; the caller then looks at each of the 8 bytes.
+bool MayHoldControlByte(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  const uint64_t belowSpace = (word - kOnes * 0x20) & ~word & kHighBits;
+  const uint64_t delBits = word ^ (kOnes * 0x7F);
+  const uint64_t del = (delBits - kOnes) & ~delBits & kHighBits;
+  return (belowSpace | del) != 0;
+}
+
+} // namespace
+
+// The bytes between two escaped ones go out in one append, and 8 bytes without a control byte
+// are passed over in one test: a hit's line is mostly plain text, and a search with many hits
+// prints it once per hit.
 void AppendWithControlBytesEscaped(std::string& out, std::string_view text) {
-  size_t runStart = 0;
-  size_t i = 0;
-  while (i < text.size()) {
-    uint64_t word = 0;
-    if (text.size() - i >= sizeof word) {
+  out.reserve(out.size() + text.size());
+  size_t plainFrom = 0;
+  for (size_t i = 0; i < text.size();) {
+    if (text.size() - i >= sizeof(uint64_t)) {
+      uint64_t word = 0;
       std::memcpy(&word, text.data() + i, sizeof word);
       if (!MayHoldControlByte(word)) {
         i += sizeof word;
         continue;
       }
     }
-    const size_t blockEnd = std::min(text.size(), i + sizeof word);
+    const size_t blockEnd = std::min(text.size(), i + sizeof(uint64_t));
     for (; i < blockEnd; ++i) {
-      const auto byte = static_cast<unsigned char>(text[i]);
-      if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
-        out.append(text, runStart, i - runStart);
-        AppendHexEscape(out, byte);
-        runStart = i + 1;
-      }
+      if (!IsEscapedControlByte(text[i]))
+        continue;
+      out.append(text, plainFrom, i - plainFrom);
+      AppendHexEscape(out, static_cast<unsigned char>(text[i]));
+      plainFrom = i + 1;
     }
   }
-  out.append(text, runStart, text.size() - runStart);
+  out.append(text, plainFrom, text.size() - plainFrom);
 }
 
 TTraceField TextField(std::string_view text) {

@@ -376,8 +376,28 @@ private:
   // The pattern is a run of lineEndRunSet chars up to a multi-line "$" (DeriveLineEndRun).
   bool lineEndRunKnown = false;
   TRegexCharSet lineEndRunSet;
+  // The nodes before the pivot as stages of a class and a most count (RegexPivotStages.cpp);
+  // none when pivotStageCount is 0.
+  struct TPivotStage {
+    TRegexCharSet chars;
+    int32_t max = 0;
+  };
+  static constexpr int kMaxPivotStages = 8;
+  TPivotStage pivotStages[kMaxPivotStages];
+  int pivotStageCount = 0;
   bool startFilterSet = false; // startFilter takes the first char of every match (and the
   byte_class_scan::TStartFilter startFilter; // second, when it has two classes)
+  // A match begins where a word begins (RegexWordStarts.cpp); wordStartFilter finds the char
+  // before such a place and the first char, when wordStartFilterSet.
+  bool wordStartsOnly = false;
+  bool wordStartFilterSet = false;
+  byte_class_scan::TStartFilter wordStartFilter;
+  // A match begins with a group of a run of repeatedRunGroupSet chars, a run of
+  // repeatedRunGapSet chars and a reference to the group (RegexRepeatedRun.cpp).
+  bool repeatedRunCheck = false;
+  bool repeatedRunFolds = false; // the reference compares through SwapCase
+  TRegexCharSet repeatedRunGroupSet;
+  TRegexCharSet repeatedRunGapSet;
 
   const char* scanPos = nullptr;
   const char* inputBegin = nullptr;
@@ -564,6 +584,20 @@ private:
   // RegexLineEndRuns.cpp
   void DeriveLineEndRun(const char* soleChain);
   bool SearchLineEndRuns(const char* from, const char* last);
+  // RegexPivotStages.cpp
+  void DerivePivotStages(const char* soleChain, const char* pivotNode);
+  const char* PivotRunStart(const char* from, const char* pivot) const;
+
+  // RegexRepeatedRun.cpp
+  const char* RunRepeatAt(const char* node, TRegexCharSet& chars) const;
+  void DeriveRepeatedRunCheck(const char* first);
+  bool RepeatsItsRun(const char* position) const;
+
+  // RegexWordStarts.cpp
+  void DeriveWordStarts(const char* first);
+  bool AtWordStart(const char* position) const;
+  const char* LastOfWordRun(const char* failedAt) const;
+  bool SearchWordStarts(const char* from, const char* last);
 
   // RegexMatcher.cpp
   bool MatchPrim(const char* node);

@@ -26,6 +26,8 @@ TStartStrategy ChooseStart(const TStartFacts& facts, bool extraPrefilters) {
     return AlternativeLiterals;
   if (facts.classRuns)
     return ClassRuns;
+  if (facts.wordStarts)
+    return WordStarts;
   if (facts.filteredStarts)
     return FilteredStarts;
   if (facts.firstCharHint || facts.fewFirstChars)
@@ -47,6 +49,8 @@ const char* StartStrategyName(TStartStrategy start) {
     return "alternative-literals";
   case TStartStrategy::ClassRuns:
     return "class-runs";
+  case TStartStrategy::WordStarts:
+    return "word-starts";
   case TStartStrategy::FilteredStarts:
     return "filtered-starts";
   case TStartStrategy::FirstChars:
@@ -92,11 +96,15 @@ std::string DescribePlan(const TSearchPlan& plan) {
   text += "line literal runs: " +
           (plan.lineLiteralRuns ? Quoted(plan.lineLiteral, plan.lineLiteralFolds) : "none") + "\n";
   text += std::string("pivot runs: ") + YesNo(plan.pivotRuns) + "\n";
+  text += "pivot stages: " +
+          (plan.pivotStages == 0 ? std::string("none") : std::to_string(plan.pivotStages)) + "\n";
   text += "required literal: " + Quoted(plan.requiredLiteral, plan.requiredLiteralFolds) + "\n";
   text += std::string("skips leading run: ") + YesNo(plan.skipsLeadingRun) + "\n";
+  text += std::string("word starts only: ") + YesNo(plan.wordStartsOnly) + "\n";
   text += "repeated first char at: " +
           (plan.backRefDistance == 0 ? std::string("none") : std::to_string(plan.backRefDistance)) +
           "\n";
+  text += std::string("repeated run check: ") + YesNo(plan.repeatedRunCheck) + "\n";
   text += std::string("matches within lines: ") + YesNo(plan.matchesWithinLines) + "\n";
   text +=
       "max match length: " +
@@ -119,6 +127,8 @@ void TRegexEngine::ChoosePlan() {
   facts.alternativeLiterals = alternativeLiteralCount > 0;
   facts.classRuns = leadingClassRunMin > 0;
   facts.filteredStarts = startFilterSet;
+  // A single first char is found as fast by the scans for it (with its second char).
+  facts.wordStarts = wordStartFilterSet && !(firstCharCount == 1 || firstCharHint != 0);
   facts.firstCharHint = firstCharHint != 0;
   facts.fewFirstChars = firstCharCount > 0;
   facts.lineLiteral = lineLiteral != nullptr;
@@ -161,12 +171,15 @@ regex_plan::TSearchPlan TRegexEngine::CompiledSearchPlan() const {
     plan.lineLiteralFolds = lineLiteralFolds;
   }
   plan.pivotRuns = PlansPivotRuns();
+  plan.pivotStages = plan.pivotRuns ? pivotStageCount : 0;
   plan.requiredLiteral = RequiredLiteral();
   plan.requiredLiteralFolds = RequiredLiteralFoldsCase();
   // The line-end scan starts each attempt at the first place of a run already.
   plan.skipsLeadingRun =
       extraPrefilters && leadingRunOperand != nullptr && plan.start != TStartStrategy::LineEndRuns;
+  plan.wordStartsOnly = extraPrefilters && wordStartsOnly;
   plan.backRefDistance = extraPrefilters ? backRefDistance : 0;
+  plan.repeatedRunCheck = extraPrefilters && repeatedRunCheck;
   plan.matchesWithinLines = matchesWithinLines;
   plan.maxMatchLength = maxMatchLength;
   return plan;

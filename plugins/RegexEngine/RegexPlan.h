@@ -18,6 +18,7 @@ enum class TStartStrategy : uint8_t {
   LineEndRuns,         // at the first place of each class run that ends at a line end
   AlternativeLiterals, // where one of the literals that the top-level alternatives begin with
   ClassRuns,           // where a run of the leading repeat's class, as long as its min, begins
+  WordStarts,          // where a word begins with a first char: the pattern begins with "\b"
   FilteredStarts,      // where the first char (and the second) pass a vectorised class test
   FirstChars,          // at the places of the one to three chars a match can begin with
   FirstCharSet,        // at each position whose char is in the first-character set
@@ -31,6 +32,7 @@ struct TStartFacts {
   bool leadingLiteral = false;
   bool alternativeLiterals = false;
   bool classRuns = false;
+  bool wordStarts = false;
   bool filteredStarts = false;
   bool firstCharHint = false; // a compile hint: used with the prefilters off as well
   bool fewFirstChars = false;
@@ -47,6 +49,10 @@ struct TSearchPlan {
   // The candidates are tried only in the run of chars before each char of the pivot class: a
   // node that every match passes and that takes a char none of the nodes before it take.
   bool pivotRuns = false;
+  // The nodes before the pivot, when each is a class of chars with a most count: a run then
+  // begins where a walk back from the pivot over them, the last first, ends. 0: the run is every
+  // char before the pivot that one of those nodes takes.
+  int32_t pivotStages = 0;
   // A literal that every match holds, compared through SwapCase when it folds: a subject without
   // it has no match. Empty: none known.
   std::string requiredLiteral;
@@ -54,9 +60,16 @@ struct TSearchPlan {
   // After a failed attempt inside a run of the leading repeat's class, the rest of the run is
   // skipped.
   bool skipsLeadingRun = false;
+  // A candidate that is not at a word start is not tried: the pattern begins with "\b" and a
+  // word char.
+  bool wordStartsOnly = false;
   // A candidate whose char does not stand again this many chars on is not tried: the pattern
   // begins with a group of that many chars and a back-reference to it. 0: no such check.
   int32_t backRefDistance = 0;
+  // A candidate is tried only when the run of the group's class from it, the run of the next
+  // class after that and the char after both agree with a match: the pattern begins with a group
+  // of one class repeat, a repeat of another class and a reference to the group.
+  bool repeatedRunCheck = false;
   bool matchesWithinLines = false; // TRegexEngine::MatchesLieWithinLines
   int32_t maxMatchLength = -1;     // TRegexEngine::MaxMatchLength; -1: no bound
 };

@@ -8,6 +8,10 @@
 //     search finds candidates with memchr instead of a bit test per char;
 //   - for a pattern that begins with a multi-line "^", the chars after which a line starts, so
 //     the search visits line starts only;
+//   - for a pattern that begins with a group of a class run, a run of another class and a
+//     reference to the group, the check of those runs before an attempt (RegexRepeatedRun.cpp);
+//   - for a pattern that begins with "\b" and a word char, that a match begins at a word start
+//     (RegexWordStarts.cpp);
 //   - for a pattern that begins with a repeat such as «\w+» (also inside groups, «(\w+)@»), the
 //     run of chars after a failed attempt that no attempt can begin in (DeriveLeadingRun says
 //     why).
@@ -233,6 +237,8 @@ void TRegexEngine::DerivePrefilters() {
   DeriveStartScans(first);
   DerivePivot(first);
   DeriveLineEndRun(first);
+  DeriveWordStarts(first);
+  DeriveRepeatedRunCheck(first);
   if (first == nullptr)
     return;
   const TChainLiteral required = LongestLiteralOnChain(first, true);

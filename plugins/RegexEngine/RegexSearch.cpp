@@ -135,6 +135,10 @@ bool TRegexEngine::MatchesLieWithinLines() {
 bool TRegexEngine::TryMatchAt(const char* position) {
   if (extraPrefilters && backRefDistance > 0 && !RepeatsItsFirstChar(position))
     return false;
+  if (extraPrefilters && wordStartsOnly && !AtWordStart(position))
+    return false;
+  if (extraPrefilters && repeatedRunCheck && !RepeatsItsRun(position))
+    return false;
   scanPos = position;
   if (!MatchPrim(compiledProgram.get() + 1))
     return false;
@@ -255,6 +259,8 @@ bool TRegexEngine::SearchCandidates(const char* from, const char* last) {
     return SearchAlternativeLiterals(from, last);
   case TStartStrategy::ClassRuns:
     return SearchClassRuns(from, last);
+  case TStartStrategy::WordStarts:
+    return SearchWordStarts(from, last);
   case TStartStrategy::FilteredStarts:
     return SearchFilteredStarts(from, last);
   case TStartStrategy::FirstChars:
@@ -301,12 +307,16 @@ bool TRegexEngine::SearchFirstChars(const char* from, const char* last) {
 }
 
 // The last position that a failed attempt at `failedAt` rules out: the end of the run of the
-// pattern's leading repeat (RegexPrefilter.cpp), or the position itself.
+// pattern's leading repeat (RegexPrefilter.cpp), the end of the word when a match begins only
+// at a word start (RegexWordStarts.cpp), or the position itself.
 const char* TRegexEngine::AfterLeadingRun(const char* failedAt) {
-  if (!extraPrefilters || leadingRunOperand == nullptr)
+  if (!extraPrefilters)
     return failedAt;
+  const char* ruledOut = wordStartsOnly ? LastOfWordRun(failedAt) : failedAt;
+  if (leadingRunOperand == nullptr)
+    return ruledOut;
   scanPos = failedAt;
-  return failedAt + RegRepeat(leadingRunOperand, kSimpleRepeatMax);
+  return std::max(ruledOut, failedAt + RegRepeat(leadingRunOperand, kSimpleRepeatMax));
 }
 
 // The pattern begins with a multi-line "^": only the subject's start and the positions right

@@ -338,6 +338,7 @@ void TRegexEngine::DerivePivot(const char* soleChain) {
         pivotFilter.offsets[0] = 0;
         pivotPrefixSet = prefix;
         pivotKnown = true;
+        DerivePivotStages(soleChain, node);
         return;
       }
     }
@@ -347,16 +348,15 @@ void TRegexEngine::DerivePivot(const char* soleChain) {
 }
 
 // Candidates lie in the run of prefix chars right before each pivot char (DerivePivot): from the
-// run's start, or from where the last run ended, up to the pivot char itself. Each char is read
-// once by the pivot scan and at most once by the walk back over a run.
+// run's start (PivotRunStart, RegexPivotStages.cpp), or from where the last run ended, up to the
+// pivot char itself. Each char is read once by the pivot scan and at most once by the walk back
+// over a run.
 bool TRegexEngine::SearchPivotRuns(const char* s0) {
   for (const char* p = s0; p <= inputEnd;) {
     const char* pivot = byte_class_scan::FindFilteredStart(p, inputEnd, pivotFilter);
     if (pivot == nullptr)
       return false;
-    const char* runStart = pivot;
-    while (runStart > p && pivotPrefixSet.Has(static_cast<unsigned char>(runStart[-1])))
-      --runStart;
+    const char* runStart = PivotRunStart(p, pivot);
     if (SearchCandidates(runStart, pivot))
       return true;
     p = pivot + 1;

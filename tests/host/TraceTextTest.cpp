@@ -57,23 +57,20 @@ TEST(AppendWithControlBytesEscaped, EscapesOnlyControlBytesButTabAndDel) {
   }
 }
 
-// Long lines are passed over eight bytes at a time: a control byte, a TAB or DEL at every place
-// of a line of a few such blocks, and the bytes just beside those that the escape is for.
-TEST(AppendWithControlBytesEscaped, FindsAControlByteAtAnyPlaceOfALongLine) {
-  const std::string line = "int x = 0x1F; /* \x80\xff~ !*/ return ";
-  const struct {
-    char byte;
-    const char* escaped;
-  } bytes[] = {{'\x01', "\\x01"}, {'\x1f', "\\x1f"}, {'\x7f', "\\x7f"}, {'\t', "\t"},
-               {' ', " "},        {'\x7e', "~"},     {'\x80', "\x80"}};
-  for (const auto& b : bytes) {
-    for (size_t at = 0; at <= line.size(); ++at) {
-      std::string text = line;
-      text.insert(at, 1, b.byte);
+// Long plain runs are passed over 8 bytes at a time: every byte value, at every place in a run
+// longer than that, is escaped exactly as on its own.
+TEST(AppendWithControlBytesEscaped, FindsAControlByteAnywhereInALongRun) {
+  const std::string plain = "abcdefghijklmnopqrs\x80~ ";
+  for (int byte = 0; byte < 256; ++byte) {
+    const char c = static_cast<char>(byte);
+    std::string single;
+    AppendWithControlBytesEscaped(single, std::string_view(&c, 1));
+    for (size_t at = 0; at <= plain.size(); ++at) {
+      std::string text = plain;
+      text.insert(at, 1, c);
       std::string out;
       AppendWithControlBytesEscaped(out, text);
-      EXPECT_EQ(out, line.substr(0, at) + b.escaped + line.substr(at))
-          << "byte " << static_cast<int>(static_cast<unsigned char>(b.byte)) << " at " << at;
+      EXPECT_EQ(out, plain.substr(0, at) + single + plain.substr(at)) << byte << " at " << at;
     }
   }
 }

@@ -63,7 +63,7 @@ const TPlanCase kPlanCases[] = {
     {R"((?m)[ \t]{1,3}$)", FilteredStarts, FirstCharSet, "", false, "", false, true, 3},
     {R"((?m)\s+$)", FilteredStarts, FirstCharSet, "", false, "", true, false, kNoBound},
     {R"((?m)[ \t]+$x)", FilteredStarts, FirstCharSet, "x", false, "x", true, true, kNoBound},
-    {R"(\b(int|long|short)\s+\w+)", FilteredStarts, FirstCharSet, "", false, "", false, false,
+    {R"(\b(int|long|short)\s+\w+)", WordStarts, FirstCharSet, "", false, "", false, false,
      kNoBound},
     {R"(a{2,5}b)", FilteredStarts, FirstCharSet, "b", false, "b", false, true, 6},
     {R"((a|b)*c)", FilteredStarts, FirstCharSet, "c", false, "c", false, true, kNoBound},
@@ -111,6 +111,39 @@ TEST(RegexPlanTest, EachPatternGetsItsPlanInBothCaseModes) {
   }
 }
 
+// The word-shaped patterns of a find-in-files box: the word-start scan and check, the stages of
+// the walk back from a pivot and the check of a repeated run, in both case modes.
+TEST(RegexPlanTest, WordShapedPatternsGetTheirScansAndChecks) {
+  const struct {
+    const char* pattern;
+    TStartStrategy start;
+    bool wordStartsOnly;
+    int32_t pivotStages;
+    bool repeatedRunCheck;
+  } cases[] = {
+      {R"(\b[A-Za-z_]\w*\s*\()", WordStarts, true, 3, false},
+      {R"(\w+\s*=\s*\w+)", FilteredStarts, false, 2, false},
+      {R"(\b(int|long|short)\s+\w+)", WordStarts, true, 0, false},
+      {R"(\b(\w+)\s+\1\b)", WordStarts, true, 0, true},
+      {R"(\bstruct\s+\w+\s*\{)", LeadingLiteral, true, 0, false},
+      {R"(\b0[xX][0-9a-fA-F]+\b)", FilteredStarts, true, 0, false},
+      {R"((\w)\1)", FilteredStarts, false, 0, false},
+  };
+  for (const bool foldCase : {false, true}) {
+    for (const auto& c : cases) {
+      const std::string where = std::string(c.pattern) + (foldCase ? " (i)" : "");
+      TRegexEngine engine;
+      engine.SetModifierFlag(miI, foldCase);
+      engine.SetExpression(c.pattern);
+      const regex_plan::TSearchPlan plan = engine.SearchPlan();
+      EXPECT_EQ(Name(plan.start), Name(c.start)) << where;
+      EXPECT_EQ(plan.wordStartsOnly, c.wordStartsOnly) << where;
+      EXPECT_EQ(plan.pivotStages, c.pivotStages) << where;
+      EXPECT_EQ(plan.repeatedRunCheck, c.repeatedRunCheck) << where;
+    }
+  }
+}
+
 // A pattern that begins with a group of fixed width and a reference to it tries only the starts
 // whose char stands again that far on.
 TEST(RegexPlanTest, AGroupOfFixedWidthAndItsReferenceCheckTheCharThatFar) {
@@ -136,9 +169,9 @@ TEST(RegexPlanTest, AGroupOfFixedWidthAndItsReferenceCheckTheCharThatFar) {
 TEST(RegexPlanTest, TheFirstStrategyWhoseFactsHoldIsChosen) {
   regex_plan::TStartFacts all;
   all.lineStarts = all.lineEndRuns = all.leadingLiteral = all.alternativeLiterals = all.classRuns =
-      all.filteredStarts = all.firstCharHint = all.fewFirstChars = true;
-  const TStartStrategy order[] = {LeadingLiteral, LineStarts,     LineEndRuns, AlternativeLiterals,
-                                  ClassRuns,      FilteredStarts, FirstChars};
+      all.wordStarts = all.filteredStarts = all.firstCharHint = all.fewFirstChars = true;
+  const TStartStrategy order[] = {LeadingLiteral, LineStarts, LineEndRuns,    AlternativeLiterals,
+                                  ClassRuns,      WordStarts, FilteredStarts, FirstChars};
   regex_plan::TStartFacts facts = all;
   for (const TStartStrategy expected : order) {
     EXPECT_EQ(regex_plan::ChooseStart(facts, true), expected);
@@ -158,6 +191,9 @@ TEST(RegexPlanTest, TheFirstStrategyWhoseFactsHoldIsChosen) {
       break;
     case ClassRuns:
       facts.classRuns = false;
+      break;
+    case WordStarts:
+      facts.wordStarts = false;
       break;
     case FilteredStarts:
       facts.filteredStarts = false;

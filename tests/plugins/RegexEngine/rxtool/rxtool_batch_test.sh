@@ -61,8 +61,9 @@ expect_exit 2 "$rxtool" --plan a b
 expect_exit 2 "$rxtool" --plan --dump a
 
 # The plan mode lists the plan, one fact a line.
-expected_plan=$'start: leading-literal\nline literal runs: "ab" (either case)\npivot runs: no\nrequired literal: "ab" (either case)
-skips leading run: no\nrepeated first char at: none\nmatches within lines: yes
+expected_plan=$'start: leading-literal\nline literal runs: "ab" (either case)\npivot runs: no\npivot stages: none
+required literal: "ab" (either case)\nskips leading run: no\nword starts only: no
+repeated first char at: none\nrepeated run check: no\nmatches within lines: yes
 max match length: 3'
 [[ $("$rxtool" --plan --flags i 'ab\d') == "$expected_plan" ]] || fail "plan output of ab\\d"
 

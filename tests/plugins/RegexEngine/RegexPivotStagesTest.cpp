@@ -1,0 +1,117 @@
+// The candidates before a pivot char begin where a walk back over the nodes before the pivot, the
+// last first, ends: the plan counts those nodes for the patterns whose nodes all have a class,
+// and the matches and groups stay as they are without the prefilters. Covers
+// plugins/RegexEngine/RegexPivotStages.cpp and SearchPivotRuns (RegexStartScans.cpp).
+#include "RegexEngine.h"
+#include "RegexPlan.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+TEST(RegexPivotStagesTest, ThePlanCountsTheNodesBeforeThePivot) {
+  const struct {
+    const char* pattern;
+    int32_t stages; // 0: the run is every char that a node before the pivot takes
+  } cases[] = {
+      {R"(\b[A-Za-z_]\w*\s*\()", 3},
+      {R"(\w+\s*=\s*\w+)", 2},
+      {R"(\w{1,3}\s*=)", 2},
+      {R"((\w+)\s*=)", 2},
+      {R"(((\w+))(?#c)\s*=)", 2},
+      {R"(ab{1,2}\s*;)", 3},
+      {R"((?m)\w*$\s*;)", 2},
+      // An alternation or a loop before the pivot has no single class and count.
+      {R"((a|b)\s*;)", 0},
+      {R"((\w+\s*)+=)", 0},
+  };
+  for (const bool foldCase : {false, true}) {
+    for (const auto& c : cases) {
+      const std::string where = std::string(c.pattern) + (foldCase ? " (i)" : "");
+      TRegexEngine engine;
+      engine.SetModifierFlag(miI, foldCase);
+      engine.SetExpression(c.pattern);
+      const regex_plan::TSearchPlan plan = engine.SearchPlan();
+      EXPECT_TRUE(plan.pivotRuns) << where;
+      EXPECT_EQ(plan.pivotStages, c.stages) << where;
+      EXPECT_NE(
+          regex_plan::DescribePlan(plan).find(
+              "pivot stages: " + (c.stages == 0 ? std::string("none") : std::to_string(c.stages))),
+          std::string::npos)
+          << where;
+      engine.SetExtraPrefilters(false);
+      EXPECT_EQ(engine.SearchPlan().pivotStages, 0) << where;
+    }
+  }
+}
+
+using TGroups = std::vector<std::pair<int, size_t>>;
+
+std::vector<TGroups> FindAll(const std::string& pattern, const std::string& subject,
+                             bool prefilters, bool foldCase, int offset = 1) {
+  TRegexEngine engine;
+  engine.SetExtraPrefilters(prefilters);
+  engine.SetModifierFlag(miI, foldCase);
+  engine.SetExpression(pattern);
+  engine.SetInputString(subject);
+  std::vector<TGroups> matches;
+  for (bool found = engine.ExecPos(offset); found; found = engine.ExecNext()) {
+    TGroups groups;
+    for (int n = 0; n < 15; ++n)
+      groups.emplace_back(engine.MatchStart(n), engine.MatchText(n).size());
+    matches.push_back(groups);
+  }
+  return matches;
+}
+
+std::string RandomPieces(std::mt19937& random, size_t count) {
+  static const char* const pieces[] = {"a",  "b",  "ab", "abc", " ",  "  ", "\n", "\r\n", "=",
+                                       ";",  "(",  "x",  "_",   "9",  "\t", "B",  "A",    "bb",
+                                       "==", "a(", " (", "x =", "=y", "$",  "aB", "(("};
+  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+  std::string text;
+  for (size_t i = 0; i < count; ++i)
+    text += pieces[pick(random)];
+  return text;
+}
+
+TEST(RegexPivotStagesTest, StagesChangeNoMatchNorGroup) {
+  const std::vector<std::string> patterns = {
+      R"(\b[A-Za-z_]\w*\s*\()", R"(\w+\s*=\s*\w+)", R"(\w{1,3}\s*=)",  R"((\w+)\s*=)",
+      R"(((\w+))\s*=)",         R"(ab{1,2}\s*;)",   R"((?m)\w*$\s*;)", R"(\w{2}\s?;)",
+      R"(a\w*?b\s*\()",         R"(x?\s{0,2}=)",    R"(\w+\s+\w+\()",  R"([ab]{2,}9?;)",
+  };
+  std::mt19937 random(20261227);
+  for (int round = 0; round < 200; ++round) {
+    const std::string subject = RandomPieces(random, 1 + round % 37);
+    const int offset = 1 + static_cast<int>(round % (subject.size() + 1));
+    for (const bool foldCase : {false, true})
+      for (const std::string& pattern : patterns)
+        ASSERT_EQ(FindAll(pattern, subject, true, foldCase, offset),
+                  FindAll(pattern, subject, false, foldCase, offset))
+            << "pattern " << pattern << " subject " << testing::PrintToString(subject) << " offset "
+            << offset << " i " << foldCase;
+  }
+}
+
+// The walk stops at a stage's most count and at a char of no class, and reaches back over a word
+// longer than any window.
+TEST(RegexPivotStagesTest, TheWalkBackFindsTheEarliestStart) {
+  const auto first = [](const std::string& pattern, const std::string& subject) {
+    const std::vector<TGroups> matches = FindAll(pattern, subject, true, false);
+    return matches.empty() ? std::make_pair(-1, size_t{0}) : matches[0][0];
+  };
+  EXPECT_EQ(first(R"(\w{2}\s*=)", "abcd  =x"), std::make_pair(3, size_t{5}));
+  EXPECT_EQ(first(R"(\b[A-Za-z_]\w*\s*\()", "int foo bar (x)"), std::make_pair(9, size_t{5}));
+  EXPECT_EQ(first(R"(\b[A-Za-z_]\w*\s*\()", "f\n\n  (x)"), std::make_pair(1, size_t{6}));
+  const std::string longWord(5000, 'w');
+  EXPECT_EQ(first(R"(\w+\s*=)", "; " + longWord + " ="), std::make_pair(3, size_t{5002}));
+  EXPECT_EQ(first(R"(ab{1,2}\s*;)", "abbb ; abb;"), std::make_pair(8, size_t{4}));
+}
+
+} // namespace

@@ -1,0 +1,153 @@
+// The check before an attempt of a pattern such as «\b(\w+)\s+\1\b»: the plan has it for that
+// shape only, and the matches and groups stay as they are without the prefilters, in both case
+// modes and under other word and space chars. Covers plugins/RegexEngine/RegexRepeatedRun.cpp.
+#include "RegexEngine.h"
+#include "RegexPlan.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+TEST(RegexRepeatedRunTest, ThePlanChecksTheRunsOfTheShapeOnly) {
+  const struct {
+    const char* pattern;
+    bool check;
+  } cases[] = {
+      {R"(\b(\w+)\s+\1\b)", true},
+      {R"((\w+)\s+\1)", true},
+      {R"((?#c)\b(\d+)[ab]+\1x)", true},
+      {R"((\w+?)\s+?\1)", true},
+      // The classes overlap, a repeat may take nothing or has a bound, the gap is no repeat, the
+      // group holds more, the reference is to another group.
+      {R"((\w+)[a ]+\1)", false},
+      {R"((\w*)\s+\1)", false},
+      {R"((\w+)\s*\1)", false},
+      {R"((\w{1,5})\s+\1)", false},
+      {R"((\w+) \1)", false},
+      {R"((a\w+)\s+\1)", false},
+      {R"((\w+)(\s+)\1)", false},
+      {R"((\w+)\s+\1|x)", false},
+  };
+  for (const bool foldCase : {false, true}) {
+    for (const auto& c : cases) {
+      const std::string where = std::string(c.pattern) + (foldCase ? " (i)" : "");
+      TRegexEngine engine;
+      engine.SetModifierFlag(miI, foldCase);
+      engine.SetExpression(c.pattern);
+      const regex_plan::TSearchPlan plan = engine.SearchPlan();
+      EXPECT_EQ(plan.repeatedRunCheck, c.check) << where;
+      EXPECT_NE(regex_plan::DescribePlan(plan).find(std::string("repeated run check: ") +
+                                                    (c.check ? "yes" : "no")),
+                std::string::npos)
+          << where;
+      engine.SetExtraPrefilters(false);
+      EXPECT_FALSE(engine.SearchPlan().repeatedRunCheck) << where;
+    }
+  }
+}
+
+using TGroups = std::vector<std::pair<int, size_t>>;
+
+struct TSettings {
+  std::string wordCharacters = TRegexEngine().WordCharacters();
+  std::string spaceCharacters = TRegexEngine().SpaceCharacters();
+  bool caseInsensitive = false;
+};
+
+std::vector<TGroups> FindAll(const std::string& pattern, const std::string& subject,
+                             bool prefilters, const TSettings& settings, int offset = 1) {
+  TRegexEngine engine;
+  engine.SetExtraPrefilters(prefilters);
+  engine.SetWordCharacters(settings.wordCharacters);
+  engine.SetSpaceCharacters(settings.spaceCharacters);
+  engine.SetModifierFlag(miI, settings.caseInsensitive);
+  engine.SetExpression(pattern);
+  engine.SetInputString(subject);
+  std::vector<TGroups> matches;
+  for (bool found = engine.ExecPos(offset); found; found = engine.ExecNext()) {
+    TGroups groups;
+    for (int n = 0; n < 15; ++n)
+      groups.emplace_back(engine.MatchStart(n), engine.MatchText(n).size());
+    matches.push_back(groups);
+  }
+  return matches;
+}
+
+std::string RandomWords(std::mt19937& random, size_t count) {
+  static const char* const pieces[] = {"the", "The", "THE", "a",  "A",   "ab",   "aB",  "b",
+                                       "11",  "1",   " ",   "  ", "\n",  "\t",   ";",   "the the",
+                                       "x",   "_",   "aa",  "ba", "ab ", "\r\n", "bab", "1 1"};
+  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+  std::string text;
+  for (size_t i = 0; i < count; ++i)
+    text += pieces[pick(random)];
+  return text;
+}
+
+TEST(RegexRepeatedRunTest, TheCheckChangesNoMatchNorGroup) {
+  const std::vector<std::string> patterns = {
+      R"(\b(\w+)\s+\1\b)", R"((\w+)\s+\1)",   R"((\w+?)\s+?\1)",
+      R"(\b(\d+)[ab]+\1)", R"((\w+)\s+\1\w)", R"(([a-z]+)\s+\1)",
+  };
+  const std::vector<TSettings> settings = {
+      {},
+      {TRegexEngine().WordCharacters(), TRegexEngine().SpaceCharacters(), true},
+      {"ab1", " ;", false},
+      {"aTt", "\t\n", true},
+  };
+  std::mt19937 random(20261228);
+  for (int round = 0; round < 200; ++round) {
+    const std::string subject = RandomWords(random, 1 + round % 29);
+    const int offset = 1 + static_cast<int>(round % (subject.size() + 1));
+    for (const TSettings& setting : settings)
+      for (const std::string& pattern : patterns)
+        ASSERT_EQ(FindAll(pattern, subject, true, setting, offset),
+                  FindAll(pattern, subject, false, setting, offset))
+            << "pattern " << pattern << " subject " << testing::PrintToString(subject) << " offset "
+            << offset << " i " << setting.caseInsensitive;
+  }
+}
+
+// A case swap that takes a digit to a space char: a char inside the gap may then be the one the
+// reference begins with, and the check must not turn that start down.
+char SwapToSpace(void*, char c) {
+  if (c == '1')
+    return ' ';
+  if (c == ' ')
+    return '1';
+  return TRegexEngine::DefaultSwapCase(nullptr, c);
+}
+
+TEST(RegexRepeatedRunTest, AFoldedReferenceMayBeginInsideTheGap) {
+  for (const bool prefilters : {true, false}) {
+    TRegexEngine engine;
+    engine.SetExtraPrefilters(prefilters);
+    engine.SetSwapCase(SwapToSpace, nullptr);
+    engine.SetModifierFlag(miI, true);
+    engine.SetExpression(R"((\d+)\s+\1)");
+    EXPECT_EQ(engine.SearchPlan().repeatedRunCheck, prefilters);
+    engine.SetInputString("1  x");
+    ASSERT_TRUE(engine.Exec()) << prefilters;
+    EXPECT_EQ(engine.MatchText(0), "1  ") << prefilters;
+  }
+  const TSettings defaults;
+  const auto texts = [&](const std::string& pattern, const std::string& subject, bool fold) {
+    TSettings settings = defaults;
+    settings.caseInsensitive = fold;
+    std::vector<std::string> found;
+    for (const TGroups& match : FindAll(pattern, subject, true, settings))
+      found.push_back(subject.substr(static_cast<size_t>(match[0].first - 1), match[0].second));
+    return found;
+  };
+  EXPECT_EQ(texts(R"(\b(\w+)\s+\1\b)", "is is it the the then then", false),
+            (std::vector<std::string>{"is is", "the the", "then then"}));
+  EXPECT_EQ(texts(R"(\b(\w+)\s+\1\b)", "The the\nTHE x", true),
+            (std::vector<std::string>{"The the"}));
+}
+
+} // namespace

@@ -1,0 +1,189 @@
+// A pattern that begins with "\b" and a word char is tried only at word starts: the plan says so
+// for the patterns it holds for and for no other, and the matches and groups stay as they are
+// without the prefilters, under other word chars too. Covers
+// plugins/RegexEngine/RegexWordStarts.cpp and its use in RegexSearch.cpp.
+#include "RegexEngine.h"
+#include "RegexPlan.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+using regex_plan::TStartStrategy;
+using enum TStartStrategy;
+
+struct TWordStartCase {
+  const char* pattern;
+  TStartStrategy start;
+  bool wordStartsOnly;
+};
+
+// The same in both case modes.
+const TWordStartCase kWordStartCases[] = {
+    {R"(\b[A-Za-z_]\w*\s*\()", WordStarts, true},
+    {R"(\b(int|long|short)\s+\w+)", WordStarts, true},
+    {R"(\b(\w+)\s+\1\b)", WordStarts, true},
+    {R"((?#c)\b\w+=)", WordStarts, true},
+    // One first char is found by its own scan; the check before an attempt still holds.
+    {R"(\b0[xX][0-9a-fA-F]+\b)", FilteredStarts, true},
+    {R"(\bstruct\s+\w+)", LeadingLiteral, true},
+    {R"(\b[0-9A-F]{8}\b)", ClassRuns, true},
+    // A first char that is no word char, an end, or another assertion first: not at word starts.
+    {R"(\b[;,]\w)", FilteredStarts, false},
+    {R"(\b\w*)", FirstCharSet, false},
+    {R"(\B\w+)", FilteredStarts, false},
+    {R"(\w\b\w+)", FilteredStarts, false},
+    {R"(\bab|cd)", AlternativeLiterals, false},
+};
+
+TEST(RegexWordStartsTest, ThePlanTriesWordStartsExactlyWhenTheyHold) {
+  for (const bool foldCase : {false, true}) {
+    for (const TWordStartCase& c : kWordStartCases) {
+      const std::string where = std::string(c.pattern) + (foldCase ? " (i)" : "");
+      TRegexEngine engine;
+      engine.SetModifierFlag(miI, foldCase);
+      engine.SetExpression(c.pattern);
+      const regex_plan::TSearchPlan plan = engine.SearchPlan();
+      EXPECT_EQ(regex_plan::StartStrategyName(plan.start), regex_plan::StartStrategyName(c.start))
+          << where;
+      EXPECT_EQ(plan.wordStartsOnly, c.wordStartsOnly) << where;
+      EXPECT_NE(regex_plan::DescribePlan(plan).find(std::string("word starts only: ") +
+                                                    (c.wordStartsOnly ? "yes" : "no")),
+                std::string::npos)
+          << where;
+      engine.SetExtraPrefilters(false);
+      EXPECT_FALSE(engine.SearchPlan().wordStartsOnly) << where;
+      EXPECT_NE(engine.SearchPlan().start, WordStarts) << where;
+    }
+  }
+}
+
+// Word chars that make the first chars of «\b\w» no word chars, or none at all, leave the plan
+// without word starts; word chars whose other chars take more tests than a class holds still get
+// the scan (through a wider class that the check before each attempt narrows).
+TEST(RegexWordStartsTest, TheWordCharsDecideWhetherAMatchBeginsAtAWordStart) {
+  const struct {
+    const char* wordCharacters;
+    const char* pattern;
+    bool wordStartsOnly;
+  } cases[] = {
+      {"abc", R"(\b[a-c]+)", true},
+      {"abc", R"(\b[a-d]+)", false},
+      {"", R"(\bx)", false},
+      {"aceg", R"(\b[ae]\w)", true},
+  };
+  for (const auto& c : cases) {
+    TRegexEngine engine;
+    engine.SetWordCharacters(c.wordCharacters);
+    engine.SetExpression(c.pattern);
+    EXPECT_EQ(engine.SearchPlan().wordStartsOnly, c.wordStartsOnly)
+        << c.pattern << " word chars " << c.wordCharacters;
+  }
+}
+
+struct TSettings {
+  std::string wordCharacters = TRegexEngine().WordCharacters();
+  bool caseInsensitive = false;
+};
+
+using TGroups = std::vector<std::pair<int, size_t>>;
+
+// Every group of every match from `offset` on, as start and length pairs.
+std::vector<TGroups> FindAllGroups(TRegexEngine& engine, const std::string& subject, int offset) {
+  engine.SetInputString(subject);
+  std::vector<TGroups> matches;
+  for (bool found = engine.ExecPos(offset); found; found = engine.ExecNext()) {
+    TGroups groups;
+    for (int n = 0; n < 15; ++n)
+      groups.emplace_back(engine.MatchStart(n), engine.MatchText(n).size());
+    matches.push_back(groups);
+  }
+  return matches;
+}
+
+std::vector<TGroups> FindAll(const std::string& pattern, const std::string& subject,
+                             bool prefilters, const TSettings& settings, int offset = 1) {
+  TRegexEngine engine;
+  engine.SetExtraPrefilters(prefilters);
+  engine.SetWordCharacters(settings.wordCharacters);
+  engine.SetModifierFlag(miI, settings.caseInsensitive);
+  engine.SetExpression(pattern);
+  return FindAllGroups(engine, subject, offset);
+}
+
+std::string RandomWords(std::mt19937& random, size_t tokens) {
+  static const char* const pieces[] = {"int",  "Long",  "short", "_x", "ab", "a",  "b",  "(",
+                                       " ",    "  ",    "\n",    "\r", ";",  "9",  "_",  "\xE9",
+                                       "int(", "ab ab", "x",     "\t", "A",  "bA", "ss", "0x1F"};
+  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
+  std::string text;
+  for (size_t i = 0; i < tokens; ++i)
+    text += pieces[pick(random)];
+  return text;
+}
+
+TEST(RegexWordStartsTest, WordStartsChangeNoMatchNorGroup) {
+  const std::vector<std::string> patterns = {
+      R"(\b[A-Za-z_]\w*\s*\()",
+      R"(\b(int|long|short)\s+\w+)",
+      R"(\b(\w+)\s+\1\b)",
+      R"(\b\w+)",
+      R"(\b(a|b)+\b)",
+      R"(\b[a-z]\w*?\()",
+      R"(\b0[xX][0-9a-fA-F]+)",
+      R"(\b(\w)\1)",
+      R"(\b_\w)",
+      R"(\b\w{2}\b)",
+      R"((?#c)\b(\w+)\(|x)",
+      R"(\b[\xE9a]\w*)",
+  };
+  const std::vector<TSettings> settings = {
+      {}, {TRegexEngine().WordCharacters(), true}, {"abxs_\xE9", false}, {"ntiL", true}};
+  std::mt19937 random(20261226);
+  for (int round = 0; round < 150; ++round) {
+    const std::string subject = RandomWords(random, 1 + round % 31);
+    const int offset = 1 + static_cast<int>(round % (subject.size() + 1));
+    for (const TSettings& setting : settings)
+      for (const std::string& pattern : patterns)
+        ASSERT_EQ(FindAll(pattern, subject, true, setting, offset),
+                  FindAll(pattern, subject, false, setting, offset))
+            << "pattern " << pattern << " subject " << testing::PrintToString(subject) << " offset "
+            << offset << " word chars " << setting.wordCharacters << " i "
+            << setting.caseInsensitive;
+  }
+}
+
+// The first position of a subject, and of a view that begins after a line break, has no char
+// before it for "\b"; a word that goes on past a search's start is no word start there.
+TEST(RegexWordStartsTest, WordStartsAtTheEdgesOfTheSubject) {
+  const TSettings defaults;
+  const auto starts = [&](const std::string& pattern, const std::string& subject, int offset) {
+    std::vector<int> found;
+    for (const TGroups& match : FindAll(pattern, subject, true, defaults, offset))
+      found.push_back(match[0].first);
+    return found;
+  };
+  EXPECT_EQ(starts(R"(\b\w+\()", "ab( _c(d(", 1), (std::vector<int>{1, 5, 8}));
+  EXPECT_EQ(starts(R"(\b\w+\()", "ab( _c(d(", 2), (std::vector<int>{5, 8}));
+  EXPECT_EQ(starts(R"(\b[a-z]\w*\()", "_ab( ab( xab(", 1), (std::vector<int>{6, 10}));
+  EXPECT_EQ(starts(R"(\b(int|long)\s+\w+)", "int x;print y;long z", 1), (std::vector<int>{1, 15}));
+  EXPECT_EQ(starts(R"(\b(\w+)\s+\1\b)", "the the then then thens", 1), (std::vector<int>{1, 9}));
+
+  const std::string text = "ab(cd(";
+  for (const bool prefilters : {true, false}) {
+    TRegexEngine engine;
+    engine.SetExtraPrefilters(prefilters);
+    engine.SetExpression(R"(\b[a-z]\w*\()");
+    engine.SetInputView(text.c_str() + 3, 3, TRegexEngine::TViewStart::AfterLineBreak);
+    ASSERT_TRUE(engine.Exec()) << prefilters;
+    EXPECT_EQ(engine.MatchStart(0), 1) << prefilters;
+    EXPECT_EQ(engine.MatchText(0), "cd(") << prefilters;
+  }
+}
+
+} // namespace
