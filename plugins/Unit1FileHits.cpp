@@ -14,7 +14,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
-#include <stdexcept>
 #include <string>
 
 namespace {
