@@ -22,12 +22,3 @@ bool TBufferTextSource::Next() {
   given = true;
   return first;
 }
-
-// The buffer's index-to-position rule gives the column and the line; the line's start follows
-// from the column, also for the index past the last line (column 1 of the line after it, whose
-// text is empty).
-TLineOfPlace TBufferTextSource::LineOf(size_t place) const {
-  const TBufferCoord coord = lines.CharIndexToRowCol(static_cast<int>(place));
-  return {static_cast<size_t>(coord.Line - 1), place - static_cast<size_t>(coord.Char - 1),
-          lines.Strings(coord.Line - 1), false, true};
-}
