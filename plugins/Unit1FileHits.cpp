@@ -1,17 +1,19 @@
-// The hits of one loaded file: the fast paths and the straightforward search they agree with.
+// The hits of one loaded file: the fast paths, each a piece source and a match finder (a phrase's,
+// the engine's) for the one search loop, and the straightforward search they agree with.
 // Entry points: ForEachPlainHit, ForEachRegexHit. Tests: tests/plugins/FileHitsTest.cpp.
 #include "plugins/Unit1FileHits.h"
 
 #include "plugins/ByteScan/PhraseFinder.h"
 #include "plugins/QuillboxFindUtils.h"
 #include "plugins/Unit1FilePieces.h"
+#include "plugins/Unit1PieceSources.h"
+#include "plugins/Unit1SearchLoop.h"
 
 #include "RegexEngine.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <new>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -59,49 +61,101 @@ TFileHit HitInLines(const TSynEditStringList& lines, TBufferCoord place, int len
   return {place, length, lines.Strings(place.Line - 1)};
 }
 
-// The hit at a file place of the current piece, its line found by fileLines. A file may be
-// larger than an int can count, but the hit's line and column go to the host as ints.
-TFileHit HitAtPlace(TFileLines& fileLines, size_t place, int length, const std::string& fileName) {
-  fileLines.MoveTo(place);
-  if (!fileLines.LineFitsInt())
-    throw std::length_error("File too large to search: " + fileName);
-  const TBufferCoord coord{static_cast<int>(place - fileLines.LineStart()) + 1,
-                           static_cast<int>(fileLines.Line()) + 1};
-  const std::string_view lineText = fileLines.LineText();
-  return {coord, length, lineText, fileLines.LineTextEndsWithNul()};
-}
+// The matches of a phrase in each piece: every occurrence wholly inside the piece, each search
+// starting one char after the last hit, so that overlapping occurrences are all found.
+class TPhraseMatches {
+public:
+  TPhraseMatches(std::string_view phrase, bool caseSensitive)
+      : finder(phrase, !caseSensitive), length(static_cast<int>(phrase.size())) {}
 
-void AfterPiece(const TPieceHandler& afterPiece) {
-  if (afterPiece)
-    afterPiece();
-}
+  template <typename Source>
+  void EnterPiece(const Source& source) {
+    piece = source.Piece();
+    start = source.Start();
+    from = 0;
+  }
+  bool Next(TPieceMatch& match) {
+    const size_t at = finder.Find(piece, from);
+    if (at == fast_scan::kNone)
+      return false;
+    match = {start + at, length};
+    from = at + 1;
+    return true;
+  }
+  bool SubjectEnded() const { return false; }
 
-struct TMatchesSeen {
-  bool anyHit = false;
-  size_t end = 0; // the index in the subject after the last match handed on
+private:
+  const fast_scan::TPhraseFinder finder;
+  const int length;
+  std::string_view piece;
+  size_t start = 0;
+  size_t from = 0;
 };
 
-// Hands on every match of ExecPos(from + 1) and then ExecNext that starts before index `before`,
-// each as the hit that hitAt makes of its index in the subject (from 0) and its length.
-template <typename HitAt>
-TMatchesSeen ForEachMatchBefore(TRegexEngine& engine, size_t from, size_t before,
-                                const THitHandler& onHit, HitAt hitAt) {
-  TMatchesSeen seen{false, from};
-  for (bool found = engine.ExecPos(static_cast<int>(from) + 1); found; found = engine.ExecNext()) {
-    const auto index = static_cast<size_t>(engine.MatchStart(0) - 1);
-    if (index >= before)
-      break;
-    const auto length = static_cast<int>(engine.MatchText(0).size());
-    onHit(hitAt(index, length));
-    seen = {true, index + static_cast<size_t>(length)};
-  }
-  return seen;
-}
+// The engine's matches, by ExecPos and then ExecNext, in each piece as a subject view. The first
+// piece starts the subject, every later one starts after a line break. A NUL in a piece ends the
+// subject there. A piece cut inside a line hands on the matches that start before its last
+// lineOverlap - 1 places, and the next piece searches on from there, or from the end of the last
+// match, with the char before that place as its context.
+class TRegexMatches {
+public:
+  TRegexMatches(TRegexEngine& engine, size_t lineOverlap)
+      : engine(engine), lineOverlap(lineOverlap) {}
 
-// Hands on every match of Exec and then ExecNext. True when there was one.
+  template <typename Source>
+  void EnterPiece(const Source& source) {
+    const std::string_view piece = source.Piece();
+    start = source.Start();
+    end = source.End();
+    engine.SetInputView(piece.data(), piece.size(),
+                        start == 0 ? TRegexEngine::TViewStart::SubjectStart
+                                   : TRegexEngine::TViewStart::AfterLineBreak);
+    // Every attempt before the NUL sees the true end of the subject.
+    endsSubject = static_cast<size_t>(engine.InputLength()) < piece.size();
+    cut = source.CutInLine() && !endsSubject;
+    handOnBefore = cut ? piece.size() - (lineOverlap - 1) : SIZE_MAX;
+    searchedTo = std::max(searchedTo, start);
+    first = true;
+  }
+  bool Next(TPieceMatch& match) {
+    const bool found =
+        first ? engine.ExecPos(static_cast<int>(searchedTo - start) + 1) : engine.ExecNext();
+    first = false;
+    const size_t index = found ? static_cast<size_t>(engine.MatchStart(0) - 1) : SIZE_MAX;
+    if (index >= handOnBefore) {
+      // The next piece searches on from the first place not handed on here.
+      searchedTo = cut ? std::max(searchedTo, start + handOnBefore) : end;
+      return false;
+    }
+    match = {start + index, static_cast<int>(engine.MatchText(0).size())};
+    searchedTo = match.place + static_cast<size_t>(match.length);
+    return true;
+  }
+  bool SubjectEnded() const { return endsSubject; }
+
+private:
+  TRegexEngine& engine;
+  const size_t lineOverlap;
+  size_t start = 0; // the file places of the piece
+  size_t end = 0;
+  bool endsSubject = false;
+  bool cut = false;
+  size_t handOnBefore = 0; // the first place of the piece whose matches the next piece gives
+  size_t searchedTo = 0;   // the file place where the search goes on
+  bool first = true;
+};
+
+// Hands on every match of Exec and then ExecNext, each as the hit that hitAt makes of its index
+// in the subject (from 0) and its length. True when there was one.
 template <typename HitAt>
 bool ForEachMatch(TRegexEngine& engine, const THitHandler& onHit, HitAt hitAt) {
-  return ForEachMatchBefore(engine, 0, SIZE_MAX, onHit, hitAt).anyHit;
+  bool anyHit = false;
+  for (bool found = engine.Exec(); found; found = engine.ExecNext()) {
+    onHit(hitAt(static_cast<size_t>(engine.MatchStart(0) - 1),
+                static_cast<int>(engine.MatchText(0).size())));
+    anyHit = true;
+  }
+  return anyHit;
 }
 
 bool ForEachPlainHitStraightforward(TSynEditStringList& lines, const std::string& fileName,
@@ -128,38 +182,20 @@ bool ForEachPlainHitStraightforward(TSynEditStringList& lines, const std::string
 bool ForEachPlainHitFast(TSynEditStringList& lines, const std::string& fileName,
                          std::string_view phrase, bool caseSensitive, const THitHandler& onHit,
                          size_t pieceSize, const TPieceHandler& afterPiece) {
-  const auto length = static_cast<int>(phrase.size());
-  bool anyHit = false;
   if (HasLineBreak(phrase)) {
-    lines.LoadFromFile(fileName);
-    const fast_scan::TPhraseFinder finder(phrase, !caseSensitive);
-    const std::string& text = lines.Text();
-    // Each search starts one char after the last hit, so overlapping occurrences are all found.
-    for (size_t at = finder.Find(text, 0); at != fast_scan::kNone; at = finder.Find(text, at + 1)) {
-      onHit(HitInLines(lines, lines.CharIndexToRowCol(static_cast<int>(at)), length));
-      anyHit = true;
-    }
-    return anyHit;
+    TBufferTextSource text(lines, fileName);
+    TPhraseMatches matches(phrase, caseSensitive);
+    return ForEachHitOfPieces(text, matches, fileName, onHit, afterPiece);
   }
   // The file is opened also for the empty phrase, which has no hits, so that one that cannot be
   // opened raises its error on either path.
-  TFilePieces pieces(fileName, pieceSize, phrase.empty() ? 0 : phrase.size() - 1);
+  TFilePieceSource pieces(fileName, pieceSize, phrase.empty() ? 0 : phrase.size() - 1);
   if (phrase.empty())
     return false;
-  const fast_scan::TPhraseFinder finder(phrase, !caseSensitive);
-  TFileLines fileLines(pieces);
-  while (pieces.Next()) {
-    const std::string_view piece = pieces.Piece();
-    for (size_t at = finder.Find(piece, 0); at != fast_scan::kNone;
-         at = finder.Find(piece, at + 1)) {
-      onHit(HitAtPlace(fileLines, pieces.Start() + at, length, fileName));
-      anyHit = true;
-    }
-    fileLines.LeavePiece();
-    AfterPiece(afterPiece);
-  }
-  return anyHit;
+  TPhraseMatches matches(phrase, caseSensitive);
+  return ForEachHitOfPieces(pieces, matches, fileName, onHit, afterPiece);
 }
+
 // Every match holds the literal that the engine's search plan requires, so a subject without it
 // has no hit and need not be searched. (The engine knows its plan once it has compiled, at the
 // first file's search.)
@@ -186,17 +222,16 @@ bool ForEachRegexHitStraightforward(TRegexEngine& engine, TSynEditStringList& li
 
 // The joined text in the text buffer, searched where it stands.
 bool ForEachRegexHitInText(TRegexEngine& engine, TSynEditStringList& lines,
-                           const std::string& fileName, const THitHandler& onHit) {
-  lines.LoadFromFile(fileName);
-  const std::string& text = lines.Text();
+                           const std::string& fileName, const THitHandler& onHit,
+                           const TPieceHandler& afterPiece) {
+  TBufferTextSource text(lines, fileName);
+  const std::string_view subject = text.Piece();
   // The engine's subject ends at its first NUL, so no match lies after one: the literal is
   // looked for only up to it (a binary file has one near its start).
-  if (LacksRequiredLiteral(engine, std::string_view(text).substr(0, text.find('\0'))))
+  if (LacksRequiredLiteral(engine, subject.substr(0, subject.find('\0'))))
     return false;
-  engine.SetInputView(text.c_str(), text.size());
-  return ForEachMatch(engine, onHit, [&](size_t index, int length) {
-    return HitInLines(lines, lines.CharIndexToRowCol(static_cast<int>(index)), length);
-  });
+  TRegexMatches matches(engine, 0);
+  return ForEachHitOfPieces(text, matches, fileName, onHit, afterPiece);
 }
 
 // Whether every match lies inside one line, independent of the breaks around it. A pattern that
@@ -237,42 +272,17 @@ size_t LineOverlapOf(TRegexEngine& engine) {
 // plain phrase. The subject ends at the first NUL, so the pieces after it are not searched.
 // Otherwise the joined text is searched.
 // When an attempt also reads a bounded number of chars, a line longer than a piece is cut into
-// pieces that overlap by the chars an attempt needs around it: a cut piece hands on the matches
-// that start before its last lineOverlap - 1 places, and the next piece searches on from there,
-// or from the end of the last match, with the char before that place as its context.
+// pieces that overlap by the chars an attempt needs around it (TRegexMatches).
 bool ForEachRegexHitFast(TRegexEngine& engine, TSynEditStringList& lines,
                          const std::string& fileName, const THitHandler& onHit, size_t pieceSize,
                          const TPieceHandler& afterPiece) {
   engine.SetExtraPrefilters(true);
   if (!MatchesLieWithinLines(engine))
-    return ForEachRegexHitInText(engine, lines, fileName, onHit);
+    return ForEachRegexHitInText(engine, lines, fileName, onHit, afterPiece);
   const size_t lineOverlap = LineOverlapOf(engine);
-  TFilePieces pieces(fileName, pieceSize, TFilePieces::TWholeLines{lineOverlap});
-  TFileLines fileLines(pieces);
-  bool anyHit = false;
-  size_t searchedTo = 0; // the file place where the search goes on
-  while (pieces.Next()) {
-    const std::string_view piece = pieces.Piece();
-    engine.SetInputView(piece.data(), piece.size(),
-                        pieces.Start() == 0 ? TRegexEngine::TViewStart::SubjectStart
-                                            : TRegexEngine::TViewStart::AfterLineBreak);
-    // A NUL in the piece ends the subject there, so every attempt before it sees the true end.
-    const bool endsSubject = static_cast<size_t>(engine.InputLength()) < piece.size();
-    const size_t searchEnd =
-        pieces.CutInLine() && !endsSubject ? pieces.End() - (lineOverlap - 1) : pieces.End();
-    const TMatchesSeen seen =
-        ForEachMatchBefore(engine, std::max(searchedTo, pieces.Start()) - pieces.Start(),
-                           searchEnd - pieces.Start(), onHit, [&](size_t index, int length) {
-                             return HitAtPlace(fileLines, pieces.Start() + index, length, fileName);
-                           });
-    anyHit = anyHit || seen.anyHit;
-    searchedTo = std::max(pieces.Start() + seen.end, searchEnd);
-    AfterPiece(afterPiece);
-    if (endsSubject)
-      break;
-    fileLines.LeavePiece();
-  }
-  return anyHit;
+  TFilePieceSource pieces(fileName, pieceSize, TFilePieces::TWholeLines{lineOverlap});
+  TRegexMatches matches(engine, lineOverlap);
+  return ForEachHitOfPieces(pieces, matches, fileName, onHit, afterPiece);
 }
 
 // Memory that runs out while a file is searched is reported with the file's name, which a bare

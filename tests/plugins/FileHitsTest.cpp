@@ -252,6 +252,47 @@ TEST_F(FileHitsTest, ALineCutIntoPiecesGivesTheHitsOfTheWholeLine) {
   }
 }
 
+// Every path with the edges of its pieces at every place of a small file: hits that straddle an
+// edge, a CR LF split by one, a lone CR or LF just before one, and hits that reach across a
+// break of any kind (counted as the two chars CR LF).
+TEST_F(FileHitsTest, HitsBesidePieceEdgesKeepTheirPlacesOnEveryPath) {
+  const std::string bytes = "xxab\r\nab\rab\nabab";
+  const std::vector<TReportedHit> inLines = {
+      {3, 1, 2, "xxab"}, {1, 2, 2, "ab"}, {1, 3, 2, "ab"}, {1, 4, 2, "abab"}, {3, 4, 2, "abab"}};
+  const std::vector<TReportedHit> acrossBreaks = {
+      {4, 1, 4, "xxab"}, {2, 2, 4, "ab"}, {2, 3, 4, "ab"}};
+  const struct {
+    const char* path;
+    const char* regex; // none: the plain phrase
+    const char* phrase;
+    // Of a regex: the engine's analysis that chooses its path.
+    bool withinLines;
+    bool bounded;
+    const std::vector<TReportedHit>& expected;
+  } cases[] = {
+      {"plain in pieces", nullptr, "AB", false, false, inLines},
+      {"plain across breaks, in the joined text", nullptr, "B\r\na", false, false, acrossBreaks},
+      {"regex in whole lines", "ab+", nullptr, true, false, inLines},
+      {"regex in lines cut into pieces", "a[b]", nullptr, true, true, inLines},
+      {"regex across breaks, in the joined text", "b\\s+a", nullptr, false, false, acrossBreaks},
+  };
+  for (const auto& c : cases) {
+    if (c.regex != nullptr) {
+      TRegexEngine engine;
+      engine.SetExpression(c.regex);
+      EXPECT_EQ(engine.MatchesLieWithinLines(), c.withinLines) << c.path;
+      EXPECT_EQ(engine.MaxMatchLength() >= 0, c.bounded) << c.path;
+    }
+    const auto hits = [&](TSearchPath path, size_t pieceSize) {
+      return c.regex == nullptr ? PlainHits(bytes, c.phrase, false, path, pieceSize)
+                                : RegexHits(bytes, c.regex, true, path, pieceSize);
+    };
+    EXPECT_EQ(hits(Straightforward, kFilePieceSize), c.expected) << c.path;
+    for (size_t pieceSize = 1; pieceSize <= bytes.size(); ++pieceSize)
+      EXPECT_EQ(hits(Fast, pieceSize), c.expected) << c.path << " piece size " << pieceSize;
+  }
+}
+
 // The caller's turn after each piece: between the hits of a long file, for the plain phrase and
 // for a pattern searched in pieces, never for a pattern that spans lines (one search of the whole
 // text, which the engine's own progress hook interrupts). A raise from it ends the search there.
