@@ -98,6 +98,23 @@ TBufferCoord TSynEditStringList::CharIndexToRowCol(int index) const {
   return TBufferCoord{index - lineStarts[line] + 1, line + 1};
 }
 
+// A hit lies mostly on the line of the one before or on a line soon after it: only the lines
+// from the hint on are searched then. Any index outside them takes the rule above.
+TBufferCoord TSynEditStringList::CharIndexToRowCol(int index, int& lineHint) const {
+  if (lineHint < 0 || lineHint >= Count() || index < lineStarts[lineHint] ||
+      static_cast<size_t>(index) >= text.size() + 2) {
+    const TBufferCoord coord = CharIndexToRowCol(index);
+    lineHint = std::clamp(coord.Line - 1, 0, std::max(Count() - 1, 0));
+    return coord;
+  }
+  auto next = lineStarts.begin() + lineHint + 1;
+  if (next != lineStarts.end() && *next <= index) {
+    next = std::upper_bound(next, lineStarts.end(), index);
+  }
+  lineHint = static_cast<int>(next - lineStarts.begin()) - 1;
+  return TBufferCoord{index - lineStarts[lineHint] + 1, lineHint + 1};
+}
+
 TSynEdit::TSynEdit(TComponent* owner) : TWinControl(owner) {
   SetTabStop(true);
 }

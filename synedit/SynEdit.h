@@ -37,6 +37,9 @@ public:
   // The column and line of a char index of Text, from 0. An index past the last line's text
   // and its two break chars gives column 1 of the line after the last.
   TBufferCoord CharIndexToRowCol(int index) const;
+  // The same, for indexes that mostly grow from call to call (the hits of one search):
+  // lineHint, the line found last (from 0), is tried first, then the lines after it.
+  TBufferCoord CharIndexToRowCol(int index, int& lineHint) const;
 
 private:
   void Clear();

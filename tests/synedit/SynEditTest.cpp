@@ -94,6 +94,33 @@ TEST_F(LinesTest, IndexToPositionFollowsTheWalkFromTheFirstLine) {
   }
 }
 
+// The hinted lookup gives what the walk gives whatever the hint: indexes in order (the hint
+// then follows them), every index after every index (a hint behind and one ahead), and hints
+// out of range.
+TEST_F(LinesTest, HintedIndexToPositionAgreesWithTheWalk) {
+  for (const TLoadCase& c : loadCases) {
+    Load(c.bytes);
+    const int end = static_cast<int>(c.text.size());
+    int followingHint = 0;
+    for (int index = -2; index <= end + 4; ++index) {
+      const TBufferCoord expected = WalkFromFirstLine(c.lines, index);
+      const TBufferCoord inOrder = lines.CharIndexToRowCol(index, followingHint);
+      EXPECT_EQ(inOrder.Char, expected.Char) << testing::PrintToString(c.bytes) << " at " << index;
+      EXPECT_EQ(inOrder.Line, expected.Line) << testing::PrintToString(c.bytes) << " at " << index;
+      for (int hintIndex = -2; hintIndex <= end + 4; ++hintIndex) {
+        int hint = lines.CharIndexToRowCol(hintIndex).Line - 1;
+        const TBufferCoord hinted = lines.CharIndexToRowCol(index, hint);
+        EXPECT_EQ(hinted.Char, expected.Char) << index << " after " << hintIndex;
+        EXPECT_EQ(hinted.Line, expected.Line) << index << " after " << hintIndex;
+      }
+      for (int wildHint : {-5, lines.Count(), lines.Count() + 7}) {
+        const TBufferCoord hinted = lines.CharIndexToRowCol(index, wildHint);
+        EXPECT_EQ(hinted.Line, expected.Line) << index << " with hint " << wildHint;
+      }
+    }
+  }
+}
+
 TEST_F(LinesTest, PositionsOnBreaksAndPastTheEnd) {
   Load("ab\ncd\ntx");
   const struct {
