@@ -4,6 +4,8 @@
 // plugins/RegexEngine/RegexPivotStages.cpp and SearchPivotRuns (RegexStartScans.cpp).
 #include "RegexEngine.h"
 #include "RegexPlan.h"
+#include "support/MatchTable.h"
+#include "support/RandomPatterns.h"
 
 #include <gtest/gtest.h>
 
@@ -50,34 +52,21 @@ TEST(RegexPivotStagesTest, ThePlanCountsTheNodesBeforeThePivot) {
   }
 }
 
-using TGroups = std::vector<std::pair<int, size_t>>;
-
-std::vector<TGroups> FindAll(const std::string& pattern, const std::string& subject,
-                             bool prefilters, bool foldCase, int offset = 1) {
+std::vector<TMatchSpans> FindAll(const std::string& pattern, const std::string& subject,
+                                 bool prefilters, bool foldCase, int offset = 1) {
   TRegexEngine engine;
   engine.SetExtraPrefilters(prefilters);
   engine.SetModifierFlag(miI, foldCase);
   engine.SetExpression(pattern);
   engine.SetInputString(subject);
-  std::vector<TGroups> matches;
-  for (bool found = engine.ExecPos(offset); found; found = engine.ExecNext()) {
-    TGroups groups;
-    for (int n = 0; n < 15; ++n)
-      groups.emplace_back(engine.MatchStart(n), engine.MatchText(n).size());
-    matches.push_back(groups);
-  }
-  return matches;
+  return EngineMatchesFrom(engine, offset);
 }
 
 std::string RandomPieces(std::mt19937& random, size_t count) {
   static const char* const pieces[] = {"a",  "b",  "ab", "abc", " ",  "  ", "\n", "\r\n", "=",
                                        ";",  "(",  "x",  "_",   "9",  "\t", "B",  "A",    "bb",
                                        "==", "a(", " (", "x =", "=y", "$",  "aB", "(("};
-  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
-  std::string text;
-  for (size_t i = 0; i < count; ++i)
-    text += pieces[pick(random)];
-  return text;
+  return RandomPieceSubject(random, pieces, count);
 }
 
 TEST(RegexPivotStagesTest, StagesChangeNoMatchNorGroup) {
@@ -103,15 +92,15 @@ TEST(RegexPivotStagesTest, StagesChangeNoMatchNorGroup) {
 // longer than any window.
 TEST(RegexPivotStagesTest, TheWalkBackFindsTheEarliestStart) {
   const auto first = [](const std::string& pattern, const std::string& subject) {
-    const std::vector<TGroups> matches = FindAll(pattern, subject, true, false);
-    return matches.empty() ? std::make_pair(-1, size_t{0}) : matches[0][0];
+    const std::vector<TMatchSpans> matches = FindAll(pattern, subject, true, false);
+    return matches.empty() ? TSpan{-1, 0} : matches[0][0];
   };
-  EXPECT_EQ(first(R"(\w{2}\s*=)", "abcd  =x"), std::make_pair(3, size_t{5}));
-  EXPECT_EQ(first(R"(\b[A-Za-z_]\w*\s*\()", "int foo bar (x)"), std::make_pair(9, size_t{5}));
-  EXPECT_EQ(first(R"(\b[A-Za-z_]\w*\s*\()", "f\n\n  (x)"), std::make_pair(1, size_t{6}));
+  EXPECT_EQ(first(R"(\w{2}\s*=)", "abcd  =x"), (TSpan{3, 5}));
+  EXPECT_EQ(first(R"(\b[A-Za-z_]\w*\s*\()", "int foo bar (x)"), (TSpan{9, 5}));
+  EXPECT_EQ(first(R"(\b[A-Za-z_]\w*\s*\()", "f\n\n  (x)"), (TSpan{1, 6}));
   const std::string longWord(5000, 'w');
-  EXPECT_EQ(first(R"(\w+\s*=)", "; " + longWord + " ="), std::make_pair(3, size_t{5002}));
-  EXPECT_EQ(first(R"(ab{1,2}\s*;)", "abbb ; abb;"), std::make_pair(8, size_t{4}));
+  EXPECT_EQ(first(R"(\w+\s*=)", "; " + longWord + " ="), (TSpan{3, 5002}));
+  EXPECT_EQ(first(R"(ab{1,2}\s*;)", "abbb ; abb;"), (TSpan{8, 4}));
 }
 
 } // namespace

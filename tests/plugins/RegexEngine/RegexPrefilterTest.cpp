@@ -321,21 +321,14 @@ TEST(RegexPrefilterTest, SearchesFromAnyOffsetAgreeAboutTheRequiredLiteral) {
 // A leading repeat inside groups still lets a failed attempt rule out the rest of its run; not
 // with a back-reference (a later start changes the text that it compares), nor past a loop, an
 // alternation or a bounded repeat.
-// Every group of every match, as start and length pairs (-1 for a group that took no part).
-std::vector<std::vector<std::pair<int, size_t>>>
-FindAllGroups(const std::string& pattern, const std::string& subject, bool prefilters) {
+// Every group of every match.
+std::vector<TMatchSpans> FindAllGroups(const std::string& pattern, const std::string& subject,
+                                       bool prefilters) {
   TRegexEngine engine;
   engine.SetExtraPrefilters(prefilters);
   engine.SetExpression(pattern);
   engine.SetInputString(subject);
-  std::vector<std::vector<std::pair<int, size_t>>> matches;
-  for (bool found = engine.Exec(); found; found = engine.ExecNext()) {
-    std::vector<std::pair<int, size_t>> groups;
-    for (int n = 0; n < 15; ++n)
-      groups.emplace_back(engine.MatchStart(n), engine.MatchText(n).size());
-    matches.push_back(groups);
-  }
-  return matches;
+  return EngineMatches(engine);
 }
 
 // The starts inside the run of a failed attempt's leading repeat are skipped, for a repeat that

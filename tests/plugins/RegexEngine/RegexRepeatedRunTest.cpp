@@ -3,6 +3,8 @@
 // modes and under other word and space chars. Covers plugins/RegexEngine/RegexRepeatedRun.cpp.
 #include "RegexEngine.h"
 #include "RegexPlan.h"
+#include "support/MatchTable.h"
+#include "support/RandomPatterns.h"
 
 #include <gtest/gtest.h>
 
@@ -51,16 +53,14 @@ TEST(RegexRepeatedRunTest, ThePlanChecksTheRunsOfTheShapeOnly) {
   }
 }
 
-using TGroups = std::vector<std::pair<int, size_t>>;
-
 struct TSettings {
   std::string wordCharacters = TRegexEngine().WordCharacters();
   std::string spaceCharacters = TRegexEngine().SpaceCharacters();
   bool caseInsensitive = false;
 };
 
-std::vector<TGroups> FindAll(const std::string& pattern, const std::string& subject,
-                             bool prefilters, const TSettings& settings, int offset = 1) {
+std::vector<TMatchSpans> FindAll(const std::string& pattern, const std::string& subject,
+                                 bool prefilters, const TSettings& settings, int offset = 1) {
   TRegexEngine engine;
   engine.SetExtraPrefilters(prefilters);
   engine.SetWordCharacters(settings.wordCharacters);
@@ -68,25 +68,14 @@ std::vector<TGroups> FindAll(const std::string& pattern, const std::string& subj
   engine.SetModifierFlag(miI, settings.caseInsensitive);
   engine.SetExpression(pattern);
   engine.SetInputString(subject);
-  std::vector<TGroups> matches;
-  for (bool found = engine.ExecPos(offset); found; found = engine.ExecNext()) {
-    TGroups groups;
-    for (int n = 0; n < 15; ++n)
-      groups.emplace_back(engine.MatchStart(n), engine.MatchText(n).size());
-    matches.push_back(groups);
-  }
-  return matches;
+  return EngineMatchesFrom(engine, offset);
 }
 
 std::string RandomWords(std::mt19937& random, size_t count) {
   static const char* const pieces[] = {"the", "The", "THE", "a",  "A",   "ab",   "aB",  "b",
                                        "11",  "1",   " ",   "  ", "\n",  "\t",   ";",   "the the",
                                        "x",   "_",   "aa",  "ba", "ab ", "\r\n", "bab", "1 1"};
-  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
-  std::string text;
-  for (size_t i = 0; i < count; ++i)
-    text += pieces[pick(random)];
-  return text;
+  return RandomPieceSubject(random, pieces, count);
 }
 
 TEST(RegexRepeatedRunTest, TheCheckChangesNoMatchNorGroup) {
@@ -140,8 +129,9 @@ TEST(RegexRepeatedRunTest, AFoldedReferenceMayBeginInsideTheGap) {
     TSettings settings = defaults;
     settings.caseInsensitive = fold;
     std::vector<std::string> found;
-    for (const TGroups& match : FindAll(pattern, subject, true, settings))
-      found.push_back(subject.substr(static_cast<size_t>(match[0].first - 1), match[0].second));
+    for (const TMatchSpans& match : FindAll(pattern, subject, true, settings))
+      found.push_back(subject.substr(static_cast<size_t>(match[0].start - 1),
+                                     static_cast<size_t>(match[0].length)));
     return found;
   };
   EXPECT_EQ(texts(R"(\b(\w+)\s+\1\b)", "is is it the the then then", false),

@@ -4,6 +4,8 @@
 // plugins/RegexEngine/RegexWordStarts.cpp and its use in RegexSearch.cpp.
 #include "RegexEngine.h"
 #include "RegexPlan.h"
+#include "support/MatchTable.h"
+#include "support/RandomPatterns.h"
 
 #include <gtest/gtest.h>
 
@@ -91,40 +93,22 @@ struct TSettings {
   bool caseInsensitive = false;
 };
 
-using TGroups = std::vector<std::pair<int, size_t>>;
-
-// Every group of every match from `offset` on, as start and length pairs.
-std::vector<TGroups> FindAllGroups(TRegexEngine& engine, const std::string& subject, int offset) {
-  engine.SetInputString(subject);
-  std::vector<TGroups> matches;
-  for (bool found = engine.ExecPos(offset); found; found = engine.ExecNext()) {
-    TGroups groups;
-    for (int n = 0; n < 15; ++n)
-      groups.emplace_back(engine.MatchStart(n), engine.MatchText(n).size());
-    matches.push_back(groups);
-  }
-  return matches;
-}
-
-std::vector<TGroups> FindAll(const std::string& pattern, const std::string& subject,
-                             bool prefilters, const TSettings& settings, int offset = 1) {
+std::vector<TMatchSpans> FindAll(const std::string& pattern, const std::string& subject,
+                                 bool prefilters, const TSettings& settings, int offset = 1) {
   TRegexEngine engine;
   engine.SetExtraPrefilters(prefilters);
   engine.SetWordCharacters(settings.wordCharacters);
   engine.SetModifierFlag(miI, settings.caseInsensitive);
   engine.SetExpression(pattern);
-  return FindAllGroups(engine, subject, offset);
+  engine.SetInputString(subject);
+  return EngineMatchesFrom(engine, offset);
 }
 
 std::string RandomWords(std::mt19937& random, size_t tokens) {
   static const char* const pieces[] = {"int",  "Long",  "short", "_x", "ab", "a",  "b",  "(",
                                        " ",    "  ",    "\n",    "\r", ";",  "9",  "_",  "\xE9",
                                        "int(", "ab ab", "x",     "\t", "A",  "bA", "ss", "0x1F"};
-  std::uniform_int_distribution<size_t> pick(0, std::size(pieces) - 1);
-  std::string text;
-  for (size_t i = 0; i < tokens; ++i)
-    text += pieces[pick(random)];
-  return text;
+  return RandomPieceSubject(random, pieces, tokens);
 }
 
 TEST(RegexWordStartsTest, WordStartsChangeNoMatchNorGroup) {
@@ -164,8 +148,8 @@ TEST(RegexWordStartsTest, WordStartsAtTheEdgesOfTheSubject) {
   const TSettings defaults;
   const auto starts = [&](const std::string& pattern, const std::string& subject, int offset) {
     std::vector<int> found;
-    for (const TGroups& match : FindAll(pattern, subject, true, defaults, offset))
-      found.push_back(match[0].first);
+    for (const TMatchSpans& match : FindAll(pattern, subject, true, defaults, offset))
+      found.push_back(match[0].start);
     return found;
   };
   EXPECT_EQ(starts(R"(\b\w+\()", "ab( _c(d(", 1), (std::vector<int>{1, 5, 8}));

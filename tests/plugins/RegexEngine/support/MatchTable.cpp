@@ -59,12 +59,25 @@ TMatchSpans CurrentSpans(const TRegexEngine& engine) {
 
 } // namespace
 
-std::vector<TMatchSpans> EngineMatches(TRegexEngine& engine, int limit) {
+namespace {
+
+// The match that a first search found (when `found`) and those of ExecNext after it.
+std::vector<TMatchSpans> MatchesOnFrom(TRegexEngine& engine, bool found, int limit) {
   std::vector<TMatchSpans> matches;
-  for (bool found = engine.Exec(); found && static_cast<int>(matches.size()) < limit;
+  for (; found && static_cast<int>(matches.size()) < limit;
        found = static_cast<int>(matches.size()) < limit && engine.ExecNext())
     matches.push_back(CurrentSpans(engine));
   return matches;
+}
+
+} // namespace
+
+std::vector<TMatchSpans> EngineMatches(TRegexEngine& engine, int limit) {
+  return MatchesOnFrom(engine, engine.Exec(), limit);
+}
+
+std::vector<TMatchSpans> EngineMatchesFrom(TRegexEngine& engine, int offset, int limit) {
+  return MatchesOnFrom(engine, engine.ExecPos(offset), limit);
 }
 
 TMatchSpans SpansOf(const TReferenceMatch& match) {

@@ -39,6 +39,8 @@ void ApplyFlags(TRegexEngine& engine, const std::string& flags);
 
 // Exec, then ExecNext while it returns true, at most limit matches.
 std::vector<TMatchSpans> EngineMatches(TRegexEngine& engine, int limit = 1000);
+// ExecPos(offset), then ExecNext while it returns true, at most limit matches.
+std::vector<TMatchSpans> EngineMatchesFrom(TRegexEngine& engine, int offset, int limit = 1000);
 std::vector<TMatchSpans> ReferenceMatches(TReferenceMatcher& reference, int limit = 1000);
 
 // The spans of a reference match, trimmed like EngineMatches.

@@ -1,7 +1,8 @@
 // Random small patterns for the differential tests: TPatternGenerator draws them over the
 // letters a, b, c (and A), RandomFlags the modifier letters to compile them with and
 // RandomPatternSubject a subject of their letters, line breaks, a space and a digit. Used by
-// RegexOracleTest and RegexPrefilterTest.
+// RegexOracleTest and RegexPrefilterTest; RandomPieceSubject a subject of given pieces, used by
+// the tests of the start scans.
 #pragma once
 
 #include <random>
@@ -104,4 +105,14 @@ inline std::string RandomPatternSubject(std::mt19937& random, int maxLength) {
   for (int i = 0; i < length; ++i)
     subject += alphabet[random() % sizeof alphabet];
   return subject;
+}
+
+// A subject of `count` pieces, each drawn from `pieces`.
+template <size_t N>
+std::string RandomPieceSubject(std::mt19937& random, const char* const (&pieces)[N], size_t count) {
+  std::uniform_int_distribution<size_t> pick(0, N - 1);
+  std::string text;
+  for (size_t i = 0; i < count; ++i)
+    text += pieces[pick(random)];
+  return text;
 }
