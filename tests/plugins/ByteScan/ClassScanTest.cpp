@@ -5,6 +5,8 @@
 #include "plugins/ByteScan/ByteRarity.h"
 #include "plugins/ByteScan/ScanKernels.h"
 
+#include "tests/plugins/ByteScan/RunnableKernels.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,15 +18,6 @@
 namespace {
 
 using fast_scan::TScanKernels;
-using fast_scan::TScanLevel;
-
-std::vector<const TScanKernels*> RunnableKernels() {
-  std::vector<const TScanKernels*> all;
-  for (const TScanLevel level : {TScanLevel::Portable, TScanLevel::Sse2, TScanLevel::Avx2})
-    if (const TScanKernels* kernels = fast_scan::KernelsFor(level))
-      all.push_back(kernels);
-  return all;
-}
 
 // The chosen scan and the scan of every level find the expected start.
 void ExpectFilteredStart(const char* from, const char* to,

@@ -4,6 +4,8 @@
 // (LiteralScanKernels.h in ScanSse2.cpp and ScanAvx2.cpp), at every start near the vector widths.
 #include "plugins/ByteScan/LiteralScan.h"
 
+#include "tests/plugins/ByteScan/RunnableKernels.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,15 +18,6 @@ namespace {
 using namespace std::string_literals;
 
 using fast_scan::TScanKernels;
-using fast_scan::TScanLevel;
-
-std::vector<const TScanKernels*> RunnableKernels() {
-  std::vector<const TScanKernels*> all;
-  for (const TScanLevel level : {TScanLevel::Portable, TScanLevel::Sse2, TScanLevel::Avx2})
-    if (const TScanKernels* kernels = fast_scan::KernelsFor(level))
-      all.push_back(kernels);
-  return all;
-}
 
 // Swaps: A to Z; the same with e acute; and each letter swapped to the next letter's capital,
 // which is nobody's inverse.

@@ -5,6 +5,8 @@
 // LineScanKernels.h), and PhraseFinder.cpp.
 #include "plugins/ByteScan/PhraseFinder.h"
 
+#include "tests/plugins/ByteScan/RunnableKernels.h"
+
 #include <gtest/gtest.h>
 
 #include <random>
@@ -58,14 +60,6 @@ size_t ExpectedPhrase(std::string_view text, std::string_view phrase, bool fold,
       return start;
   }
   return kNone;
-}
-
-std::vector<const TScanKernels*> RunnableKernels() {
-  std::vector<const TScanKernels*> all;
-  for (const TScanLevel level : {TScanLevel::Portable, TScanLevel::Sse2, TScanLevel::Avx2})
-    if (const TScanKernels* kernels = KernelsFor(level))
-      all.push_back(kernels);
-  return all;
 }
 
 // Texts from alphabets that make the kinds of files the search meets.
