@@ -5,6 +5,8 @@
 // Tests: tests/plugins/SearchPulseTest.cpp
 #pragma once
 
+#include "system/OsServices.h"
+
 #include <chrono>
 #include <exception>
 #include <functional>
@@ -26,7 +28,7 @@ public:
   // stopRequested tells whether the run is to end, which the host's messages may have asked for.
   TSearchPulse(std::function<void()> processMessages, std::function<bool()> stopRequested,
                std::chrono::steady_clock::duration interval = kDefaultInterval,
-               TClock clock = std::chrono::steady_clock::now);
+               TClock clock = CoarseSteadyNow);
 
   // A hit has gone to the host: the host handles its messages at once. Raises ESearchStopped when
   // a stop is asked for then, or was before.

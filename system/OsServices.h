@@ -1,11 +1,12 @@
 // The operating-system services that the plug-in uses, behind one narrow interface: wildcard
 // enumeration of a folder, the file-exists test, shared reading of a file, in order and by
-// place, and memory for a file's bytes. PosixOsServices.cpp and Win32OsServices.cpp implement it,
-// one of them chosen by the build.
-// Entry points: FindMatchingEntries, TSharedFileReader, AllocateByteBuffer. Tests:
+// place, memory for a file's bytes, and a cheap clock. PosixOsServices.cpp and Win32OsServices.cpp
+// implement it, one of them chosen by the build.
+// Entry points: FindMatchingEntries, TSharedFileReader, AllocateByteBuffer, CoarseSteadyNow. Tests:
 // tests/system/OsServicesTest.cpp
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -63,6 +64,11 @@ struct TDirectoryEntry {
 // that matches nothing, or whose folder does not exist or cannot be read, gives no entries; that is
 // no error.
 std::vector<TDirectoryEntry> FindMatchingEntries(const std::string& pattern);
+
+// A steady clock to a few milliseconds that costs a fraction of steady_clock::now to read, for
+// intervals of tens of milliseconds that a search checks after every hit. Its readings compare
+// only with each other.
+std::chrono::steady_clock::time_point CoarseSteadyNow();
 
 // True when the name denotes an existing file that is not a directory.
 bool FileExists(const std::string& name);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
@@ -126,6 +127,16 @@ constexpr size_t kHugePageSize = size_t{2} << 20;
 constexpr size_t kSmallestHugeBuffer = 4 * kHugePageSize;
 
 } // namespace
+
+// The coarse monotonic clock is the kernel's last tick, read from shared memory without a time
+// stamp counter read: a few nanoseconds against some tens in a virtual machine.
+std::chrono::steady_clock::time_point CoarseSteadyNow() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  const auto sinceStart = std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+  return std::chrono::steady_clock::time_point(
+      std::chrono::duration_cast<std::chrono::steady_clock::duration>(sinceStart));
+}
 
 void TByteBufferFree::operator()(char* bytes) const {
   std::free(bytes);

@@ -198,6 +198,12 @@ TSpareBuffer spareBuffer;
 
 } // namespace
 
+// Windows's steady clock reads the performance counter, which is cheap there; the tick count
+// would step by about 16 ms, too coarse for a 50 ms interval.
+std::chrono::steady_clock::time_point CoarseSteadyNow() {
+  return std::chrono::steady_clock::now();
+}
+
 void TByteBufferFree::operator()(char* bytes) const {
   if (bytes != nullptr) {
     spareBuffer.PutBack(bytes);

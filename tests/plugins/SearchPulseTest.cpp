@@ -115,12 +115,13 @@ TEST_F(SearchPulseTest, AStopRaisesAtTheNextCheckPoint) {
   }
 }
 
+// The default clock steps by a few milliseconds: the sleep is longer than the interval by more.
 TEST(SearchPulse, ByDefaultHandlesMessagesEvery50MsOfTheSteadyClock) {
   int calls = 0;
   TSearchPulse pulse([&] { ++calls; }, [] { return false; });
   pulse.Check();
   EXPECT_EQ(calls, 0);
-  std::this_thread::sleep_for(milliseconds(60));
+  std::this_thread::sleep_for(milliseconds(75));
   pulse.Check();
   EXPECT_EQ(calls, 1);
   EXPECT_EQ(TSearchPulse::kDefaultInterval, milliseconds(50));

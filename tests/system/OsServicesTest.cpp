@@ -5,8 +5,10 @@
 #include "OsServicesTestSupport.h"
 #include "TempFolder.h"
 
+#include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 namespace {
 
@@ -75,6 +77,17 @@ TEST_F(OsServicesTest, ReadsAtAPlaceWithoutMovingTheSequentialReads) {
   EXPECT_EQ(file.ReadAt(10, piece, 4), 0u);
   ASSERT_EQ(file.Read(piece, 2), 2u);
   EXPECT_EQ(std::string(piece, 2), "34");
+}
+
+// The coarse clock keeps pace with the steady clock to within its step of a few milliseconds.
+TEST(CoarseSteadyClock, KeepsPaceWithTheSteadyClock) {
+  const auto coarseBefore = CoarseSteadyNow();
+  const auto before = std::chrono::steady_clock::now();
+  std::this_thread::sleep_for(std::chrono::milliseconds(40));
+  const auto coarseElapsed = CoarseSteadyNow() - coarseBefore;
+  const auto elapsed = std::chrono::steady_clock::now() - before;
+  EXPECT_GE(coarseElapsed, std::chrono::milliseconds(25));
+  EXPECT_LE(coarseElapsed, elapsed + std::chrono::milliseconds(15));
 }
 
 TEST(ByteBuffer, HoldsEveryByteAskedFor) {
