@@ -17,13 +17,14 @@ fuzzer=$build/regex_fuzzer
 
 mkdir -p "$build/corpus" "$build/findings"
 sources=(fuzz/RegexFuzzer.cpp)
-# The engine's sources of this platform: the Windows side (*Win32.cpp) is for the mingw builds.
-for source in plugins/RegexEngine/*.cpp; do
+# The engine's sources of this platform, and the byte scans below it: the Windows side
+# (*Win32.cpp) is for the mingw builds.
+for source in plugins/RegexEngine/*.cpp plugins/ByteScan/*.cpp; do
   [[ $source == *Win32.cpp ]] || sources+=("$source")
 done
 echo "run-fuzz: building $fuzzer"
 clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
-  -fno-sanitize-recover=all -Iplugins/RegexEngine "${sources[@]}" -o "$fuzzer"
+  -fno-sanitize-recover=all -Iplugins/RegexEngine -Iplugins/ByteScan "${sources[@]}" -o "$fuzzer"
 
 echo "run-fuzz: fuzzing for ${seconds}s from fuzz/corpus (new inputs go to $build/corpus)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
