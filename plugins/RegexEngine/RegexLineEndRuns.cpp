@@ -8,16 +8,6 @@
 
 using namespace regex_program;
 
-namespace {
-
-const char* PastComments(const char* node) {
-  while (node != nullptr && OpcodeOf(node) == opComment)
-    node = NextNodeOf(node);
-  return node;
-}
-
-} // namespace
-
 // The program's sole chain is «X{n,}$» (greedy or lazy, n at least 1, no bound: a subject holds
 // fewer chars than kUnboundedMax) of a one-char node or a
 // one-char literal X that takes some chars, none of which a line end can begin with: NUL, a line

@@ -73,10 +73,9 @@ public:
       : program(program), size(size), bounds(static_cast<size_t>(size), kNotANode) {}
 
   int32_t Run() {
-    std::vector<const char*> nodes;
-    ForEachNode(program, size, [&](const char* node) { nodes.push_back(node); });
-    for (auto node = nodes.rbegin(); node != nodes.rend(); ++node)
-      bounds[static_cast<size_t>(*node - program)] = BoundOf(*node);
+    ForEachNodeBackwards(program, size, [&](const char* node) {
+      bounds[static_cast<size_t>(node - program)] = BoundOf(node);
+    });
     return After(program, program + 1);
   }
 

@@ -44,10 +44,9 @@ class TMinSweep {
 public:
   TMinSweep(const char* program, int32_t size)
       : program(program), size(size), mins(static_cast<size_t>(size), 0) {
-    std::vector<const char*> nodes;
-    ForEachNode(program, size, [&](const char* node) { nodes.push_back(node); });
-    for (auto node = nodes.rbegin(); node != nodes.rend(); ++node)
-      mins[static_cast<size_t>(*node - program)] = MinOf(*node);
+    ForEachNodeBackwards(program, size, [&](const char* node) {
+      mins[static_cast<size_t>(node - program)] = MinOf(node);
+    });
   }
 
   // 0 for a node that is no later node of the program: nothing is known of what it consumes.

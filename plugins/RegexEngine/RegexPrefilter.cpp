@@ -120,8 +120,7 @@ void TRegexEngine::DeriveLeadingRun(const char* first, const TProgramTraits& tra
 void TRegexEngine::DeriveBackRefCheck(const char* first) {
   backRefDistance = 0;
   backRefFolds = false;
-  while (first != nullptr && OpcodeOf(first) == opComment)
-    first = NextNodeOf(first);
+  first = PastComments(first);
   if (first == nullptr || !IsGroupOpen(OpcodeOf(first)))
     return;
   const int group = OpcodeOf(first) - opOpen;
@@ -163,8 +162,7 @@ void TRegexEngine::DeriveBackRefCheck(const char* first) {
 // and the second char of the paired separator. Kept only when there are one or two of them.
 void TRegexEngine::DeriveLineStartChars(const char* first) {
   lineStartCharCount = 0;
-  while (first != nullptr && OpcodeOf(first) == opComment)
-    first = NextNode(first);
+  first = PastComments(first);
   if (first == nullptr || OpcodeOf(first) != opLineStart)
     return;
   TRegexCharSet breaks = lineBreakSet;

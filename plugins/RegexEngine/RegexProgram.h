@@ -312,6 +312,14 @@ inline const char* NextNodeOf(const char* node) {
   return offset == 0 ? nullptr : node + offset;
 }
 
+// The first node from `node` on that is no comment, or nullptr: a comment matches the empty
+// string wherever it stands, so the analyses of a chain's start look past it.
+inline const char* PastComments(const char* node) {
+  while (node != nullptr && OpcodeOf(node) == opComment)
+    node = NextNodeOf(node);
+  return node;
+}
+
 inline bool IsAlternative(const char* node) {
   return node != nullptr && OpcodeOf(node) == opAlternative;
 }

@@ -77,6 +77,17 @@ void ForEachNode(const char* program, int32_t size, F&& f) {
     f(node);
 }
 
+// Calls f(node) on every node of the program from the last to the first, so that a sweep can
+// give each node a value from those of the nodes after it (the edges other than loops lead
+// forwards in the array).
+template <class F>
+void ForEachNodeBackwards(const char* program, int32_t size, F&& f) {
+  std::vector<const char*> nodes;
+  ForEachNode(program, size, [&](const char* node) { nodes.push_back(node); });
+  for (auto node = nodes.rbegin(); node != nodes.rend(); ++node)
+    f(*node);
+}
+
 // The nodes of a program in array order (ForEachNode), and the index of each by byte offset.
 // valid is false when a node holds a value that is no opcode.
 class TProgramNodes {

@@ -74,7 +74,9 @@ void TRegexEngine::DeriveRepeatedRunCheck(const char* first) {
   repeatedRunCheck = true;
 }
 
-// Whether a match can begin at `position` as DeriveRepeatedRunCheck says.
+// Whether a match can begin at `position` as DeriveRepeatedRunCheck says. The runs end at the
+// subject's terminating NUL at the latest: both classes come from char tests (RunRepeatAt), whose
+// chars AddConsumedChars takes from 1 on, so neither holds NUL.
 bool TRegexEngine::RepeatsItsRun(const char* position) const {
   const char* q = position;
   while (repeatedRunGroupSet.Has(static_cast<unsigned char>(*q)))

@@ -26,8 +26,7 @@ bool IsAsciiAlphanumeric(int c) {
 void TRegexEngine::DeriveWordStarts(const char* first) {
   wordStartsOnly = false;
   wordStartFilterSet = false;
-  while (first != nullptr && OpcodeOf(first) == opComment)
-    first = NextNodeOf(first);
+  first = PastComments(first);
   if (first == nullptr || OpcodeOf(first) != opWordBoundary || firstCharSet.Has(0))
     return;
   for (int c = 1; c < 256; ++c)
