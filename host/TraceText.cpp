@@ -24,6 +24,18 @@ bool IsEscapedControlByte(char c) {
   return (byte < 0x20 && c != '\t') || byte == 0x7F;
 }
 
+// Whether one of the 8 bytes of `word` is below 0x20 or is DEL: the classic test for a byte
+// below n, (x - n * ones) & ~x & high bits, and the same for x ^ DEL below 1. A TAB also gives
+// true; the caller then looks at each of the 8 bytes.
+bool MayHoldControlByte(uint64_t word) {
+  constexpr uint64_t kOnes = 0x0101010101010101ULL;
+  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
+  const uint64_t belowSpace = (word - kOnes * 0x20) & ~word & kHighBits;
+  const uint64_t delBits = word ^ (kOnes * 0x7F);
+  const uint64_t del = (delBits - kOnes) & ~delBits & kHighBits;
+  return (belowSpace | del) != 0;
+}
+
 } // namespace
 
 std::string EscapeTraceText(std::string_view text) {
@@ -54,22 +66,6 @@ std::string EscapeTraceText(std::string_view text) {
   }
   return out;
 }
-
-namespace {
-
-// Whether one of the 8 bytes of `word` is below 0x20 or is DEL: the classic test for a byte
-// below n, (x - n * ones) & ~x & high bits, and the same for x ^ DEL below 1. A TAB also gives
-// true; the caller then looks at each of the 8 bytes.
-bool MayHoldControlByte(uint64_t word) {
-  constexpr uint64_t kOnes = 0x0101010101010101ULL;
-  constexpr uint64_t kHighBits = 0x8080808080808080ULL;
-  const uint64_t belowSpace = (word - kOnes * 0x20) & ~word & kHighBits;
-  const uint64_t delBits = word ^ (kOnes * 0x7F);
-  const uint64_t del = (delBits - kOnes) & ~delBits & kHighBits;
-  return (belowSpace | del) != 0;
-}
-
-} // namespace
 
 // The bytes between two escaped ones go out in one append, and 8 bytes without a control byte
 // are passed over in one test: a hit's line is mostly plain text, and a search with many hits

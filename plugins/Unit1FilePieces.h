@@ -1,6 +1,8 @@
-// What the plain search of a phrase without line breaks reads instead of the text buffer: the
-// file in pieces of a fixed size, and the line of a place, whose breaks are counted only as far
-// as a hit asks, with its whole text read again from the file when the piece does not hold it.
+// What the searches that need no joined text read instead of the text buffer (a phrase without
+// line breaks, a pattern whose matches lie within lines): the file in pieces of a fixed size or
+// of whole lines, a long line possibly cut, and the line of a place, whose breaks are counted
+// only as far as a hit asks, with its whole text read again from the file when the piece does
+// not hold it.
 // Entry points: TFilePieces, TFileLines. Tests: tests/plugins/FilePiecesTest.cpp, and
 // tests/plugins/FileHitsTest.cpp through the search.
 #pragma once

@@ -56,7 +56,7 @@ public:
   // The buffer's index-to-position rule gives the column and the line; the line's start follows
   // from the column, also for the index past the last line (column 1 of the line after it, whose
   // text is empty).
-  TLineOfPlace LineOf(size_t place) const {
+  TLineOfPlace LineOf(size_t place) {
     const TBufferCoord coord = lines.CharIndexToRowCol(static_cast<int>(place), lineHint);
     return {static_cast<size_t>(coord.Line - 1), place - static_cast<size_t>(coord.Char - 1),
             lines.Strings(coord.Line - 1), false, true};
@@ -65,6 +65,6 @@ public:
 
 private:
   const TSynEditStringList& lines;
-  bool given = false;       // whether Next has given the text
-  mutable int lineHint = 0; // the line of the last place asked for
+  bool given = false; // whether Next has given the text
+  int lineHint = 0;   // the line of the last place asked for
 };
