@@ -52,16 +52,6 @@ TEST(RegexPivotStagesTest, ThePlanCountsTheNodesBeforeThePivot) {
   }
 }
 
-std::vector<TMatchSpans> FindAll(const std::string& pattern, const std::string& subject,
-                                 bool prefilters, bool foldCase, int offset = 1) {
-  TRegexEngine engine;
-  engine.SetExtraPrefilters(prefilters);
-  engine.SetModifierFlag(miI, foldCase);
-  engine.SetExpression(pattern);
-  engine.SetInputString(subject);
-  return EngineMatchesFrom(engine, offset);
-}
-
 std::string RandomPieces(std::mt19937& random, size_t count) {
   static const char* const pieces[] = {"a",  "b",  "ab", "abc", " ",  "  ", "\n", "\r\n", "=",
                                        ";",  "(",  "x",  "_",   "9",  "\t", "B",  "A",    "bb",
@@ -81,8 +71,8 @@ TEST(RegexPivotStagesTest, StagesChangeNoMatchNorGroup) {
     const int offset = 1 + static_cast<int>(round % (subject.size() + 1));
     for (const bool foldCase : {false, true})
       for (const std::string& pattern : patterns)
-        ASSERT_EQ(FindAll(pattern, subject, true, foldCase, offset),
-                  FindAll(pattern, subject, false, foldCase, offset))
+        ASSERT_EQ(MatchesUnder(pattern, subject, true, {.caseInsensitive = foldCase}, offset),
+                  MatchesUnder(pattern, subject, false, {.caseInsensitive = foldCase}, offset))
             << "pattern " << pattern << " subject " << testing::PrintToString(subject) << " offset "
             << offset << " i " << foldCase;
   }
@@ -92,7 +82,7 @@ TEST(RegexPivotStagesTest, StagesChangeNoMatchNorGroup) {
 // longer than any window.
 TEST(RegexPivotStagesTest, TheWalkBackFindsTheEarliestStart) {
   const auto first = [](const std::string& pattern, const std::string& subject) {
-    const std::vector<TMatchSpans> matches = FindAll(pattern, subject, true, false);
+    const std::vector<TMatchSpans> matches = MatchesUnder(pattern, subject, true);
     return matches.empty() ? TSpan{-1, 0} : matches[0][0];
   };
   EXPECT_EQ(first(R"(\w{2}\s*=)", "abcd  =x"), (TSpan{3, 5}));

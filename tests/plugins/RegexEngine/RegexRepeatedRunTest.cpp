@@ -53,24 +53,6 @@ TEST(RegexRepeatedRunTest, ThePlanChecksTheRunsOfTheShapeOnly) {
   }
 }
 
-struct TSettings {
-  std::string wordCharacters = TRegexEngine().WordCharacters();
-  std::string spaceCharacters = TRegexEngine().SpaceCharacters();
-  bool caseInsensitive = false;
-};
-
-std::vector<TMatchSpans> FindAll(const std::string& pattern, const std::string& subject,
-                                 bool prefilters, const TSettings& settings, int offset = 1) {
-  TRegexEngine engine;
-  engine.SetExtraPrefilters(prefilters);
-  engine.SetWordCharacters(settings.wordCharacters);
-  engine.SetSpaceCharacters(settings.spaceCharacters);
-  engine.SetModifierFlag(miI, settings.caseInsensitive);
-  engine.SetExpression(pattern);
-  engine.SetInputString(subject);
-  return EngineMatchesFrom(engine, offset);
-}
-
 std::string RandomWords(std::mt19937& random, size_t count) {
   static const char* const pieces[] = {"the", "The", "THE", "a",  "A",   "ab",   "aB",  "b",
                                        "11",  "1",   " ",   "  ", "\n",  "\t",   ";",   "the the",
@@ -83,20 +65,20 @@ TEST(RegexRepeatedRunTest, TheCheckChangesNoMatchNorGroup) {
       R"(\b(\w+)\s+\1\b)", R"((\w+)\s+\1)",   R"((\w+?)\s+?\1)",
       R"(\b(\d+)[ab]+\1)", R"((\w+)\s+\1\w)", R"(([a-z]+)\s+\1)",
   };
-  const std::vector<TSettings> settings = {
+  const std::vector<TCharSettings> settings = {
       {},
-      {TRegexEngine().WordCharacters(), TRegexEngine().SpaceCharacters(), true},
-      {"ab1", " ;", false},
-      {"aTt", "\t\n", true},
+      {.caseInsensitive = true},
+      {.wordCharacters = "ab1", .spaceCharacters = " ;"},
+      {.wordCharacters = "aTt", .spaceCharacters = "\t\n", .caseInsensitive = true},
   };
   std::mt19937 random(20261228);
   for (int round = 0; round < 200; ++round) {
     const std::string subject = RandomWords(random, 1 + round % 29);
     const int offset = 1 + static_cast<int>(round % (subject.size() + 1));
-    for (const TSettings& setting : settings)
+    for (const TCharSettings& setting : settings)
       for (const std::string& pattern : patterns)
-        ASSERT_EQ(FindAll(pattern, subject, true, setting, offset),
-                  FindAll(pattern, subject, false, setting, offset))
+        ASSERT_EQ(MatchesUnder(pattern, subject, true, setting, offset),
+                  MatchesUnder(pattern, subject, false, setting, offset))
             << "pattern " << pattern << " subject " << testing::PrintToString(subject) << " offset "
             << offset << " i " << setting.caseInsensitive;
   }
@@ -124,12 +106,12 @@ TEST(RegexRepeatedRunTest, AFoldedReferenceMayBeginInsideTheGap) {
     ASSERT_TRUE(engine.Exec()) << prefilters;
     EXPECT_EQ(engine.MatchText(0), "1  ") << prefilters;
   }
-  const TSettings defaults;
+  const TCharSettings defaults;
   const auto texts = [&](const std::string& pattern, const std::string& subject, bool fold) {
-    TSettings settings = defaults;
+    TCharSettings settings = defaults;
     settings.caseInsensitive = fold;
     std::vector<std::string> found;
-    for (const TMatchSpans& match : FindAll(pattern, subject, true, settings))
+    for (const TMatchSpans& match : MatchesUnder(pattern, subject, true, settings))
       found.push_back(subject.substr(static_cast<size_t>(match[0].start - 1),
                                      static_cast<size_t>(match[0].length)));
     return found;

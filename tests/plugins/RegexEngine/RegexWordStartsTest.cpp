@@ -88,22 +88,6 @@ TEST(RegexWordStartsTest, TheWordCharsDecideWhetherAMatchBeginsAtAWordStart) {
   }
 }
 
-struct TSettings {
-  std::string wordCharacters = TRegexEngine().WordCharacters();
-  bool caseInsensitive = false;
-};
-
-std::vector<TMatchSpans> FindAll(const std::string& pattern, const std::string& subject,
-                                 bool prefilters, const TSettings& settings, int offset = 1) {
-  TRegexEngine engine;
-  engine.SetExtraPrefilters(prefilters);
-  engine.SetWordCharacters(settings.wordCharacters);
-  engine.SetModifierFlag(miI, settings.caseInsensitive);
-  engine.SetExpression(pattern);
-  engine.SetInputString(subject);
-  return EngineMatchesFrom(engine, offset);
-}
-
 std::string RandomWords(std::mt19937& random, size_t tokens) {
   static const char* const pieces[] = {"int",  "Long",  "short", "_x", "ab", "a",  "b",  "(",
                                        " ",    "  ",    "\n",    "\r", ";",  "9",  "_",  "\xE9",
@@ -126,16 +110,20 @@ TEST(RegexWordStartsTest, WordStartsChangeNoMatchNorGroup) {
       R"((?#c)\b(\w+)\(|x)",
       R"(\b[\xE9a]\w*)",
   };
-  const std::vector<TSettings> settings = {
-      {}, {TRegexEngine().WordCharacters(), true}, {"abxs_\xE9", false}, {"ntiL", true}};
+  const std::vector<TCharSettings> settings = {
+      {},
+      {.caseInsensitive = true},
+      {.wordCharacters = "abxs_\xE9"},
+      {.wordCharacters = "ntiL", .caseInsensitive = true},
+  };
   std::mt19937 random(20261226);
   for (int round = 0; round < 150; ++round) {
     const std::string subject = RandomWords(random, 1 + round % 31);
     const int offset = 1 + static_cast<int>(round % (subject.size() + 1));
-    for (const TSettings& setting : settings)
+    for (const TCharSettings& setting : settings)
       for (const std::string& pattern : patterns)
-        ASSERT_EQ(FindAll(pattern, subject, true, setting, offset),
-                  FindAll(pattern, subject, false, setting, offset))
+        ASSERT_EQ(MatchesUnder(pattern, subject, true, setting, offset),
+                  MatchesUnder(pattern, subject, false, setting, offset))
             << "pattern " << pattern << " subject " << testing::PrintToString(subject) << " offset "
             << offset << " word chars " << setting.wordCharacters << " i "
             << setting.caseInsensitive;
@@ -145,10 +133,10 @@ TEST(RegexWordStartsTest, WordStartsChangeNoMatchNorGroup) {
 // The first position of a subject, and of a view that begins after a line break, has no char
 // before it for "\b"; a word that goes on past a search's start is no word start there.
 TEST(RegexWordStartsTest, WordStartsAtTheEdgesOfTheSubject) {
-  const TSettings defaults;
+  const TCharSettings defaults;
   const auto starts = [&](const std::string& pattern, const std::string& subject, int offset) {
     std::vector<int> found;
-    for (const TMatchSpans& match : FindAll(pattern, subject, true, defaults, offset))
+    for (const TMatchSpans& match : MatchesUnder(pattern, subject, true, defaults, offset))
       found.push_back(match[0].start);
     return found;
   };

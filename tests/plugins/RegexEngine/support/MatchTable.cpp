@@ -80,6 +80,18 @@ std::vector<TMatchSpans> EngineMatchesFrom(TRegexEngine& engine, int offset, int
   return MatchesOnFrom(engine, engine.ExecPos(offset), limit);
 }
 
+std::vector<TMatchSpans> MatchesUnder(const std::string& pattern, const std::string& subject,
+                                      bool prefilters, const TCharSettings& settings, int offset) {
+  TRegexEngine engine;
+  engine.SetExtraPrefilters(prefilters);
+  engine.SetWordCharacters(settings.wordCharacters);
+  engine.SetSpaceCharacters(settings.spaceCharacters);
+  engine.SetModifierFlag(miI, settings.caseInsensitive);
+  engine.SetExpression(pattern);
+  engine.SetInputString(subject);
+  return EngineMatchesFrom(engine, offset);
+}
+
 TMatchSpans SpansOf(const TReferenceMatch& match) {
   TMatchSpans spans;
   int highest = 0;

@@ -41,6 +41,20 @@ void ApplyFlags(TRegexEngine& engine, const std::string& flags);
 std::vector<TMatchSpans> EngineMatches(TRegexEngine& engine, int limit = 1000);
 // ExecPos(offset), then ExecNext while it returns true, at most limit matches.
 std::vector<TMatchSpans> EngineMatchesFrom(TRegexEngine& engine, int offset, int limit = 1000);
+
+// The chars that \w and \s take and the case mode, for the tests that search one subject under
+// several settings.
+struct TCharSettings {
+  std::string wordCharacters = TRegexEngine().WordCharacters();
+  std::string spaceCharacters = TRegexEngine().SpaceCharacters();
+  bool caseInsensitive = false;
+};
+
+// The matches from `offset` on of a pattern under the settings, by a new engine with its extra
+// prefilters on or off.
+std::vector<TMatchSpans> MatchesUnder(const std::string& pattern, const std::string& subject,
+                                      bool prefilters, const TCharSettings& settings = {},
+                                      int offset = 1);
 std::vector<TMatchSpans> ReferenceMatches(TReferenceMatcher& reference, int limit = 1000);
 
 // The spans of a reference match, trimmed like EngineMatches.
