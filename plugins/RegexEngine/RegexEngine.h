@@ -15,13 +15,13 @@
 //   RegexPrefilter.cpp   prefilters beyond the hints (line literal...)  (tests: RegexPrefilterTest)
 //   RegexStartScans.cpp  the vectorised start scans (ByteClassScan.h)   (tests: RegexPrefilterTest)
 //   RegexLineEndRuns.cpp the scan of a class run up to a line end       (tests: RegexPrefilterTest)
-//   RegexWordStarts.cpp  the starts of a pattern that begins a word     (tests:
-//   RegexWordStartsTest) RegexPivotStages.cpp the walk back from a pivot char to a start    (tests:
-//   RegexPivotStagesTest) RegexRepeatedRun.cpp the check of «(\w+)\s+\1»-shaped starts (tests:
-//   RegexRepeatedRunTest) RegexMatchLength.cpp MaxMatchLength, the longest an attempt reads (tests:
-//   RegexPrefilterTest) RegexMinLength.cpp   MinCharsBefore, the chars before a node       (tests:
-//   RegexMinLengthTest) RegexPlan.cpp        ChoosePlan, SearchPlan: the start strategy     (tests:
-//   RegexPlanTest) RegexDump.cpp        DumpRegexProgram, the readable program listing
+//   RegexWordStarts.cpp  the starts of a pattern that begins a word    (tests: RegexWordStartsTest)
+//   RegexPivotStages.cpp the walk back from a pivot char             (tests: RegexPivotStagesTest)
+//   RegexRepeatedRun.cpp the check before «(\w+)\s+\1»               (tests: RegexRepeatedRunTest)
+//   RegexMatchLength.cpp MaxMatchLength, the longest an attempt reads  (tests: RegexPrefilterTest)
+//   RegexMinLength.cpp   MinCharsBefore, the chars before a node       (tests: RegexMinLengthTest)
+//   RegexPlan.cpp        ChoosePlan, SearchPlan: the start strategy     (tests: RegexPlanTest)
+//   RegexDump.cpp        DumpRegexProgram, the readable program listing
 // Matches are checked against a literal recursive reference matcher in RegexOracleTest, and the
 // compiler and matcher together against PCRE2 in RegexPcre2Test.
 #pragma once
