@@ -42,7 +42,8 @@ struct TRun {
 std::string QuillboxExecutable();
 
 // Runs `program` in `folder` with the arguments exactly as given (no shell in between), its
-// standard input empty, its output and errors caught in files of the folder.
+// standard input empty, its output caught in the folder's file stdout.txt (which a test may
+// search) and its errors caught apart from the folder's files.
 TRun RunProgram(const std::string& program, const std::filesystem::path& folder,
                 const std::vector<std::string>& args);
 

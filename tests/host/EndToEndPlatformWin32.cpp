@@ -1,7 +1,7 @@
 // The end-to-end tests' platform on Windows: CreateProcessA with the arguments quoted as the C
-// runtime splits them, files held open without sharing, and the system's own DLL as a library
-// without the plug-in's exports. Entry points: see EndToEndPlatform.h. Used by
-// FindEndToEndTest.cpp and MainWindowDemoTest.cpp.
+// runtime splits them and standard error read through a pipe, files held open without sharing, and
+// the system's own DLL as a library without the plug-in's exports. Entry points: see
+// EndToEndPlatform.h. Used by FindEndToEndTest.cpp and MainWindowDemoTest.cpp.
 #include "EndToEndPlatform.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,9 @@ namespace fs = std::filesystem;
 namespace {
 
 std::vector<HANDLE> heldFiles;
+
+constexpr DWORD kErrorPipeBytes = 1 << 20;
+constexpr DWORD kPollMilliseconds = 5;
 
 // One argument as the C runtime reads it back: in quotes, with the backslashes before a quote
 // (and before the closing quote) doubled and each quote escaped.
@@ -43,6 +46,53 @@ HANDLE InheritableFile(const fs::path& path, bool forWriting) {
   return CreateFileA(path.string().c_str(), forWriting ? GENERIC_WRITE : GENERIC_READ,
                      FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
                      forWriting ? CREATE_ALWAYS : OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+// A pipe whose write end a child inherits as its standard error; the read end stays here.
+struct TErrorPipe {
+  HANDLE Read = nullptr;
+  HANDLE Write = nullptr;
+};
+
+TErrorPipe InheritableErrorPipe() {
+  SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+  TErrorPipe pipe;
+  if (!CreatePipe(&pipe.Read, &pipe.Write, &inherit, kErrorPipeBytes) ||
+      !SetHandleInformation(pipe.Read, HANDLE_FLAG_INHERIT, 0)) {
+    ADD_FAILURE() << "cannot make a pipe (error " << GetLastError() << ")";
+  }
+  return pipe;
+}
+
+// Appends what the pipe holds now to `bytes`, without waiting for more; true when it held some.
+bool DrainPipe(HANDLE pipe, std::string& bytes) {
+  bool drained = false;
+  DWORD available = 0;
+  while (PeekNamedPipe(pipe, nullptr, 0, nullptr, &available, nullptr) && available > 0) {
+    const size_t before = bytes.size();
+    bytes.resize(before + available);
+    DWORD read = 0;
+    if (!ReadFile(pipe, bytes.data() + before, available, &read, nullptr)) {
+      read = 0;
+    }
+    bytes.resize(before + read);
+    drained = drained || read > 0;
+  }
+  return drained;
+}
+
+// Waits for the process to end, meanwhile emptying the pipe so that its writes never block.
+// The pipe is read as long as the process runs, not up to its end of file: a process that the
+// child started may hold a copy of the write end for longer, and its output is not the child's.
+void WaitEmptying(HANDLE process, HANDLE pipe, std::string& bytes) {
+  for (;;) {
+    const bool drained = DrainPipe(pipe, bytes);
+    if (WaitForSingleObject(process, drained ? 0 : kPollMilliseconds) == WAIT_OBJECT_0) {
+      break;
+    }
+  }
+  // Every write of the ended process is in the pipe by now.
+  DrainPipe(pipe, bytes);
 }
 
 // Holds the file open with no sharing: every other open of it fails with a sharing violation.
@@ -76,26 +126,32 @@ TRun RunProgram(const std::string& program, const fs::path& folder,
     commandLine += ' ';
     commandLine += QuotedArgument(arg);
   }
+  // Standard error goes through a pipe, not a file of the folder: Wine starts its desktop
+  // process when a program first needs it and hands it the program's standard error, which it
+  // then keeps for as long as it runs, and a file it holds could not be removed with the folder.
   HANDLE out = InheritableFile(folder / "stdout.txt", true);
-  HANDLE err = InheritableFile(folder / "stderr.txt", true);
+  const TErrorPipe err = InheritableErrorPipe();
   HANDLE in = InheritableFile("NUL", false);
   STARTUPINFOA startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = in;
   startup.hStdOutput = out;
-  startup.hStdError = err;
+  startup.hStdError = err.Write;
   PROCESS_INFORMATION process{};
   const BOOL started = CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
                                       0, nullptr, folder.string().c_str(), &startup, &process);
-  for (HANDLE handle : {out, err, in}) {
+  const DWORD startError = GetLastError();
+  for (HANDLE handle : {out, err.Write, in}) {
     CloseHandle(handle);
   }
   if (!started) {
-    ADD_FAILURE() << "cannot run " << program << " (error " << GetLastError() << ")";
+    CloseHandle(err.Read);
+    ADD_FAILURE() << "cannot run " << program << " (error " << startError << ")";
     return run;
   }
-  WaitForSingleObject(process.hProcess, INFINITE);
+  WaitEmptying(process.hProcess, err.Read, run.Err);
+  CloseHandle(err.Read);
   DWORD code = 0;
   GetExitCodeProcess(process.hProcess, &code);
   CloseHandle(process.hThread);
@@ -103,7 +159,6 @@ TRun RunProgram(const std::string& program, const fs::path& folder,
   // An unhandled exception ends a process with its code, 0xC0000005 and the like.
   run.Status = code > 255 ? 1000 + static_cast<int>(code & 0xFFFF) : static_cast<int>(code);
   run.Out = ReadWholeFile(folder / "stdout.txt");
-  run.Err = ReadWholeFile(folder / "stderr.txt");
   return run;
 }
 
@@ -121,18 +176,12 @@ fs::path MakeTestFolder() {
   return {};
 }
 
-// Under Wine a program's standard files can stay open for a moment after it has ended (its
-// console host lets go of them later), so a sharing violation is waited out for a while.
 void RemoveTestFolder(const fs::path& folder) {
   std::error_code error;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    fs::remove_all(folder, error);
-    if (!error) {
-      return;
-    }
-    Sleep(100);
+  fs::remove_all(folder, error);
+  if (error) {
+    ADD_FAILURE() << "cannot remove " << folder.string() << ": " << error.message();
   }
-  ADD_FAILURE() << "cannot remove " << folder.string() << ": " << error.message();
 }
 
 std::string LoadedPath(const fs::path& folder, const std::string& name) {

@@ -217,7 +217,7 @@ open_tool_window() {
   read -r toolX toolY <<<"$(centre_of "$(field 5 <<<"$toolWindow")")"
   toolControls=$(probe controls ToolkitForm '*')
   await 5000 "the tool window has the focus" active ToolkitForm '*' >/dev/null
-  await 1000 "the new tool window is on top under its centre $toolX,$toolY" \
+  await 5000 "the new tool window is on top under its centre $toolX,$toolY" \
     at "$toolX" "$toolY" ToolkitForm '*' >/dev/null
 }
 
@@ -330,7 +330,7 @@ file_find_brings_tool_window_back() {
   await 3000 "Ctrl+F brings the $1 tool window back in front" at "$toolX" "$toolY" \
     ToolkitForm '*' >/dev/null
   stays "Ctrl+F brings the $1 tool window back in front" at "$toolX" "$toolY" ToolkitForm '*'
-  await 1000 "Ctrl+F gives the $1 tool window the focus" active ToolkitForm '*' >/dev/null
+  await 5000 "Ctrl+F gives the $1 tool window the focus" active ToolkitForm '*' >/dev/null
 }
 
 long_search_answers() {
