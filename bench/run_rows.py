@@ -135,9 +135,10 @@ def time_commands(argvs, args):
 
 def output_file_counts(output):
     """Hits per file name from `FILE:LINE:COLUMN:TEXT` lines, as quillbox and `rg --vimgrep`
-    print them (the searched folders hold no name with a colon)."""
+    print them (the searched folders hold no name with a colon). Lines end at LF only: rg's TEXT
+    keeps a CR that no LF follows."""
     counts = {}
-    for line in output.splitlines():
+    for line in output.split(b"\n")[:-1]:
         name = line.split(b":", 1)[0].decode(errors="replace")
         base = name.replace("\\", "/").rsplit("/", 1)[-1]
         counts[base] = counts.get(base, 0) + 1
