@@ -182,7 +182,8 @@ def typed_targets(process):
             within = means[group][0]
             if rows_of(process, folder, group):
                 ok = within is not None and within <= WITHIN_LINES_GEOMEAN
+                # Three places: a mean just above the bound must not read as the bound.
+                shown = f"{within:.3f}x" if within is not None else "error"
                 out.append(f"- typed set on {folder}, {mode}, patterns within lines: geometric "
-                           f"mean at most {WITHIN_LINES_GEOMEAN}x rg: {ratio_text(within)}, "
-                           f"{verdict(ok)}")
+                           f"mean at most {WITHIN_LINES_GEOMEAN}x rg: {shown}, {verdict(ok)}")
     return out
