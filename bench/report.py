@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 # Turns the measurements of one benchmark run into one markdown table with the machine, the date
-# and the state of each speed and memory target. Entry point: main(); reads the JSON that
-# run_rows.py and regex_bench wrote, prints the table and writes it to bench/RESULTS.md.
+# and the state of each speed and memory target, and the typed regex set's tables
+# (typed_section.py). Entry point: main(); reads the JSON that run_rows.py and regex_bench wrote,
+# prints the table and writes it to bench/RESULTS.md.
 import argparse
 import datetime
 import json
@@ -11,6 +12,8 @@ import platform
 import re
 import subprocess
 import sys
+
+import typed_section
 
 FINDERS = ["engine", "pcre2", "pcre2-jit", "std-regex"]
 
@@ -116,6 +119,12 @@ def table_rows(rows, peers, corpus, extra=None):
         hits = extra(row) if extra else hits_text(row, corpus)
         lines.append(f"| {label} | " + " | ".join(cells) + f" | {hits} |")
     return lines
+
+
+def titled(title_line, body):
+    """A section of the table: its title line and its rows, or nothing when it has no rows (a run
+    of some sections only)."""
+    return [title_line] + body if body else []
 
 
 def group_rows(process, *groups):
@@ -245,14 +254,17 @@ def worst_ratio(rows, peer):
 
 
 def regex_set_target(process, group, peer_text):
+    """The target of the corpus's regex set, or nothing when the corpus rows did not run."""
     rows = group_rows(process, group)
     values = [v for r in rows for v in row_ratios(r, ["rg"])]
-    if not rows or None in values:
-        return f"- {group}: a measurement failed"
+    if not rows:
+        return []
+    if None in values:
+        return [f"- {group}: a measurement failed"]
     g, worst = geomean(values), max(values)
-    return (f"- regex set, {peer_text}: geometric mean at most 1.5x and no row above 2.5x: "
+    return [f"- regex set, {peer_text}: geometric mean at most 1.5x and no row above 2.5x: "
             f"geometric mean {g:.2f}x, worst row {worst:.2f}x, "
-            f"{verdict(g <= 1.5 and worst <= 2.5)}")
+            f"{verdict(g <= 1.5 and worst <= 2.5)}"]
 
 
 def engine_target(mode, means, in_process):
@@ -279,10 +291,11 @@ def targets(process, memory, in_process_modes):
                        f"--max-depth 1` on the same files (-L): worst row {worst:.2f}x, "
                        f"{verdict(worst <= 1.0)} (against rg on the regular files only, which "
                        f"are fewer bytes: worst {plain_rg:.2f}x)")
-    out.append(regex_set_target(process, "regex", "`--case-sensitive` against `rg -j1 -n`"))
-    out.append(regex_set_target(process, "regex-i", "default mode (i) against `rg -j1 -n -i`"))
+    out += regex_set_target(process, "regex", "`--case-sensitive` against `rg -j1 -n`")
+    out += regex_set_target(process, "regex-i", "default mode (i) against `rg -j1 -n -i`")
     out += real_folder_target(process, "real", "`--case-sensitive`")
     out += real_folder_target(process, "real-i", "default mode (i)")
+    out += typed_section.typed_targets(process)
     for row in group_rows(process, "binary-regex"):
         value = row_ratios(row, ["rg -L"])[0]
         if value is not None:
@@ -325,10 +338,14 @@ def read_patterns(path):
                 if line.strip() and not line.startswith("#")]
 
 
-def corpus_summary(corpus):
+def corpus_text(corpus):
+    """What the corpus holds; a run of some sections only may have made none."""
+    if not os.path.isdir(corpus):
+        return "Corpus: not made by this run; "
     names = os.listdir(corpus)
     size = sum(os.path.getsize(os.path.join(corpus, n)) for n in names)
-    return len(names), size
+    return (f"Corpus: {len(names)} files, {size / 1e6:.1f} MB (one of 50 MB), made by "
+            f"make_corpus.py; ")
 
 
 def regex_geomean_line(process, group):
@@ -363,7 +380,6 @@ def build_report(args):
     benchmarks, counts = read_inprocess(args.inprocess, args.counts)
     benchmarks_i, counts_i = read_inprocess(args.inprocess_i, args.counts_i)
     patterns = read_patterns(args.patterns)
-    files, size = corpus_summary(args.corpus)
     runs = process["runs"]
     load = process.get("load_average")
     load_text = (f" The machine's 1-minute load average was {load[0]:.1f} before the whole-process "
@@ -378,8 +394,7 @@ def build_report(args):
         f"({cpu_model()}), {platform.system()} {platform.release()}; "
         f"{first_line(['rg', '--version'])}, {first_line(['grep', '--version'])}, "
         f"PCRE2 {first_line(['pcre2-config', '--version'])}, {first_line(['g++', '--version'])}.",
-        f"Corpus: {files} files, {size / 1e6:.1f} MB (one of 50 MB), made by make_corpus.py; "
-        f"shaped files made by make_extra_corpus.py. "
+        f"{corpus_text(args.corpus)}shaped files made by make_extra_corpus.py. "
         f"Produced by `bench/run.sh` on {source_version()}.{load_text}",
         "",
         "Whole-process rows: wall time, median of "
@@ -399,14 +414,15 @@ def build_report(args):
         "| Measurement | Ours | Peer 1 | Ours vs 1 | Peer 2 | Ours vs 2 | Peer 3 | Ours vs 3 | "
         "Hits / matches |",
         "|---|---|---|---|---|---|---|---|---|",
-        "| **Corpus (wall time)** | **quillbox find** | **rg -j1 -n** | | **grep -rn** | | "
-        "| | **quillbox / rg** |",
     ]
-    lines += table_rows(group_rows(process, "plain", "plain-i"), ["rg", "grep"], args.corpus)
-    lines += table_rows(group_rows(process, "regex"), ["rg", "grep"], args.corpus)
-    lines += regex_geomean_line(process, "regex")
-    lines += table_rows(group_rows(process, "regex-i"), ["rg", "grep"], args.corpus)
-    lines += regex_geomean_line(process, "regex-i")
+    lines += titled("| **Corpus (wall time)** | **quillbox find** | **rg -j1 -n** | | **grep -rn** "
+                    "| | | | **quillbox / rg** |",
+                    table_rows(group_rows(process, "plain", "plain-i"), ["rg", "grep"],
+                               args.corpus) +
+                    table_rows(group_rows(process, "regex"), ["rg", "grep"], args.corpus) +
+                    regex_geomean_line(process, "regex") +
+                    table_rows(group_rows(process, "regex-i"), ["rg", "grep"], args.corpus) +
+                    regex_geomean_line(process, "regex-i"))
     if folder:
         lines.append(f"| **Folder of binaries: `{folder}`, one level** | **quillbox find** | "
                      "**rg -j1 -a -n --max-depth 1 -L** (the same files) | | **the same without "
@@ -420,16 +436,19 @@ def build_report(args):
                          "**rg -j1 -L -a -n --crlf** ((?-u), or -P for back-references) | | | | "
                          "| | **target: at most 2.0x** |")
             lines += table_rows(group_rows(process, group), ["rg"], "", real_row_verdict)
-    lines.append("| **One line against short lines** | **quillbox, one line** | **quillbox, the "
-                 "same bytes in short lines** | | **rg -j1 -n, one line** | | | | **hits** |")
-    lines += table_rows(group_rows(process, "long-lines"), ["quillbox short lines", "rg"], "")
-    lines.append("| **Hits per file (48 MB of short lines)** | **quillbox find** | **rg -j1 -nF** "
-                 "| | | | | | **quillbox / rg, cost per hit** |")
-    lines += table_rows(group_rows(process, "hits-curve"), ["rg"], "",
-                        hits_curve_text(per_hit_costs(process)))
-    lines.append("| **Compile time (a pattern of --phrase-file, on a 4-char file)** | **quillbox "
-                 "find** | **the same with a pattern of one char** | | | | | | **hits** |")
-    lines += table_rows(group_rows(process, "compile"), ["quillbox one char"], "")
+    lines += titled("| **One line against short lines** | **quillbox, one line** | **quillbox, "
+                    "the same bytes in short lines** | | **rg -j1 -n, one line** | | | | "
+                    "**hits** |",
+                    table_rows(group_rows(process, "long-lines"), ["quillbox short lines", "rg"],
+                               ""))
+    lines += titled("| **Hits per file (48 MB of short lines)** | **quillbox find** | **rg -j1 "
+                    "-nF** | | | | | | **quillbox / rg, cost per hit** |",
+                    table_rows(group_rows(process, "hits-curve"), ["rg"], "",
+                               hits_curve_text(per_hit_costs(process))))
+    lines += titled("| **Compile time (a pattern of --phrase-file, on a 4-char file)** | "
+                    "**quillbox find** | **the same with a pattern of one char** | | | | | | "
+                    "**hits** |",
+                    table_rows(group_rows(process, "compile"), ["quillbox one char"], ""))
     in_process_modes = {}
     for mode, title, mode_benchmarks, mode_counts in [
             ("", "In process (find-all throughput)", benchmarks, counts),
@@ -443,9 +462,10 @@ def build_report(args):
             in_process_modes[mode] = (means, in_process)
         else:
             lines.append(f"| **{title}** | not run (regex_bench missing) | | | | | | | |")
-    lines.append("| **Peak memory (max RSS)** | | | **vs file size** | | | | | |")
-    lines += memory_rows(process)
-    lines += ["", "Targets:", ""]
+    lines += titled("| **Peak memory (max RSS)** | | | **vs file size** | | | | | |",
+                    memory_rows(process))
+    lines += [""] + typed_section.typed_tables(process)
+    lines += ["Targets:", ""]
     lines += targets(process, process["memory"], in_process_modes)
     return "\n".join(lines) + "\n"
 

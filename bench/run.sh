@@ -5,7 +5,11 @@
 # the tracked bench/RESULTS.md as well. Options (environment): BENCH_RUNS (default 5),
 # BENCH_SKIP_INSTALL=1, BENCH_BINARY_FOLDER (a folder of binaries; default the system's
 # shared-library folder, "none" to leave those rows out), BENCH_REAL_FOLDER (a folder of sources
-# for the real-folder regex set; default the mingw-w64 include folder, "none" to leave it out).
+# for the real-folder regex set; default the mingw-w64 include folder, "none" to leave it out),
+# BENCH_TYPED_FOLDERS (the folders of the typed regex set, separated by ":"; default the mingw-w64
+# include folder, /usr/include, /usr/lib/python3.11 and the log; "none" to leave the set out) and
+# BENCH_TYPED_PATTERNS (the typed patterns to run, by name, separated by ","; default all) and
+# BENCH_CORE (one core that every timed command keeps to, as `taskset -c` would; default any).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -25,6 +29,7 @@ runs=${BENCH_RUNS:-5}
 build=build-bench
 corpus=bench/corpus
 shaped=bench/corpus-extra
+log=bench/corpus-log
 out=build/bench-results
 results=$out/RESULTS.md
 big_file=amalgamation.c
@@ -69,6 +74,9 @@ python3 bench/make_corpus.py --out "$corpus" --stamp "$out/corpus.stamp"
 begin "making the shaped files ($shaped: one-line files, files of 0 to 10^6 hits)"
 python3 bench/make_extra_corpus.py --out "$shaped" --stamp "$out/extra.stamp"
 
+begin "making the log ($log: about 100 MB of the system's change logs)"
+python3 bench/make_log_corpus.py --out "$log" --stamp "$out/log.stamp"
+
 binary_folder=${BENCH_BINARY_FOLDER:-}
 if [ -z "$binary_folder" ]; then
   for candidate in /usr/lib/x86_64-linux-gnu /usr/lib64 /usr/lib; do
@@ -85,8 +93,22 @@ if [ "$real_folder" = none ] || [ ! -d "$real_folder" ]; then
   real_folder=
 fi
 
+# A missing folder is left to run_rows.py, which skips it with a note.
+typed_default=/usr/share/mingw-w64/include:/usr/include:/usr/lib/python3.11:$log
+typed_folders=()
+IFS=: read -r -a typed_folders <<<"${BENCH_TYPED_FOLDERS:-$typed_default}"
+[ "${typed_folders[*]}" != none ] || typed_folders=()
+typed_options=()
+for folder in "${typed_folders[@]}"; do
+  typed_options+=(--typed-folder "$folder")
+done
+[ -z "${BENCH_TYPED_PATTERNS:-}" ] || typed_options+=(--typed-names "$BENCH_TYPED_PATTERNS")
+
 begin "warming the page cache"
 cat "$corpus"/* "$shaped"/* >/dev/null
+for folder in "${typed_folders[@]}"; do
+  [ ! -d "$folder" ] || find -L "$folder" -maxdepth 1 -type f -exec cat {} + >/dev/null 2>&1 || true
+done
 if [ -n "$binary_folder" ]; then
   find -L "$binary_folder" -maxdepth 1 -type f -exec cat {} + >/dev/null 2>&1 || true
 fi
@@ -110,8 +132,9 @@ done
 begin "whole-process rows and peak memory ($runs runs each)"
 python3 bench/run_rows.py --quillbox "$quillbox" --corpus "$corpus" --big-file "$big_file" \
   --extra "$shaped" ${binary_folder:+--binary-folder "$binary_folder"} \
-  ${real_folder:+--real-folder "$real_folder"} \
-  --patterns bench/patterns.tsv --runs "$runs" --out "$out/process.json"
+  ${real_folder:+--real-folder "$real_folder"} "${typed_options[@]}" \
+  --patterns bench/patterns.tsv --runs "$runs" ${BENCH_CORE:+--core "$BENCH_CORE"} \
+  --out "$out/process.json"
 
 begin "writing $results (fails when a measurement failed)"
 python3 bench/report.py --process "$out/process.json" --inprocess "$out/inprocess.json" \

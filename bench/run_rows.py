@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 # Whole-process rows of the benchmark: times `quillbox find` against `rg -j1` and `grep -r` on the
-# corpus (plain, and the regex set in both case modes), on a real folder of binaries, on one-line
-# files against short lines, and on files of 0 to 10^6 hits (median of N runs, output drained from
-# a pipe); counts their hits and measures peak memory. Entry point: main(); writes JSON for
-# report.py.
+# corpus (plain, and the regex set in both case modes), on real folders of binaries and of sources
+# (the real-folder and typed regex sets), on one-line files against short lines, and on files of 0
+# to 10^6 hits (median of N runs, output drained from a pipe); counts their hits and measures peak
+# memory. Entry point: main(); writes JSON for report.py.
 import argparse
 import json
 import os
@@ -50,11 +50,21 @@ def read_patterns(path):
     return read_table(path, 2)
 
 
-def run_once(argv, time_limit, keep_output):
-    """Runs argv with stdout on a pipe that is drained here; returns wall seconds, max RSS in
-    KiB, the output (when kept) and the number of output lines."""
+def pinned_to(core):
+    """What a child runs before its command: with a core, it keeps to that core alone, so that
+    the interpreter that drains its output runs beside it and not in its place."""
+    if core is None:
+        return None
+    return lambda: os.sched_setaffinity(0, {core})
+
+
+def run_once(argv, time_limit, keep_output, core=None):
+    """Runs argv (on `core` alone, when given) with stdout on a pipe that is drained here;
+    returns wall seconds, max RSS in KiB, the output (when kept) and the number of output
+    lines."""
     start = time.perf_counter()
-    proc = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+    proc = subprocess.Popen(argv, stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                            preexec_fn=pinned_to(core))
     chunks, lines, errors = [], 0, []
     selector = selectors.DefaultSelector()
     selector.register(proc.stdout, selectors.EVENT_READ)
@@ -98,7 +108,8 @@ def time_commands(argvs, args):
     results = []
     for argv in argvs:
         try:
-            first, _, output, lines = run_once(argv, args.time_limit, keep_output=True)
+            first, _, output, lines = run_once(argv, args.time_limit, keep_output=True,
+                                               core=args.core)
             result = {"argv": argv, "runs": [first], "output": output, "lines": lines}
             if first > args.slow_run:
                 result["note"] = "warm-up run only (slow)"
@@ -113,7 +124,7 @@ def time_commands(argvs, args):
                 continue
             try:
                 result["runs"].append(run_once(result["argv"], args.time_limit,
-                                               keep_output=False)[0])
+                                               keep_output=False, core=args.core)[0])
             except (TimeoutError, CommandFailed) as e:
                 result["error"] = str(e)
     for result in results:
@@ -122,11 +133,13 @@ def time_commands(argvs, args):
     return results
 
 
-def quillbox_file_counts(output):
-    """Hits per file name from `FILE:LINE:COLUMN:TEXT` lines (corpus names hold no colon)."""
+def output_file_counts(output):
+    """Hits per file name from `FILE:LINE:COLUMN:TEXT` lines, as quillbox and `rg --vimgrep`
+    print them (the searched folders hold no name with a colon). Lines end at LF only: rg's TEXT
+    keeps a CR that no LF follows."""
     counts = {}
-    for line in output.splitlines():
-        name = line.split(b":", 1)[0].decode()
+    for line in output.split(b"\n")[:-1]:
+        name = line.split(b":", 1)[0].decode(errors="replace")
         base = name.replace("\\", "/").rsplit("/", 1)[-1]
         counts[base] = counts.get(base, 0) + 1
     return counts
@@ -146,18 +159,33 @@ def rg_file_counts(argv):
     return counts
 
 
+ROW_FACTS = ("group", "name", "pattern", "label", "folder", "kind", "lines", "target")
+
+
+def compare_file_counts(result, qb_counts, peer_counts):
+    result["peer_hits"] = sum(peer_counts.values())
+    if qb_counts is not None:
+        result["per_file_equal"] = qb_counts == peer_counts
+        result["files_differing"] = sorted(
+            name for name in set(qb_counts) | set(peer_counts)
+            if qb_counts.get(name, 0) != peer_counts.get(name, 0))
+
+
 def measure_row(row, args):
-    """Times each command of the row; compares quillbox's hits per file with `rg
+    """Times each command of the row; compares quillbox's hits per file with those of the tool
+    that the row names in `hits_from` (whose output has a line per hit) or with `rg
     --count-matches` where the row names a count command."""
-    result = {key: row[key] for key in ("group", "name", "pattern", "label")}
+    result = {key: row[key] for key in ROW_FACTS if key in row}
     result["tools"] = []
-    qb_counts = None
+    qb_counts, peer_counts = None, None
     timed = time_commands([argv for _, argv in row["commands"]], args)
     for (tool, _), measured in zip(row["commands"], timed):
         output = measured.pop("output")
         if tool == "quillbox" and "error" not in measured:
-            qb_counts = quillbox_file_counts(output)
+            qb_counts = output_file_counts(output)
             measured["hits"] = sum(qb_counts.values())
+        if tool == row.get("hits_from") and "error" not in measured:
+            peer_counts = output_file_counts(output)
         measured["tool"] = tool
         result["tools"].append(measured)
         shown = f"{measured['median']:.3f} s" if "median" in measured else measured["error"]
@@ -166,13 +194,9 @@ def measure_row(row, args):
             print(f"run_rows: {tool} failed on {row['label']}: {measured['error']}",
                   file=sys.stderr)
     if row.get("count") is not None:
-        rg_counts = rg_file_counts(row["count"])
-        result["peer_hits"] = sum(rg_counts.values())
-        if qb_counts is not None:
-            result["per_file_equal"] = qb_counts == rg_counts
-            result["files_differing"] = sorted(
-                name for name in set(qb_counts) | set(rg_counts)
-                if qb_counts.get(name, 0) != rg_counts.get(name, 0))
+        peer_counts = rg_file_counts(row["count"])
+    if peer_counts is not None:
+        compare_file_counts(result, qb_counts, peer_counts)
     return result
 
 
@@ -309,24 +333,43 @@ def compile_rows(args):
 
 
 def read_real_folder_patterns(path):
-    return read_table(path, 3)
+    """The real-folder set as rows of folder_regex_rows: its kind names rg's engine."""
+    return [{"name": name, "engine": kind, "pattern": pattern}
+            for name, kind, pattern in read_table(path, 3)]
 
 
-def real_folder_rows(args):
-    """The real-folder regex set on a folder that no one here wrote, one level deep, in both
-    case modes, against `rg -j1` on the same files (-L follows links, as quillbox's folder run
-    does; --crlf, as quillbox takes CR LF as one line break)."""
-    folder = args.real_folder
+def read_typed_patterns(path, names=None):
+    """The typed set as rows of folder_regex_rows, or those of `names` only (all when None); a
+    back-reference runs against rg's PCRE2 engine."""
+    rows = [{"name": name, "kind": kind, "lines": lines, "target": target, "pattern": pattern,
+             "engine": "pcre" if kind == "back-reference" else "re"}
+            for name, kind, lines, target, pattern in read_table(path, 5)]
+    if names is not None:
+        unknown = set(names) - {r["name"] for r in rows}
+        if unknown:
+            raise SystemExit(f"run_rows: no such typed pattern: {', '.join(sorted(unknown))}")
+        rows = [r for r in rows if r["name"] in names]
+    return rows
+
+
+def folder_regex_rows(args, folder, patterns, group, rg_output):
+    """Each pattern on a folder that no one here wrote, one level deep, in both case modes,
+    against `rg -j1` on the same files (-L follows links, as quillbox's folder run does; --crlf,
+    as quillbox takes CR LF as one line break). With `--vimgrep` rg prints a line per hit, as
+    quillbox does, so its output gives the hits per file that quillbox's are compared with."""
     rows = []
     for folded in (False, True):
-        for name, kind, pattern in read_real_folder_patterns(args.real_folder_patterns):
-            rg_engine = ["-P", "--no-pcre2-unicode"] if kind == "pcre" else []
-            rg_pattern = pattern if kind == "pcre" else "(?-u)" + pattern
-            rg = ["rg", "-j1", "--max-depth", "1", "-L", "-a", "--no-ignore", "--hidden", "-n",
-                  "--crlf", *(["-i"] if folded else []), *rg_engine]
+        for pattern_row in patterns:
+            name, pattern = pattern_row["name"], pattern_row["pattern"]
+            pcre = pattern_row["engine"] == "pcre"
+            rg_engine = ["-P", "--no-pcre2-unicode"] if pcre else []
+            rg_pattern = pattern if pcre else "(?-u)" + pattern
+            rg = ["rg", "-j1", "--max-depth", "1", "-L", "-a", "--no-ignore", "--hidden",
+                  rg_output, "--crlf", *(["-i"] if folded else []), *rg_engine]
             qb_flags = ["--regex"] if folded else ["--regex", "--case-sensitive"]
-            rows.append({
-                "group": "real-i" if folded else "real", "name": name, "pattern": pattern,
+            row = {key: value for key, value in pattern_row.items() if key != "engine"}
+            row.update({
+                "group": group + ("-i" if folded else ""), "folder": folder,
                 "label": f"{name}{' -i' if folded else ''} {pattern}",
                 "commands": [
                     ("quillbox", [args.quillbox, "find", "--folder", folder, *qb_flags, "--",
@@ -335,6 +378,29 @@ def real_folder_rows(args):
                 ],
                 "count": None,
             })
+            if rg_output == "--vimgrep":
+                row["hits_from"] = "rg"
+            rows.append(row)
+    return rows
+
+
+def real_folder_rows(args):
+    """The real-folder set on one folder, against rg's line numbers (`-n`)."""
+    return folder_regex_rows(args, args.real_folder,
+                             read_real_folder_patterns(args.real_folder_patterns), "real", "-n")
+
+
+def typed_rows(args):
+    """The typed set on each of its folders that exists (the others are noted and skipped),
+    against `rg --vimgrep`."""
+    names = args.typed_names.split(",") if args.typed_names else None
+    patterns = read_typed_patterns(args.typed_patterns, names)
+    rows = []
+    for folder in args.typed_folder:
+        if os.path.isdir(folder):
+            rows += folder_regex_rows(args, folder, patterns, "typed", "--vimgrep")
+        else:
+            print(f"run_rows: no folder {folder}: its typed rows are left out", file=sys.stderr)
     return rows
 
 
@@ -357,11 +423,12 @@ def hit_curve_rows(args):
     return rows
 
 
-def max_rss_kib(argv, time_limit):
+def max_rss_kib(argv, time_limit, core):
     """Max RSS of argv, measured by GNU time: a child forked from this interpreter would count
     the interpreter's pages, which ru_maxrss keeps across exec."""
     with tempfile.NamedTemporaryFile("r", suffix=".rss") as report:
-        run_once([GNU_TIME, "-f", "%M", "-o", report.name, *argv], time_limit, keep_output=False)
+        run_once([GNU_TIME, "-f", "%M", "-o", report.name, *argv], time_limit, keep_output=False,
+                 core=core)
         return int(report.read().split()[-1])
 
 
@@ -394,7 +461,7 @@ def peak_memory(args):
     for label, path, argv in cases:
         size = os.path.getsize(path)
         try:
-            rss = max(max_rss_kib(argv, args.time_limit) for _ in range(3))
+            rss = max(max_rss_kib(argv, args.time_limit, args.core) for _ in range(3))
             results.append({"label": label, "argv": argv, "max_rss_kib": rss, "file_bytes": size})
         except (TimeoutError, CommandFailed) as e:
             results.append({"label": label, "argv": argv, "error": str(e), "file_bytes": size})
@@ -402,18 +469,75 @@ def peak_memory(args):
     return results
 
 
+def corpus_rows(args):
+    patterns = read_patterns(args.patterns)
+    return plain_rows(args) + regex_rows(args, patterns, folded=False) + \
+        regex_rows(args, patterns, folded=True)
+
+
+# Each section's rows and the options it needs; "memory" is the peak-memory section.
+ROW_SECTIONS = {
+    "corpus": (corpus_rows, ("corpus", "patterns")),
+    "binary": (lambda args: binary_rows(args) if args.binary_folder else [], ()),
+    "real": (lambda args: real_folder_rows(args) if args.real_folder else [], ()),
+    "typed": (typed_rows, ()),
+    "long-lines": (long_line_rows, ("extra",)),
+    "hits": (hit_curve_rows, ("extra",)),
+    "compile": (compile_rows, ()),
+}
+MEMORY_NEEDS = ("corpus", "big_file", "extra")
+
+
+def chosen_sections(parser, args):
+    sections = list(ROW_SECTIONS) + ["memory"] if args.sections == "all" else \
+        args.sections.split(",")
+    for section in sections:
+        if section != "memory" and section not in ROW_SECTIONS:
+            parser.error(f"no section {section}; the sections are "
+                         f"{', '.join(ROW_SECTIONS)}, memory")
+        needs = MEMORY_NEEDS if section == "memory" else ROW_SECTIONS[section][1]
+        for option in needs:
+            if getattr(args, option) is None:
+                parser.error(f"section {section} needs --{option.replace('_', '-')}")
+    return sections
+
+
+def write_results(args, measured, memory, load_before, complete):
+    """The measurements so far: written after every row, so that a run that is stopped keeps
+    what it measured."""
+    with open(args.out, "w") as f:
+        json.dump({"runs": args.runs, "core": args.core, "rows": measured, "memory": memory,
+                   "binary_folder": args.binary_folder, "real_folder": args.real_folder,
+                   "typed_folders": [d for d in args.typed_folder if os.path.isdir(d)],
+                   "typed_skipped": [d for d in args.typed_folder if not os.path.isdir(d)],
+                   "complete": complete,
+                   "load_average": [load_before, os.getloadavg()[0]]}, f, indent=1)
+
+
 def main():
+    here = os.path.dirname(os.path.abspath(__file__))
     parser = argparse.ArgumentParser(description="whole-process benchmark rows")
     parser.add_argument("--quillbox", required=True)
-    parser.add_argument("--corpus", required=True)
-    parser.add_argument("--big-file", required=True)
-    parser.add_argument("--patterns", required=True)
-    parser.add_argument("--extra", required=True, help="folder of make_extra_corpus.py's files")
+    parser.add_argument("--corpus")
+    parser.add_argument("--big-file")
+    parser.add_argument("--patterns")
+    parser.add_argument("--extra", help="folder of make_extra_corpus.py's files")
     parser.add_argument("--binary-folder", help="a real folder of binaries (rows skipped without)")
     parser.add_argument("--real-folder",
                         help="a real folder of sources for the real-folder regex set")
-    parser.add_argument("--real-folder-patterns", default=os.path.join(
-        os.path.dirname(os.path.abspath(__file__)), "real_folder_patterns.tsv"))
+    parser.add_argument("--real-folder-patterns",
+                        default=os.path.join(here, "real_folder_patterns.tsv"))
+    parser.add_argument("--typed-folder", action="append", default=[],
+                        help="a real folder for the typed regex set (repeatable; a missing one "
+                             "is skipped with a note)")
+    parser.add_argument("--typed-patterns", default=os.path.join(here, "typed_patterns.tsv"))
+    parser.add_argument("--typed-names", help="the typed patterns to run, by name, separated by "
+                                              "commas (default: all)")
+    parser.add_argument("--sections", default="all",
+                        help=f"sections to run, separated by commas: {', '.join(ROW_SECTIONS)}, "
+                             f"memory (default: all)")
+    parser.add_argument("--core", type=int,
+                        help="the one core that every measured command runs on (default: any)")
     parser.add_argument("--runs", type=int, default=5)
     parser.add_argument("--time-limit", type=float, default=60.0,
                         help="seconds one run may take; a slower command is not repeated")
@@ -421,27 +545,23 @@ def main():
                         help="seconds after which a command's warm-up run is its only run")
     parser.add_argument("--out", required=True)
     args = parser.parse_args()
+    sections = chosen_sections(parser, args)
     if args.runs < 5:
         print("run_rows: note: fewer than 5 runs per row", file=sys.stderr)
-    patterns = read_patterns(args.patterns)
-    rows = plain_rows(args) + regex_rows(args, patterns, folded=False) + \
-        regex_rows(args, patterns, folded=True)
-    if args.binary_folder:
-        rows += binary_rows(args)
-    if args.real_folder:
-        rows += real_folder_rows(args)
-    rows += long_line_rows(args) + hit_curve_rows(args) + compile_rows(args)
+    rows = [row for section in sections if section != "memory"
+            for row in ROW_SECTIONS[section][0](args)]
     load_before = os.getloadavg()[0]
+    measured, memory = [], []
     try:
-        measured = [measure_row(row, args) for row in rows]
-        memory = peak_memory(args)
+        for row in rows:
+            measured.append(measure_row(row, args))
+            write_results(args, measured, memory, load_before, complete=False)
+        if "memory" in sections:
+            memory = peak_memory(args)
     except CommandFailed as e:
         print(f"run_rows: {e}", file=sys.stderr)
         return 1
-    with open(args.out, "w") as f:
-        json.dump({"runs": args.runs, "rows": measured, "memory": memory,
-                   "binary_folder": args.binary_folder, "real_folder": args.real_folder,
-                   "load_average": [load_before, os.getloadavg()[0]]}, f, indent=1)
+    write_results(args, measured, memory, load_before, complete=True)
     return 0
 
 
