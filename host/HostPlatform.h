@@ -15,6 +15,9 @@ namespace quillbox {
 // Makes standard output and standard error carry the bytes the host writes, unchanged.
 void PrepareStandardStreams();
 
+// Whether standard output goes to a terminal (on Windows a console or another character device).
+bool StandardOutputIsTerminal();
+
 // When standard output writes into a file on a disk: a test of whether a file name names that
 // same file (the same device and inode; on Windows the same volume and file index), however the
 // name spells it. Empty when standard output is no such file (a terminal, a pipe, a device).

@@ -10,6 +10,10 @@ namespace quillbox {
 
 void PrepareStandardStreams() {}
 
+bool StandardOutputIsTerminal() {
+  return isatty(STDOUT_FILENO) != 0;
+}
+
 std::function<bool(const std::string&)> StandardOutputFileTest() {
   struct stat output {};
   if (fstat(STDOUT_FILENO, &output) != 0 || !S_ISREG(output.st_mode)) {

@@ -97,8 +97,13 @@ int32_t THostSession::AddSearchResult(const char* fileName, const char* lineText
   return 1;
 }
 
+// The plug-in calls it after every hit, and without one once about 50 ms have passed since its
+// last call.
 int32_t THostSession::AppProcessMessages() {
   TraceCall("qbAppProcessMessages");
+  if (pendingResults.empty()) {
+    view.SearchGoesOnWithoutHits();
+  }
   ShowPendingResults();
   return 1;
 }

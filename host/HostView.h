@@ -46,6 +46,9 @@ public:
                                   std::initializer_list<TTraceField> fields) = 0;
   // Results that arrived since the host last processed its messages.
   virtual void ShowNewResults(std::span<const TSearchResult> results) = 0;
+  // The host processed its messages without a new result: the search goes on, about 50 ms after
+  // its last hit or its last such call.
+  virtual void SearchGoesOnWithoutHits() = 0;
   // The plug-in emptied the results list.
   virtual void ResultsCleared() = 0;
   // The plug-in attached its tool window to the main window.

@@ -52,6 +52,8 @@ public:
   bool RecordsHostCalls() const override { return false; }
   void HostFunctionCalled(std::string_view, std::initializer_list<TTraceField>) override {}
   void ShowNewResults(std::span<const TSearchResult> newResults) override;
+  // The flush timer shows the rows that are waiting, with or without new ones.
+  void SearchGoesOnWithoutHits() override {}
   void ResultsCleared() override;
   void ToolWindowAttached(uint32_t toolWindow) override;
   void WindowShown(const TWindowPlace&) override {}

@@ -42,8 +42,8 @@ void WriteResultLine(std::ostream& out, const TSearchResult& result) {
 }
 
 // Hits stream while the search runs: a terminal receives each line at once (standard output is
-// line-buffered there); a pipe or a file receives them in blocks, and at least every 100 ms, so
-// that a reader keeps up without one write per hit.
+// line-buffered there); a pipe or a file receives them in the large blocks of standard output's
+// buffer, and at the flushes, so that a reader keeps up without one write per hit.
 void TResultPrinter::ShowNewResults(std::span<const TSearchResult> results) {
   if (writeFailed) {
     return;
@@ -61,12 +61,32 @@ void TResultPrinter::ShowNewResults(std::span<const TSearchResult> results) {
     AppendResultLine(lines, result);
   }
   WriteLines();
-  const auto now = std::chrono::steady_clock::now();
-  if (now - lastFlush >= std::chrono::milliseconds(100)) {
-    out << std::flush;
-    lastFlush = now;
-  }
+  FlushWhenDue(results.size());
   CheckWritten();
+}
+
+void TResultPrinter::SearchGoesOnWithoutHits() {
+  if (!writeFailed) {
+    Flush(clock());
+    CheckWritten();
+  }
+}
+
+// A search reports millions of hits in a second: the clock is read for every so many of them.
+void TResultPrinter::FlushWhenDue(size_t newResults) {
+  resultsSinceClockRead += static_cast<int64_t>(newResults);
+  if (resultsSinceClockRead < kResultsPerClockRead) {
+    return;
+  }
+  resultsSinceClockRead = 0;
+  if (const auto now = clock(); now - lastFlush >= kFlushInterval) {
+    Flush(now);
+  }
+}
+
+void TResultPrinter::Flush(std::chrono::steady_clock::time_point now) {
+  out << std::flush;
+  lastFlush = now;
 }
 
 // The lines of the results shown so far, in one write.
@@ -104,7 +124,7 @@ void TResultPrinter::FindReturned(const TIdleState& state) {
     Note("quillbox: " + state.Warning);
   }
   if (!writeFailed) {
-    out << std::flush;
+    Flush(clock());
     CheckWritten();
   }
 }
@@ -112,7 +132,7 @@ void TResultPrinter::FindReturned(const TIdleState& state) {
 // Results printed so far go out first, so that a terminal shows both streams in event order.
 void TResultPrinter::Note(const std::string& line) {
   if (!writeFailed) {
-    out << std::flush;
+    Flush(clock());
   }
   err << line << "\n" << std::flush;
   if (!writeFailed) {

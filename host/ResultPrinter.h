@@ -16,19 +16,31 @@ namespace quillbox {
 
 // Whether a file name names the file that the results are written to.
 using TOutputFileTest = std::function<bool(const std::string& fileName)>;
+using TPrinterClock = std::function<std::chrono::steady_clock::time_point()>;
 
 // Hits of the file that the results go to (isOutputFile) are not printed: a search of the folder
 // that holds it would otherwise find its own output again and again, and the file would grow
 // until the disk is full. The first of them is noted once. A write that fails raises EHostError;
 // nothing more is written to standard output then.
+//
+// The printed lines are flushed to `out` when the search goes on without hits, before a note, at
+// the end, and while hits keep coming at least every kFlushInterval, which the printer tells by
+// the clock read once every kResultsPerClockRead results, not at each.
 class TResultPrinter : public THostView {
 public:
-  TResultPrinter(std::ostream& out, std::ostream& err, TOutputFileTest isOutputFile = {})
-      : out(out), err(err), isOutputFile(std::move(isOutputFile)) {}
+  static constexpr std::chrono::milliseconds kFlushInterval{100};
+  static constexpr int64_t kResultsPerClockRead = 16;
+
+  TResultPrinter(std::ostream& out, std::ostream& err, TOutputFileTest isOutputFile = {},
+                 TPrinterClock clock = std::chrono::steady_clock::now)
+      : out(out), err(err), isOutputFile(std::move(isOutputFile)), clock(std::move(clock)),
+        lastFlush(this->clock()) {}
 
   bool RecordsHostCalls() const override { return false; }
   void HostFunctionCalled(std::string_view, std::initializer_list<TTraceField>) override {}
   void ShowNewResults(std::span<const TSearchResult> results) override;
+  // The hits printed so far show before the search finds more.
+  void SearchGoesOnWithoutHits() override;
   // Printed lines stay printed; a command line shows no main window to attach to.
   void ResultsCleared() override {}
   void ToolWindowAttached(uint32_t) override {}
@@ -42,6 +54,8 @@ public:
 private:
   void Note(const std::string& line);
   void WriteLines();
+  void FlushWhenDue(size_t newResults);
+  void Flush(std::chrono::steady_clock::time_point now);
   bool IsOutputFile(const std::string& fileName);
   void CheckWritten();
 
@@ -55,7 +69,9 @@ private:
   bool writeFailed = false;
   // The lines of one call, written at once; kept so that its buffer is reused.
   std::string lines;
-  std::chrono::steady_clock::time_point lastFlush = std::chrono::steady_clock::now();
+  TPrinterClock clock;
+  std::chrono::steady_clock::time_point lastFlush;
+  int64_t resultsSinceClockRead = 0;
 };
 
 // "FILE:LINE:COLUMN:TEXT" with LINE counted from 1, as compilers and grep print positions, and

@@ -17,6 +17,7 @@ public:
                           std::initializer_list<TTraceField> fields) override;
   // The transcript records the qbAppProcessMessages call itself, not what it displays.
   void ShowNewResults(std::span<const TSearchResult>) override {}
+  void SearchGoesOnWithoutHits() override {}
   void ResultsCleared() override {}
   void ToolWindowAttached(uint32_t) override {}
   void WindowShown(const TWindowPlace& place) override;

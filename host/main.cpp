@@ -10,6 +10,7 @@
 #include "ResultPrinter.h"
 #include "TraceView.h"
 
+#include <cstdio>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -18,6 +19,21 @@
 #include <vector>
 
 namespace {
+
+// The size of standard output's buffer where it goes to a pipe or a file: a search with millions
+// of hits writes its results in a few large writes, not in one for every 4 KiB.
+constexpr size_t kOutputBlockSize = 64 * 1024;
+
+// Before anything is written to standard output. A terminal keeps its line buffering, so that each
+// hit shows as it is found. The buffer is given, as the C library may ignore the size of one it
+// would allocate itself; it lives as long as the program, whose exit flushes it last. Where the
+// library refuses it, the results go out in its own smaller blocks, the same bytes.
+void BufferResultsInBlocks() {
+  static char buffer[kOutputBlockSize];
+  if (!quillbox::StandardOutputIsTerminal()) {
+    std::setvbuf(stdout, buffer, _IOFBF, sizeof buffer);
+  }
+}
 
 int Run(const std::vector<std::string>& args) {
   const quillbox::TCommandLine line = quillbox::ParseCommandLine(args);
@@ -33,6 +49,7 @@ int Run(const std::vector<std::string>& args) {
   if (line.Find.Trace) {
     view = std::make_unique<quillbox::TTraceView>(std::cout);
   } else {
+    BufferResultsInBlocks();
     view = std::make_unique<quillbox::TResultPrinter>(std::cout, std::cerr,
                                                       quillbox::StandardOutputFileTest());
   }

@@ -127,7 +127,7 @@ public:
       searchedTo = cut ? std::max(searchedTo, start + handOnBefore) : end;
       return false;
     }
-    match = {start + index, static_cast<int>(engine.MatchText(0).size())};
+    match = {start + index, engine.MatchLen(0)};
     searchedTo = match.place + static_cast<size_t>(match.length);
     return true;
   }
@@ -151,8 +151,7 @@ template <typename HitAt>
 bool ForEachMatch(TRegexEngine& engine, const THitHandler& onHit, HitAt hitAt) {
   bool anyHit = false;
   for (bool found = engine.Exec(); found; found = engine.ExecNext()) {
-    onHit(hitAt(static_cast<size_t>(engine.MatchStart(0) - 1),
-                static_cast<int>(engine.MatchText(0).size())));
+    onHit(hitAt(static_cast<size_t>(engine.MatchStart(0) - 1), engine.MatchLen(0)));
     anyHit = true;
   }
   return anyHit;

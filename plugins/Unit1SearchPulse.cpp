@@ -12,15 +12,22 @@ TSearchPulse::TSearchPulse(std::function<void()> processMessages,
       interval(interval), clock(std::move(clock)), last(this->clock()) {}
 
 void TSearchPulse::AfterHit() {
-  ProcessMessages();
+  processMessages();
+  handledAtHit = true;
   ThrowIfStopped();
 }
 
 // A stop is looked at first, so that a run stops at its first check point after the request
-// without handling more messages.
+// without handling more messages. The first check point after hits starts the interval anew.
 void TSearchPulse::Check() {
   ThrowIfStopped();
-  if (clock() - last < interval) {
+  const auto now = clock();
+  if (handledAtHit) {
+    handledAtHit = false;
+    last = now;
+    return;
+  }
+  if (now - last < interval) {
     return;
   }
   ProcessMessages();

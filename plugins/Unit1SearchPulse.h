@@ -17,7 +17,11 @@ public:
   const char* what() const noexcept override { return "The search was stopped"; }
 };
 
-// The pulse reads a clock and sets no timer: the run calls it, and it never calls itself.
+// The pulse reads a clock and sets no timer: the run calls it, and it never calls itself. It reads
+// the clock at check points only, never at a hit: a search with millions of hits would otherwise
+// read it millions of times. The interval after a hit therefore runs from the first check point
+// that follows the hit, which comes within some thousands of matcher steps of it, or at the end of
+// the piece or file.
 class TSearchPulse {
 public:
   using TClock = std::function<std::chrono::steady_clock::time_point()>;
@@ -34,7 +38,8 @@ public:
   // a stop is asked for then, or was before.
   void AfterHit();
   // A check point without a hit: the host handles its messages when the interval has passed since
-  // it last did. Raises ESearchStopped when a stop is asked for, whether or not it has passed.
+  // it last did; the first check point after hits only starts the interval. Raises ESearchStopped
+  // when a stop is asked for, whether or not it has passed.
   void Check();
 
 private:
@@ -45,6 +50,9 @@ private:
   std::function<bool()> stopRequested;
   std::chrono::steady_clock::duration interval;
   TClock clock;
-  // When the host last handled its messages (or the run began).
+  // When the host last handled its messages (or the run began), as the clock said at the end of
+  // that call or, after hits, at the first check point that followed them.
   std::chrono::steady_clock::time_point last;
+  // The host has handled its messages at a hit since `last` was read.
+  bool handledAtHit = false;
 };

@@ -225,6 +225,9 @@ public:
   bool ExecPos(int offset);
   bool ExecNext();
   int MatchStart(int n) const;
+  // The length of group n of the last match, without a copy of its chars: MatchText(n).size(),
+  // or -1 where MatchStart(n) is -1.
+  int MatchLen(int n) const;
   std::string MatchText(int n) const;
   void ClearMatchRegisters();
 

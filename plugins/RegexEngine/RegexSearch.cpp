@@ -381,8 +381,15 @@ int TRegexEngine::MatchStart(int n) const {
   return static_cast<int>(groupStart[n] - inputText) + 1;
 }
 
+int TRegexEngine::MatchLen(int n) const {
+  if (MatchStart(n) < 0)
+    return -1;
+  return groupEnd[n] > groupStart[n] ? static_cast<int>(groupEnd[n] - groupStart[n]) : 0;
+}
+
 std::string TRegexEngine::MatchText(int n) const {
-  if (MatchStart(n) < 0 || groupEnd[n] <= groupStart[n])
+  const int length = MatchLen(n);
+  if (length <= 0)
     return std::string();
-  return std::string(groupStart[n], static_cast<size_t>(groupEnd[n] - groupStart[n]));
+  return std::string(groupStart[n], static_cast<size_t>(length));
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -97,6 +98,34 @@ TEST_F(FindEndToEndPosix, ReportsResultsThatCannotBeWritten) {
         << args[0];
     EXPECT_EQ(intoClosedPipe.Status, 2) << args[0];
   }
+}
+
+// Standard output in a pipe takes the results in large blocks, with flushes between them: what
+// the reader receives is every hit's line, in order, each whole, as in a file.
+TEST_F(FindEndToEndPosix, WritesManyResultsIntoAPipeUnchanged) {
+  int pipeEnds[2];
+  ASSERT_EQ(pipe(pipeEnds), 0);
+  std::string received;
+  std::thread reader([&received, in = pipeEnds[0]] {
+    char chunk[8192];
+    for (ssize_t count; (count = read(in, chunk, sizeof chunk)) > 0;) {
+      received.append(chunk, static_cast<size_t>(count));
+    }
+  });
+  const e2e::TRun run = RunWithOutput(
+      root, pipeEnds[1], {"--folder", "tree", "--file-type", "many.txt;few.txt", "beta"});
+  close(pipeEnds[1]);
+  reader.join();
+  close(pipeEnds[0]);
+  std::string expected;
+  for (int n = 0; n < 20000; ++n) {
+    expected += "tree/many.txt:" + std::to_string(n + 1) + ":1:beta " + std::to_string(n) + "\n";
+  }
+  expected += "tree/few.txt:1:1:beta\ntree/few.txt:2:1:beta\n";
+  EXPECT_EQ(run.Err, "");
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(received.size(), expected.size());
+  EXPECT_TRUE(received == expected);
 }
 
 // A device or a named pipe is no file to search: a link to /dev/zero would be read until memory

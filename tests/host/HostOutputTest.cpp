@@ -6,11 +6,29 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace quillbox {
 namespace {
+
+using std::chrono::milliseconds;
+
+// Standard output as the printer sees it: the bytes written, and how often they were flushed on;
+// a flush fails once failFlush is set, as one into a full disk does.
+class TFlushCountingBuffer : public std::stringbuf {
+public:
+  int flushes = 0;
+  bool failFlush = false;
+
+protected:
+  int sync() override {
+    ++flushes;
+    return failFlush ? -1 : std::stringbuf::sync();
+  }
+};
 
 TEST(TraceView, WritesWindowBoxesAndIdleState) {
   std::ostringstream out;
@@ -78,6 +96,75 @@ TEST(ResultPrinter, RaisesAFailedWriteOnceAndWritesNoMore) {
   EXPECT_NO_THROW(printer.FindReturned({"File Find", "&Find", true, ""}));
   printer.MessageBoxShown("did not find any results");
   EXPECT_EQ(err.str(), "quillbox: did not find any results\n");
+}
+
+// While hits keep coming, the printed lines are flushed at least every 100 ms; the clock that tells
+// is read once for every 16 results, never at each.
+TEST(ResultPrinter, FlushesWhileHitsComeWithAClockReadForEvery16Results) {
+  TFlushCountingBuffer buffer;
+  std::ostream out(&buffer);
+  std::ostringstream err;
+  std::chrono::steady_clock::time_point now{milliseconds(1000)};
+  int clockReads = 0;
+  TResultPrinter printer(out, err, {}, [&] {
+    ++clockReads;
+    return now;
+  });
+  const TSearchResult hit{"a.txt", "beta", 1, 0, 4};
+  const std::vector<TSearchResult> sixteen(16, hit);
+  // Each step moves the clock, then shows `results` hits in one call, or one call per hit.
+  const struct {
+    int advanceMs;
+    size_t results;
+    bool oneCall;
+    int clockReads;
+    int flushes;
+  } steps[] = {
+      {150, 15, false, 1, 0}, // 15 hits: no clock read, though 150 ms have passed
+      {0, 1, false, 2, 1},    // the 16th: read, and flushed
+      {99, 16, false, 3, 1},  // 16 more: read, 99 ms since the flush
+      {1, 16, true, 4, 2},    // 16 in one call: read, 100 ms
+  };
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    now += milliseconds(steps[i].advanceMs);
+    if (steps[i].oneCall) {
+      printer.ShowNewResults(std::span(sixteen).first(steps[i].results));
+    } else {
+      for (size_t n = 0; n < steps[i].results; ++n) {
+        printer.ShowNewResults(std::span(&hit, 1));
+      }
+    }
+    // The printer's first reading, when it was made, counts as one.
+    EXPECT_EQ(clockReads, steps[i].clockReads) << "step " << i;
+    EXPECT_EQ(buffer.flushes, steps[i].flushes) << "step " << i;
+  }
+  std::string expected;
+  for (int n = 0; n < 48; ++n) {
+    expected += "a.txt:1:1:beta\n";
+  }
+  EXPECT_EQ(buffer.str(), expected);
+}
+
+// A search that goes on without hits shows the hits printed before it; a flush that fails then
+// ends the output as any failed write does.
+TEST(ResultPrinter, FlushesWhenTheSearchGoesOnWithoutHits) {
+  TFlushCountingBuffer buffer;
+  std::ostream out(&buffer);
+  std::ostringstream err;
+  TResultPrinter printer(out, err);
+  const TSearchResult hit{"a.txt", "beta", 1, 0, 4};
+  printer.ShowNewResults(std::span(&hit, 1));
+  EXPECT_EQ(buffer.flushes, 0);
+  printer.SearchGoesOnWithoutHits();
+  EXPECT_EQ(buffer.flushes, 1);
+  EXPECT_EQ(buffer.str(), "a.txt:1:1:beta\n");
+
+  printer.ShowNewResults(std::span(&hit, 1));
+  buffer.failFlush = true;
+  EXPECT_THROW(printer.SearchGoesOnWithoutHits(), EHostError);
+  EXPECT_NO_THROW(printer.SearchGoesOnWithoutHits());
+  EXPECT_NO_THROW(printer.FindReturned({"File Find", "&Find", true, ""}));
+  EXPECT_EQ(buffer.flushes, 2);
 }
 
 TEST(ResultPrinter, SendsBoxesAndTheWarningToStandardError) {

@@ -146,15 +146,39 @@ TEST(HostSession, KeepsOnlyTheCutOfALongLineThatItWillPrint) {
   EXPECT_EQ(out.str(), "a.txt:1:11:[...]89abcd[...]\na.txt:1:2:012345[...]\n");
 }
 
-// A view that notes the two events that only a host with a main window acts on.
+// A view that notes the events that the transcript does not show.
 class TMainWindowEvents : public TTraceView {
 public:
   explicit TMainWindowEvents(std::ostream& out) : TTraceView(out) {}
   void ResultsCleared() override { ++clears; }
   void ToolWindowAttached(uint32_t window) override { attached = window; }
+  void ShowNewResults(std::span<const TSearchResult> results) override {
+    shownResults += static_cast<int>(results.size());
+  }
+  void SearchGoesOnWithoutHits() override { ++callsWithoutHits; }
   int clears = 0;
   uint32_t attached = 0;
+  int shownResults = 0;
+  int callsWithoutHits = 0;
 };
+
+// The plug-in processes messages after each hit, and without one once about 50 ms have passed:
+// the view learns which of the two each call is.
+TEST(HostSession, TellsTheViewWhenItProcessesMessagesWithoutANewResult) {
+  std::ostringstream out;
+  TMainWindowEvents view(out);
+  THostSession session({}, view);
+  session.AppProcessMessages();
+  EXPECT_EQ(view.callsWithoutHits, 1);
+  session.AddSearchResult("a.txt", "alpha", 1, 0, 5);
+  session.AddSearchResult("a.txt", "alpha", 2, 0, 5);
+  session.AppProcessMessages();
+  EXPECT_EQ(view.shownResults, 2);
+  EXPECT_EQ(view.callsWithoutHits, 1);
+  session.AppProcessMessages();
+  EXPECT_EQ(view.callsWithoutHits, 2);
+  EXPECT_EQ(view.shownResults, 2);
+}
 
 TEST(HostSession, AnswersWithTheStateTheHostLastGaveAndTellsTheViewOfClearsAndAttaching) {
   std::ostringstream out;

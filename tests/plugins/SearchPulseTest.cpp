@@ -47,7 +47,8 @@ TEST_F(SearchPulseTest, HandlesMessagesAfterEachHitAndOtherwiseOnceTheIntervalHa
       {0, false, 0},   {49, false, 0}, {1, false, 1}, // 50 ms after the run began
       {10, false, 1},  {39, false, 1}, {1, false, 2}, // 50 ms after that call
       {5, true, 3},    {5, true, 4},                  // every hit, whatever the time
-      {49, false, 4},  {1, false, 5},                 // the interval restarts at a hit
+      {0, false, 4},                                  // the check point after it starts the
+      {49, false, 4},  {1, false, 5},                 // interval anew
       {500, false, 6}, {0, false, 6},                 // a long gap gives one call, not ten
   };
   TSearchPulse pulse = Pulse();
@@ -65,12 +66,40 @@ TEST_F(SearchPulseTest, TheIntervalRunsFromTheEndOfTheHostsCall) {
   timeInCall = milliseconds(200);
   TSearchPulse pulse = Pulse();
   pulse.AfterHit();
+  pulse.Check();
   now += milliseconds(49);
   pulse.Check();
   EXPECT_EQ(calls, 1);
   now += milliseconds(1);
   pulse.Check();
   EXPECT_EQ(calls, 2);
+}
+
+// A run with millions of hits reads the clock at its check points, not once per hit; the interval
+// after the hits runs from the first check point that follows them, however long they took.
+TEST_F(SearchPulseTest, ReadsTheClockAtCheckPointsOnly) {
+  int clockReads = 0;
+  TSearchPulse pulse([this] { ++calls; }, [] { return false; }, TSearchPulse::kDefaultInterval,
+                     [&] {
+                       ++clockReads;
+                       return now;
+                     });
+  clockReads = 0;
+  for (int i = 0; i < 1000; ++i) {
+    now += milliseconds(1);
+    pulse.AfterHit();
+  }
+  EXPECT_EQ(calls, 1000);
+  EXPECT_EQ(clockReads, 0);
+  pulse.Check();
+  EXPECT_EQ(calls, 1000);
+  EXPECT_EQ(clockReads, 1);
+  now += milliseconds(49);
+  pulse.Check();
+  EXPECT_EQ(calls, 1000);
+  now += milliseconds(1);
+  pulse.Check();
+  EXPECT_EQ(calls, 1001);
 }
 
 TEST_F(SearchPulseTest, IntervalZeroHandlesMessagesAtEveryCheckPoint) {

@@ -32,6 +32,7 @@ void ExpectNoRegisterSet(const TRegexEngine& engine) {
   for (int n = 0; n < 15; ++n) {
     EXPECT_EQ(engine.MatchStart(n), -1) << "group " << n;
     EXPECT_EQ(engine.MatchText(n), "") << "group " << n;
+    EXPECT_EQ(engine.MatchLen(n), -1) << "group " << n;
   }
 }
 
@@ -163,14 +164,19 @@ TEST(RegexSearch, MatchRegisters) {
   ASSERT_TRUE(engine.Exec());
   EXPECT_EQ(engine.MatchStart(0), 2);
   EXPECT_EQ(engine.MatchText(0), "b");
+  EXPECT_EQ(engine.MatchLen(0), 1);
   EXPECT_EQ(engine.MatchStart(1), 2); // took part, matched nothing
   EXPECT_EQ(engine.MatchText(1), "");
+  EXPECT_EQ(engine.MatchLen(1), 0);
   EXPECT_EQ(engine.MatchText(2), "b");
   EXPECT_EQ(engine.MatchStart(3), -1);
+  EXPECT_EQ(engine.MatchLen(3), -1);
   EXPECT_EQ(engine.MatchStart(-1), -1);
   EXPECT_EQ(engine.MatchStart(15), -1);
   EXPECT_EQ(engine.MatchText(15), "");
   EXPECT_EQ(engine.MatchText(-1), "");
+  EXPECT_EQ(engine.MatchLen(15), -1);
+  EXPECT_EQ(engine.MatchLen(-1), -1);
 
   engine.SetInputString("abd"); // the same text again still clears the registers
   ExpectNoRegisterSet(engine);
