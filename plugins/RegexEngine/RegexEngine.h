@@ -664,7 +664,7 @@ private:
   bool TryMatchAt(const char* position);
   bool RepeatsItsFirstChar(const char* position) const;
   const char* FindMustContain(const char* from) const;
-  bool RequiredLiteralAhead(const char* from);
+  bool RequiredLiteralAhead(const char* start);
   const char* FindLineLiteral(const char* from) const;
 };
 
