@@ -225,7 +225,7 @@ bool TRegexEngine::ExecPos(int offset) {
   backtrackStack.clear();
   // The failure memo is made once this search has failed more often than an ordinary one can;
   // a table made by an earlier search on this subject stays in use.
-  memoStepsLeft = failureTable.Active() ? INT64_MAX : memoBudget;
+  memoStepsLeft = FailureMemoActive() ? INT64_MAX : memoBudget;
   try {
     return SearchFrom(s0);
   } catch (...) {
