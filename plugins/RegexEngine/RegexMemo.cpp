@@ -1,7 +1,8 @@
 // The matcher's failure memo: once a search has failed far more often than its subject is long,
 // the matcher records, at chosen nodes, the states from which the rest of the program has failed,
 // and cuts every later path that reaches a recorded state. Entry points: BuildMemoPlan,
-// ActivateMemo, MemoRowAt, KnownToFail, RepeatTailFailed (called from RegexMatcher.cpp).
+// ActivateMemo, MemoNodeAt, MemoRow, RepeatCountsLeft, RecordFailure (called from
+// RegexMatcher.cpp, which runs the unbounded run).
 // Tests: tests/plugins/RegexEngine/RegexMemoTest.cpp, RegexOracleTest.cpp, DeepSubjectTest.cpp.
 //
 // Why a recorded failure is exact. MatchPrim(node) at scanPos asks whether the rest of the
@@ -44,15 +45,29 @@
 //
 // Repeat rules. For a simple repeat X{min,} without upper bound whose operand X takes the char
 // at q, the counts from q end at {q + min} and at every end from q + 1. So: when the repeat
-// failed at q - 1 and X takes the char at q - 1, it fails at q too (KnownToFail); and when it
-// failed at q + 1, only the count min is left to try at q (RepeatCountsLeft). Both hold for the
-// same loop counts; the ends after the repeat's first char carry no iteration-start bit, but
-// with min 0 the end at q itself carries the bits of q: KnownToFail then needs them all 0, and
-// RepeatCountsLeft leaves min + 1 too when the failure at q + 1 had bits set. More generally,
-// when it failed at q + d and X takes the d chars from q, only the counts min to min + d - 1 (or
-// min + d) are left at q; and when the failure at q - 1 is known but the bits at q are not all
-// 0, only the count min. So in «(.*,){11}P» an iteration that begins just before one that has
-// failed tries the few ends between the two instead of walking back over the whole line.
+// failed at q - 1 and X takes the char at q - 1, it fails at q too (RecordFailure sets that at
+// once, and so on to the end of X's run); and when it failed at q + 1, only the count min is
+// left to try at q (RepeatCountsLeft). Both hold for the same loop counts; the ends after the
+// repeat's first char carry no iteration-start bit, but with min 0 the end at q itself carries
+// the bits of q: RecordFailure then sets only the key with them all 0, and RepeatCountsLeft
+// leaves min + 1 too when the failure at q + 1 had bits set. More generally, when it failed at
+// q + d and X takes the d chars from q, only the counts min to min + d - 1 (or min + d) are
+// left at q; and when the failure at q with the bits all 0 is known but the bits at q are not
+// all 0, only the count min. So in «(.*,){11}P» an iteration that begins just before one that
+// has failed tries the few ends between the two instead of walking back over the whole line,
+// and in «w.*[xy]» every start after a failed one is cut at its first bit test.
+//
+// The unbounded run. A loop whose upper bound the subject can reach keys every count apart, so
+// a state is cut only when it comes again with the same count; on «(a|aa){0,2000}c» that is
+// thousands of keys per node and position, more than the table holds, and each start reaches
+// counts that no earlier start did. But a loop's upper bound only takes paths away: when the
+// rest of the program fails from a state with every loop's bound dropped, it fails with the
+// bounds too, whatever the counts are. Without bounds a count is decided by min(count,
+// max(min, 1)) (CountCap), so that program has few keys. At a node under such a loop the
+// matcher first looks the state up in the unbounded tables (failed, matched), and when neither
+// knows it, runs the rest without the bounds from there (MatchesUnbounded): its failures and
+// its matches are recorded, each state of it once, by the rules above, which hold for it as for
+// any program. Only when it matches does the search explore the state as it is.
 #include "RegexMemo.h"
 #include "RegexEngine.h"
 #include "RegexProgram.h"
