@@ -10,7 +10,9 @@ make a backtracker's time explode; in brackets the number of matches. The engine
 a new engine object, so every run pays for the failure table it makes (RegexMemo.cpp); PCRE2
 10.42 runs with its default match limit (10,000,000), and "match-limit error" is what it gives
 instead of an answer. Ten times the length should cost at most about ten times the time. "not run"
-is a length that the growth of the times before it puts beyond 30 s (shapes_bench says how)."""
+is a length that the growth of the times before it puts beyond 30 s (shapes_bench says how).
+The last rows are ordinary patterns with a target: the engine takes at most that long at every
+length, and a cell over it says "over target"."""
 
 
 def main():

@@ -37,6 +37,9 @@ public:
     EnterBlock();
   }
   bool empty() const { return top == floor; }
+  size_t size() const {
+    return begin == nullptr ? 0 : blockIndex * kBlockFrames + static_cast<size_t>(top - begin);
+  }
   // The top frame, nullptr when the stack is empty.
   TFrame* Top() {
     if (top == begin)

@@ -294,7 +294,7 @@ public:
   void SetProgressHook(std::function<void()> hook) { progressHook = std::move(hook); }
 
   // Whether the failure memo (RegexMemo.cpp) is in use for the current subject.
-  bool FailureMemoActive() const { return failureTable.Active(); }
+  bool FailureMemoActive() const { return failureTable.Active() || unboundedFailed.Active(); }
   // How many steps (failed paths, and chars counted by repeats) a search may take before it
   // makes the memo's table: by default (a negative value) regex_memo::kBudgetPerChar per subject
   // char plus kBudgetBase. 0 makes it at the first failure; INT64_MAX never (the plain
@@ -476,6 +476,13 @@ private:
   // --- The failure memo (RegexMemo.cpp) ---
   regex_memo::TMemoPlan memoPlan;         // per program, built when first needed
   regex_memo::TFailureTable failureTable; // per subject, made when a search fails too often
+  // The unbounded run's outcomes on the subject (RegexMemo.h): the states from which it failed,
+  // and those from which it matched; neither is made when it is given up on the subject.
+  regex_memo::TFailureTable unboundedFailed;
+  regex_memo::TFailureTable unboundedMatched;
+  bool unboundedGivenUp = false;
+  bool unboundedRun = false;      // the matcher runs with every loop's upper bound dropped
+  size_t unboundedFrameLimit = 0; // the stack size that the unbounded run must stay below
   // The steps (failed paths, chars counted by repeats) the current search may still take; below
   // 0 the table is made.
   int64_t memoStepsLeft = 0;
@@ -636,20 +643,25 @@ private:
   bool SeparatorAt(const char* at) const;
   bool AtWordBoundary() const;
   bool PassMemo(const char* node);
+  bool FailsUnbounded(const char* node, const regex_memo::TMemoNode& memo, int32_t pos);
+  bool MatchesUnbounded(const char* node);
   void ReportProgress();
 
   // RegexMemo.cpp
   void BuildMemoPlan();
   bool ActivateMemo();
   void ForgetFailures(bool programChanged);
-  int32_t MemoRow(const regex_memo::TMemoNode& memo, bool bitsZero) const;
+  void GiveUpUnboundedRuns();
+  const regex_memo::TKeyLayout& LayoutNow(const regex_memo::TMemoNode& memo) const;
+  regex_memo::TFailureTable& FailuresNow();
+  int32_t MemoRow(const regex_memo::TMemoNode& memo, const regex_memo::TKeyLayout& layout,
+                  bool bitsZero) const;
+  const regex_memo::TMemoNode* MemoNodeAt(const char* node) const;
   const regex_memo::TMemoNode* RecordedNode(const char* node) const;
-  int32_t MemoRowAt(const char* node) const;
   bool OperandTakes(const char* repeat, const char* at);
-  bool AnyKeyFailed(const regex_memo::TMemoNode& memo, int32_t bitsZeroRow, int32_t pos) const;
-  bool KnownToFail(const char* node, int32_t row, int32_t pos);
+  bool AnyKeyFailed(const regex_memo::TMemoNode& memo, int32_t bitsZeroRow, int32_t pos);
   int32_t RepeatCountsLeft(const char* node, const char* start);
-  void RecordFailure(int32_t row, int32_t pos);
+  void RecordFailure(const regex_memo::TMemoNode& memo, int32_t row, int32_t pos);
 
   // RegexSearch.cpp
   void SetMemoBudget();
@@ -667,7 +679,7 @@ private:
   bool TryMatchAt(const char* position);
   bool RepeatsItsFirstChar(const char* position) const;
   const char* FindMustContain(const char* from) const;
-  bool RequiredLiteralAhead(const char* from);
+  bool RequiredLiteralAhead(const char* start);
   const char* FindLineLiteral(const char* from) const;
 };
 

@@ -18,6 +18,8 @@
 #include <cstring>
 
 using namespace regex_program;
+using regex_memo::TKeyLayout;
+using regex_memo::TMemoNode;
 
 namespace {
 
@@ -38,14 +40,21 @@ enum TFrameKind : uint8_t {
   // A simple repeat: node is the repeat node, pos the start, count the count being tried and
   // limit the last count to try (min for the greedy forms, the counted maximum for the lazy).
   fkRepeat,
-  // The failure memo's mark (RegexMemo.cpp): a recorded node was reached at pos with the key of
-  // row count. Popping it means that MatchPrim(that node) returned false: the state is recorded.
+  // The failure memo's mark (RegexMemo.cpp): the recorded node of plan entry node was reached at
+  // pos with the key of row count. Popping it means that MatchPrim(that node) returned false:
+  // the state is recorded.
   fkMemoMark,
+  // The floor of an unbounded run (MatchesUnbounded): reaching it means that the run failed.
+  fkUnboundedFloor,
 };
 
 // What a step gives when the node failed here (nullptr would be a missing node).
 const char kNoMatchMarker = 0;
 const char* const kNoMatch = &kNoMatchMarker;
+
+// Thrown inside an unbounded run that would take more frames than it may (or than the stack
+// has): the run is given up, and never ends the search.
+struct TUnboundedRunTooDeep {};
 
 constexpr uint8_t kLeaveLeftToTry = 1;
 constexpr uint8_t kIterationLeftToTry = 2;
@@ -127,10 +136,15 @@ bool PassesFollowTest(const TFollowTest& test, char c) {
 } // namespace
 
 void TRegexEngine::PushFrame(const TBacktrackFrame& frame) {
+  if (unboundedRun && backtrackStack.size() >= unboundedFrameLimit) [[unlikely]]
+    throw TUnboundedRunTooDeep{};
   // The stack grows block by block up to its cap (BacktrackStack.h); past it the search ends
   // with an error instead of the process being killed.
-  if (!backtrackStack.Push(frame))
+  if (!backtrackStack.Push(frame)) {
+    if (unboundedRun)
+      throw TUnboundedRunTooDeep{};
     RaiseError(reExecBacktrackStackExhausted);
+  }
 }
 
 bool TRegexEngine::MatchLiteral(const char* text) {
@@ -358,7 +372,7 @@ const char* TRegexEngine::StartRepeat(const char* node, const char* next) {
   const char* start = scanPos;
   // With the failure memo, a repeat that failed a few chars further on, or one char before,
   // leaves only the counts up to there to try (RepeatCountsLeft).
-  const int32_t countsLeft = failureTable.Active() ? RepeatCountsLeft(node, start) : -1;
+  const int32_t countsLeft = FailureMemoActive() ? RepeatCountsLeft(node, start) : -1;
   const int32_t count =
       RegRepeat(operand, countsLeft < 0 ? repeat.max : std::min(repeat.max, min + countsLeft));
   memoStepsLeft -= count;
@@ -418,7 +432,7 @@ const char* TRegexEngine::EnterLoopEnd(const char* node, const char* next) {
   }
   const int32_t c = loopCounter[d];
   const int32_t min = ReadInt32(node + kLoopMinOffset);
-  const int32_t max = ReadInt32(node + kLoopMaxOffset);
+  const int32_t max = unboundedRun ? kUnboundedMax : ReadInt32(node + kLoopMaxOffset);
   const bool lazy = IsLazy(OpcodeOf(node));
   const char* body = LoopBodyOf(node);
   const TBacktrackFrame frame{0,
@@ -560,8 +574,10 @@ const char* TRegexEngine::ResumeAfterFailure() {
         return resume;
       break;
     case fkMemoMark:
-      RecordFailure(frame.count, frame.pos);
+      RecordFailure(memoPlan.nodes[static_cast<size_t>(frame.node)], frame.count, frame.pos);
       break;
+    case fkUnboundedFloor:
+      return kNoMatch; // the floor stays for MatchesUnbounded to take
     }
     backtrackStack.pop_back();
   }
@@ -667,17 +683,85 @@ inline const char* TRegexEngine::StepFrom(const char* node, const char* next) {
 }
 
 // At a node that the failure memo records: false when the state is known to fail, otherwise
-// the mark that records it when everything after it has failed.
+// the mark that records it when everything after it has failed. Under bounded loops the
+// unbounded run's outcome is asked first.
 bool TRegexEngine::PassMemo(const char* node) {
-  const int32_t row = MemoRowAt(node);
-  if (row < 0)
+  const TMemoNode* memo = MemoNodeAt(node);
+  if (memo == nullptr)
     return true;
   const auto pos = static_cast<int32_t>(scanPos - inputBegin);
-  if (KnownToFail(node, row, pos))
+  const TKeyLayout& layout = LayoutNow(*memo);
+  const int32_t row = layout.firstRow < 0 ? -1 : MemoRow(*memo, layout, false);
+  if (row >= 0 && FailuresNow().Has(row, pos))
     return false;
+  if (memo->bounded && !unboundedRun && unboundedFailed.Active() &&
+      FailsUnbounded(node, *memo, pos))
+    return false;
+  if (row < 0)
+    return true;
   // Stands for the call MatchPrim(node): popped when it returns false.
-  PushFrame({fkMemoMark, 0, 0, 0, pos, row, 0});
+  PushFrame({fkMemoMark, 0, 0, static_cast<int32_t>(memo - memoPlan.nodes.data()), pos, row, 0});
   return true;
+}
+
+// Whether the rest of the program fails from this state with no loop stopped by its upper
+// bound: looked up, or found by an unbounded run from here.
+bool TRegexEngine::FailsUnbounded(const char* node, const TMemoNode& memo, int32_t pos) {
+  const int32_t row = MemoRow(memo, memo.unbounded, false);
+  if (unboundedFailed.Has(row, pos))
+    return true;
+  if (unboundedMatched.Has(row, pos))
+    return false;
+  return !MatchesUnbounded(node);
+}
+
+// Runs the rest of the program from `node` with every loop's upper bound dropped, on the stack
+// above a floor frame, with the marks of the unbounded layout; then puts the matcher's state
+// back as it was. Its failures are recorded as its marks are popped; when it matched, every
+// mark still on the stack stands for a state that matched. A run that would take too many
+// frames is given up for the subject and counts as a match (which tells nothing). Only an
+// error that RaiseError let pass leaves no floor: the attempt is then over, and false is given
+// with no state recorded.
+bool TRegexEngine::MatchesUnbounded(const char* node) {
+  const char* savedScanPos = scanPos;
+  const int32_t savedLoopDepth = loopDepth;
+  int32_t savedCounters[kMaxLoopDepth + 1];
+  const char* savedStarts[kMaxGroups];
+  const char* savedEnds[kMaxGroups];
+  std::copy(std::begin(loopCounter), std::end(loopCounter), savedCounters);
+  std::copy(std::begin(groupStart), std::end(groupStart), savedStarts);
+  std::copy(std::begin(groupEnd), std::end(groupEnd), savedEnds);
+  PushFrame({fkUnboundedFloor, 0, 0, 0, 0, 0, 0});
+  unboundedFrameLimit = backtrackStack.size() + regex_memo::kMaxUnboundedRunFrames;
+  unboundedRun = true;
+  bool matched = true;
+  bool givenUp = false;
+  try {
+    matched = RunMatcher<true>(node);
+  } catch (const TUnboundedRunTooDeep&) {
+    givenUp = true;
+  } catch (...) {
+    unboundedRun = false;
+    throw;
+  }
+  unboundedRun = false;
+  if (givenUp)
+    GiveUpUnboundedRuns();
+  for (TBacktrackFrame* top; (top = backtrackStack.Top()) != nullptr; backtrackStack.pop_back()) {
+    if (top->kind == fkUnboundedFloor)
+      break;
+    if (!givenUp && top->kind == fkMemoMark)
+      unboundedMatched.Set(top->count, top->pos);
+  }
+  if (backtrackStack.Top() == nullptr)
+    return false;
+  backtrackStack.pop_back();
+  scanPos = savedScanPos;
+  loopDepth = savedLoopDepth;
+  std::copy(std::begin(savedCounters), std::end(savedCounters), loopCounter);
+  std::copy(std::begin(savedStarts), std::end(savedStarts), groupStart);
+  std::copy(std::begin(savedEnds), std::end(savedEnds), groupEnd);
+  return matched || givenUp;
 }
 
 // What matching goes on with after a failure, kNoMatch when no try is left. A failed attempt
@@ -743,7 +827,7 @@ inline bool TRegexEngine::RunMatcher(const char* node) {
 // The stack is empty when an attempt begins: ExecPos empties it, and a failed attempt has popped
 // every frame.
 bool TRegexEngine::MatchPrim(const char* node) {
-  if (failureTable.Active()) [[unlikely]]
+  if (FailureMemoActive()) [[unlikely]]
     return RunMatcher<true>(node);
   return RunMatcher<false>(node);
 }

@@ -1,7 +1,8 @@
 // The matcher's failure memo: once a search has failed far more often than its subject is long,
 // the matcher records, at chosen nodes, the states from which the rest of the program has failed,
 // and cuts every later path that reaches a recorded state. Entry points: BuildMemoPlan,
-// ActivateMemo, MemoRowAt, KnownToFail, RepeatTailFailed (called from RegexMatcher.cpp).
+// ActivateMemo, MemoNodeAt, MemoRow, RepeatCountsLeft, RecordFailure (called from
+// RegexMatcher.cpp, which runs the unbounded run).
 // Tests: tests/plugins/RegexEngine/RegexMemoTest.cpp, RegexOracleTest.cpp, DeepSubjectTest.cpp.
 //
 // Why a recorded failure is exact. MatchPrim(node) at scanPos asks whether the rest of the
@@ -44,15 +45,29 @@
 //
 // Repeat rules. For a simple repeat X{min,} without upper bound whose operand X takes the char
 // at q, the counts from q end at {q + min} and at every end from q + 1. So: when the repeat
-// failed at q - 1 and X takes the char at q - 1, it fails at q too (KnownToFail); and when it
-// failed at q + 1, only the count min is left to try at q (RepeatCountsLeft). Both hold for the
-// same loop counts; the ends after the repeat's first char carry no iteration-start bit, but
-// with min 0 the end at q itself carries the bits of q: KnownToFail then needs them all 0, and
-// RepeatCountsLeft leaves min + 1 too when the failure at q + 1 had bits set. More generally,
-// when it failed at q + d and X takes the d chars from q, only the counts min to min + d - 1 (or
-// min + d) are left at q; and when the failure at q - 1 is known but the bits at q are not all
-// 0, only the count min. So in «(.*,){11}P» an iteration that begins just before one that has
-// failed tries the few ends between the two instead of walking back over the whole line.
+// failed at q - 1 and X takes the char at q - 1, it fails at q too (RecordFailure sets that at
+// once, and so on to the end of X's run); and when it failed at q + 1, only the count min is
+// left to try at q (RepeatCountsLeft). Both hold for the same loop counts; the ends after the
+// repeat's first char carry no iteration-start bit, but with min 0 the end at q itself carries
+// the bits of q: RecordFailure then sets only the key with them all 0, and RepeatCountsLeft
+// leaves min + 1 too when the failure at q + 1 had bits set. More generally, when it failed at
+// q + d and X takes the d chars from q, only the counts min to min + d - 1 (or min + d) are
+// left at q; and when the failure at q with the bits all 0 is known but the bits at q are not
+// all 0, only the count min. So in «(.*,){11}P» an iteration that begins just before one that
+// has failed tries the few ends between the two instead of walking back over the whole line,
+// and in «w.*[xy]» every start after a failed one is cut at its first bit test.
+//
+// The unbounded run. A loop whose upper bound the subject can reach keys every count apart, so
+// a state is cut only when it comes again with the same count; on «(a|aa){0,2000}c» that is
+// thousands of keys per node and position, more than the table holds, and each start reaches
+// counts that no earlier start did. But a loop's upper bound only takes paths away: when the
+// rest of the program fails from a state with every loop's bound dropped, it fails with the
+// bounds too, whatever the counts are. Without bounds a count is decided by min(count,
+// max(min, 1)) (CountCap), so that program has few keys. At a node under such a loop the
+// matcher first looks the state up in the unbounded tables (failed, matched), and when neither
+// knows it, runs the rest without the bounds from there (MatchesUnbounded): its failures and
+// its matches are recorded, each state of it once, by the rules above, which hold for it as for
+// any program. Only when it matches does the search explore the state as it is.
 #include "RegexMemo.h"
 #include "RegexEngine.h"
 #include "RegexProgram.h"
@@ -246,17 +261,43 @@ int32_t CountCap(int32_t min, int32_t max, int32_t length) {
   return static_cast<int32_t>(std::min<int64_t>(std::max(min, 1), reachable));
 }
 
-// The number of keys of a node on a subject of `length` chars, its count caps set; more than
-// kMaxKeysPerNode gives 0.
-int64_t CountKeys(TMemoNode& memo, int32_t length) {
+// A layout's key count on a subject of `length` chars, its count caps set from the loops'
+// bounds (none for the unbounded run); more than kMaxKeysPerNode gives 0.
+int32_t CountKeys(const TMemoNode& memo, bool unbounded, int32_t length, TKeyLayout& layout) {
   int64_t keys = int64_t{1} << memo.bitCount;
   for (int l = 0; l < memo.countLevels; ++l) {
-    memo.countCaps[l] = CountCap(memo.loopMins[l], memo.loopMaxes[l], length);
-    keys *= memo.countCaps[l] + 1;
+    layout.countCaps[l] =
+        CountCap(memo.loopMins[l], unbounded ? kUnboundedMax : memo.loopMaxes[l], length);
+    keys *= layout.countCaps[l] + 1;
     if (keys > kMaxKeysPerNode)
       return 0;
   }
-  return keys;
+  return static_cast<int32_t>(keys);
+}
+
+// Rows for the nodes of one layout, those with the fewest keys first, as many as maxRows
+// allows; the others get none and are simply not recorded. The rows given out.
+int64_t AssignRows(std::vector<TMemoNode>& nodes, TKeyLayout TMemoNode::*layout, int64_t maxRows) {
+  std::vector<TKeyLayout*> order;
+  for (TMemoNode& memo : nodes)
+    order.push_back(&(memo.*layout));
+  std::stable_sort(order.begin(), order.end(), [](const TKeyLayout* a, const TKeyLayout* b) {
+    return a->keyCount < b->keyCount;
+  });
+  int64_t rows = 0;
+  for (TKeyLayout* keys : order) {
+    keys->firstRow = -1;
+    if (keys->keyCount > 0 && rows + keys->keyCount <= maxRows) {
+      keys->firstRow = static_cast<int32_t>(rows);
+      rows += keys->keyCount;
+    }
+  }
+  return rows;
+}
+
+void ClearRows(std::vector<TMemoNode>& nodes, TKeyLayout TMemoNode::*layout) {
+  for (TMemoNode& memo : nodes)
+    (memo.*layout).firstRow = -1;
 }
 
 } // namespace
@@ -311,54 +352,81 @@ bool TRegexEngine::ActivateMemo() {
   }
   if (!memoPlan.usable)
     return false;
-  // The nodes with the fewest keys first, as many as the table's bound allows; the others are
-  // simply not recorded.
-  std::vector<TMemoNode*> order;
+  bool anyBounded = false;
   for (TMemoNode& memo : memoPlan.nodes) {
-    memo.keyCount = static_cast<int32_t>(CountKeys(memo, inputLength));
-    order.push_back(&memo);
+    memo.exact.keyCount = CountKeys(memo, false, inputLength, memo.exact);
+    memo.unbounded.keyCount = CountKeys(memo, true, inputLength, memo.unbounded);
+    memo.bounded = memo.exact.keyCount != memo.unbounded.keyCount;
+    anyBounded = anyBounded || memo.bounded;
   }
-  std::stable_sort(order.begin(), order.end(), [](const TMemoNode* a, const TMemoNode* b) {
-    return a->keyCount < b->keyCount;
-  });
   const int64_t positions = static_cast<int64_t>(inputLength) + 1;
   const int64_t maxRows = static_cast<int64_t>(kMaxTableBytes) * 8 / positions;
-  int64_t rows = 0;
-  for (TMemoNode* memo : order) {
-    memo->firstRow = -1;
-    if (memo->keyCount > 0 && rows + memo->keyCount <= maxRows) {
-      memo->firstRow = static_cast<int32_t>(rows);
-      rows += memo->keyCount;
+  // The unbounded run needs every node recorded (without the memo it may explode as the plain
+  // matcher does), in its two tables, which take at most half the bound.
+  int64_t unboundedRows = 0;
+  if (anyBounded && !unboundedGivenUp) {
+    unboundedRows = AssignRows(memoPlan.nodes, &TMemoNode::unbounded, maxRows / 4);
+    bool everyNode = true;
+    for (const TMemoNode& memo : memoPlan.nodes)
+      everyNode = everyNode && memo.unbounded.firstRow >= 0;
+    if (!everyNode || !unboundedFailed.Make(unboundedRows, positions) ||
+        !unboundedMatched.Make(unboundedRows, positions)) {
+      unboundedFailed.Free();
+      unboundedMatched.Free();
+      ClearRows(memoPlan.nodes, &TMemoNode::unbounded);
+      unboundedRows = 0;
     }
   }
-  return rows > 0 && failureTable.Make(rows, positions);
+  const int64_t rows = AssignRows(memoPlan.nodes, &TMemoNode::exact, maxRows - 2 * unboundedRows);
+  if (rows == 0 || !failureTable.Make(rows, positions))
+    ClearRows(memoPlan.nodes, &TMemoNode::exact);
+  return FailureMemoActive();
+}
+
+// A run too deep for its frames would be given up again at every try: once is enough for the
+// subject.
+void TRegexEngine::GiveUpUnboundedRuns() {
+  unboundedFailed.Free();
+  unboundedMatched.Free();
+  ClearRows(memoPlan.nodes, &TMemoNode::unbounded);
+  unboundedGivenUp = true;
 }
 
 void TRegexEngine::ForgetFailures(bool programChanged) {
   failureTable.Free();
+  unboundedFailed.Free();
+  unboundedMatched.Free();
+  unboundedGivenUp = false;
   if (programChanged)
     memoPlan = {};
 }
 
-int32_t TRegexEngine::MemoRow(const TMemoNode& memo, bool bitsZero) const {
+const TKeyLayout& TRegexEngine::LayoutNow(const TMemoNode& memo) const {
+  return unboundedRun ? memo.unbounded : memo.exact;
+}
+
+TFailureTable& TRegexEngine::FailuresNow() {
+  return unboundedRun ? unboundedFailed : failureTable;
+}
+
+int32_t TRegexEngine::MemoRow(const TMemoNode& memo, const TKeyLayout& layout,
+                              bool bitsZero) const {
   int32_t key = 0;
   for (int l = 0; l < memo.countLevels; ++l)
-    key = key * (memo.countCaps[l] + 1) + std::min(loopCounter[l + 1], memo.countCaps[l]);
+    key = key * (layout.countCaps[l] + 1) + std::min(loopCounter[l + 1], layout.countCaps[l]);
   for (int b = 0; b < memo.bitCount; ++b)
     key = key * 2 + (!bitsZero && groupStart[memo.bitGroups[b]] == scanPos);
-  return memo.firstRow + key;
+  return layout.firstRow + key;
+}
+
+const TMemoNode* TRegexEngine::MemoNodeAt(const char* node) const {
+  const int32_t index = memoPlan.nodeAt[static_cast<size_t>(node - compiledProgram.get())];
+  return index < 0 ? nullptr : &memoPlan.nodes[static_cast<size_t>(index)];
 }
 
 const TMemoNode* TRegexEngine::RecordedNode(const char* node) const {
-  const int32_t index = memoPlan.nodeAt[static_cast<size_t>(node - compiledProgram.get())];
-  if (index < 0 || memoPlan.nodes[static_cast<size_t>(index)].firstRow < 0)
-    return nullptr;
-  return &memoPlan.nodes[static_cast<size_t>(index)];
-}
-
-int32_t TRegexEngine::MemoRowAt(const char* node) const {
-  const TMemoNode* memo = RecordedNode(node);
-  return memo == nullptr ? -1 : MemoRow(*memo, false);
+  const TMemoNode* memo = MemoNodeAt(node);
+  return memo == nullptr || LayoutNow(*memo).firstRow < 0 ? nullptr : memo;
 }
 
 bool TRegexEngine::OperandTakes(const char* repeat, const char* at) {
@@ -371,38 +439,25 @@ bool TRegexEngine::OperandTakes(const char* repeat, const char* at) {
   return takes;
 }
 
-bool TRegexEngine::AnyKeyFailed(const TMemoNode& memo, int32_t bitsZeroRow, int32_t pos) const {
+bool TRegexEngine::AnyKeyFailed(const TMemoNode& memo, int32_t bitsZeroRow, int32_t pos) {
   // The bits are the key's last digits: the keys with the same counts follow one another.
   for (int32_t bits = 0; bits < (1 << memo.bitCount); ++bits)
-    if (failureTable.Has(bitsZeroRow + bits, pos))
+    if (FailuresNow().Has(bitsZeroRow + bits, pos))
       return true;
   return false;
-}
-
-bool TRegexEngine::KnownToFail(const char* node, int32_t row, int32_t pos) {
-  if (failureTable.Has(row, pos))
-    return true;
-  const TMemoNode* memo = RecordedNode(node);
-  if (!memo->openRepeat || pos == 0 || row != MemoRow(*memo, true))
-    return false;
-  // The repeat failed one char earlier (whatever its bits were: its ends from here on had
-  // none), and its operand takes that char: every end from here was an end from there.
-  if (!AnyKeyFailed(*memo, row, pos - 1) || !OperandTakes(node, inputBegin + pos - 1))
-    return false;
-  failureTable.Set(row, pos);
-  return true;
 }
 
 int32_t TRegexEngine::RepeatCountsLeft(const char* node, const char* start) {
   const TMemoNode* memo = RecordedNode(node);
   if (memo == nullptr || !memo->openRepeat)
     return -1;
-  const int32_t bitsZeroRow = MemoRow(*memo, true);
+  const TFailureTable& failures = FailuresNow();
+  const int32_t bitsZeroRow = MemoRow(*memo, LayoutNow(*memo), true);
   const auto pos = static_cast<int32_t>(start - inputBegin);
-  // Failed one char earlier, with any bits, where the operand takes that char: each end here
-  // but the count min's was an end from there, one count more, and neither had a bit set, since
-  // both consumed a char. (KnownToFail cuts the repeat whole when its own bits are all 0 too.)
-  if (pos > 0 && AnyKeyFailed(*memo, bitsZeroRow, pos - 1) && OperandTakes(node, start - 1))
+  // Failed here with no bits set (a failure one char earlier, passed on by RecordFailure, say),
+  // while this arrival has some (KnownToFail cuts it whole otherwise): every end here but the
+  // count min's consumed a char, so had no bit set either, and failed.
+  if (failures.Has(bitsZeroRow, pos))
     return 0;
   // The nearest failure d chars further on, where the operand takes the d chars between: every
   // end from there is an end from here, d counts more, so the counts up to min + d - 1 are left,
@@ -410,7 +465,7 @@ int32_t TRegexEngine::RepeatCountsLeft(const char* node, const char* start) {
   // The walk reads no further than the counts from here would, and stops at the first failure.
   const int32_t last = inputLength;
   for (int32_t d = 1; pos + d <= last && OperandTakes(node, start + d - 1); ++d) {
-    if (failureTable.Has(bitsZeroRow, pos + d))
+    if (failures.Has(bitsZeroRow, pos + d))
       return d - 1;
     if (AnyKeyFailed(*memo, bitsZeroRow, pos + d))
       return d;
@@ -418,6 +473,21 @@ int32_t TRegexEngine::RepeatCountsLeft(const char* node, const char* start) {
   return -1;
 }
 
-void TRegexEngine::RecordFailure(int32_t row, int32_t pos) {
-  failureTable.Set(row, pos);
+// A failure of an open repeat at pos holds, with no bits set, at every later position up to
+// where its operand stops taking chars (the rules above): those are set too, up to the first
+// one already set, past which the earlier record has set them. So each position of a row is
+// set once, and a later arrival anywhere in the run is cut by one bit test.
+void TRegexEngine::RecordFailure(const TMemoNode& memo, int32_t row, int32_t pos) {
+  TFailureTable& failures = FailuresNow();
+  failures.Set(row, pos);
+  if (!memo.openRepeat)
+    return;
+  const TKeyLayout& layout = LayoutNow(memo);
+  const int32_t keyBits = 1 << memo.bitCount;
+  const int32_t bitsZeroRow = row - (row - layout.firstRow) % keyBits;
+  const char* node = compiledProgram.get() + memo.offset;
+  for (int32_t p = pos + 1;
+       p <= inputLength && !failures.Has(bitsZeroRow, p) && OperandTakes(node, inputBegin + p - 1);
+       ++p)
+    failures.Set(bitsZeroRow, p);
 }

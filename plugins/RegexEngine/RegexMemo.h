@@ -25,21 +25,33 @@ constexpr size_t kMaxTableBytes = size_t{128} << 20;
 constexpr int64_t kBudgetPerChar = 16;
 constexpr int64_t kBudgetBase = 4096;
 
+// Where the keys of a recorded node lie in one failure table: the class of each enclosing
+// counted loop's count is min(count, cap), the key count is the product of the classes, times
+// 2 ^ bitCount, and the keys take the rows from firstRow on (-1 while the node has none).
+struct TKeyLayout {
+  int32_t keyCount = 1;
+  int32_t firstRow = -1;
+  int32_t countCaps[regex_program::kMaxLoopDepth] = {};
+};
+
 // One recorded node of the plan. Its key is a mixed-radix number: the class of the count of each
 // enclosing counted loop (outermost first; loop level l + 1 for entry l), then one bit per
 // enclosing loop whose empty-iteration test can still compare that loop's iteration start with
-// the position before anything is consumed.
+// the position before anything is consumed. It has two layouts: one for the program as it is,
+// and one for the program with every loop's upper bound dropped (the unbounded run, below).
 struct TMemoNode {
-  int32_t offset = 0;    // the node's offset in the program
-  int32_t keyCount = 1;  // product of the count classes, times 2 ^ bitCount
-  int32_t firstRow = -1; // its first row in the failure table; -1 while it has none
+  int32_t offset = 0; // the node's offset in the program
   uint8_t countLevels = 0;
   uint8_t bitCount = 0;
   bool openRepeat = false; // a simple repeat without upper bound: the neighbour rules apply
+  // An enclosing loop's upper bound splits its counts into more classes than the unbounded run
+  // has: a failure of that run tells more here than the exact table can hold.
+  bool bounded = false;
   int32_t loopMins[regex_program::kMaxLoopDepth] = {}; // min and max of each level's loop
   int32_t loopMaxes[regex_program::kMaxLoopDepth] = {};
-  int32_t countCaps[regex_program::kMaxLoopDepth] = {}; // a level's class: min(count, cap)
   uint8_t bitGroups[kMaxKeyBits] = {}; // the body groups whose start the bits compare
+  TKeyLayout exact;
+  TKeyLayout unbounded;
 };
 
 // The plan of one program: the recorded nodes, and for every program offset its entry (or -1).
@@ -49,6 +61,12 @@ struct TMemoPlan {
   std::vector<TMemoNode> nodes;
   std::vector<int32_t> nodeAt; // program offset -> index in nodes, -1 when not recorded
 };
+
+// The unbounded run: an attempt to show, at a state of a node under bounded loops, that the
+// rest of the program fails from there even with no loop stopped by its upper bound (which
+// only adds paths), and so fails for every count that the bounds tell apart. It runs at most
+// this many frames above the stack it starts on; a deeper one is given up for the subject.
+constexpr size_t kMaxUnboundedRunFrames = size_t{1} << 23;
 
 // One bit per (row, subject position): set when the rest of the program failed from that state.
 class TFailureTable {

@@ -139,6 +139,10 @@ bool TRegexEngine::TryMatchAt(const char* position) {
     return false;
   if (extraPrefilters && repeatedRunCheck && !RepeatsItsRun(position))
     return false;
+  // A match from here holds the required literal at or after its lead; with none there, this
+  // start fails at once, and so does every later one, at the cost of the kept place's test.
+  if (extraPrefilters && !RequiredLiteralAhead(position))
+    return false;
   scanPos = position;
   if (!MatchPrim(compiledProgram.get() + 1))
     return false;
@@ -162,13 +166,14 @@ const char* TRegexEngine::FindMustContain(const char* from) const {
                                    static_cast<size_t>(mustContainLength), mustContainRarest);
 }
 
-// Whether the required literal stands at or after `from`: a match that begins there holds it
-// there. The place found is kept, so the searches of a find-all, whose starts only move
-// forwards, scan the subject for it once in all; a literal that folds case is compared through
-// SwapCase, as the matcher compares it.
-bool TRegexEngine::RequiredLiteralAhead(const char* from) {
+// Whether the required literal stands at or after its lead from `start`: a match that begins
+// at `start` holds it there. The place found is kept, so the attempts of a search and the
+// searches of a find-all, whose starts only move forwards, scan the subject for it once in all;
+// a literal that folds case is compared through SwapCase, as the matcher compares it.
+bool TRegexEngine::RequiredLiteralAhead(const char* start) {
   if (requiredLiteral == nullptr)
     return true;
+  const char* from = start + std::min<ptrdiff_t>(requiredLiteralLead, inputEnd - start);
   if (requiredScanFrom != nullptr && from >= requiredScanFrom &&
       (requiredFoundAt == nullptr || requiredFoundAt >= from))
     return requiredFoundAt != nullptr;
@@ -212,8 +217,7 @@ bool TRegexEngine::ExecPos(int offset) {
   const char* s0 = inputBegin + (offset - 1);
   if (mustContain != nullptr && FindMustContain(s0) == nullptr)
     return false;
-  if (extraPrefilters &&
-      !RequiredLiteralAhead(s0 + std::min<ptrdiff_t>(requiredLiteralLead, inputEnd - s0)))
+  if (extraPrefilters && !RequiredLiteralAhead(s0))
     return false;
   loopDepth = 0;
   // A search that ended in an error or a match may have left frames; every attempt begins on
@@ -221,7 +225,7 @@ bool TRegexEngine::ExecPos(int offset) {
   backtrackStack.clear();
   // The failure memo is made once this search has failed more often than an ordinary one can;
   // a table made by an earlier search on this subject stays in use.
-  memoStepsLeft = failureTable.Active() ? INT64_MAX : memoBudget;
+  memoStepsLeft = FailureMemoActive() ? INT64_MAX : memoBudget;
   try {
     return SearchFrom(s0);
   } catch (...) {

@@ -79,6 +79,54 @@ TEST(RegexMemo, CompilerRefusesTheEmptyStar) {
   }
 }
 
+// Counted loops in one another whose bounds the run can reach: on about a hundred chars their
+// counts give 10^8 keys per node, more than a table holds, and the search still ends, with the
+// matches of the program as it is.
+TEST(RegexMemo, NestedBoundedLoopsEndWithoutAKeyPerCount) {
+  std::string pairs;
+  for (int i = 0; i < 50; ++i)
+    pairs += "ab";
+  struct TCase {
+    std::string subject;
+    int start; // -1: no match
+    size_t length;
+  };
+  const TCase cases[] = {
+      {pairs + "xc", -1, 0},
+      {pairs + "c", 1, 101},
+      {"x" + pairs + "C", 2, 101}, // with the i modifier only
+  };
+  for (const std::string flags : {"", "i"}) {
+    for (const TCase& c : cases) {
+      SCOPED_TRACE("flags \"" + flags + "\" subject " + c.subject);
+      TRegexEngine engine;
+      ApplyFlags(engine, flags);
+      engine.SetExpression("((((a|b){1,99}){1,99}){1,99}){1,99}c");
+      engine.SetInputString(c.subject);
+      const bool folds = flags == "i" || c.subject.back() != 'C';
+      const int start = folds ? c.start : -1;
+      EXPECT_EQ(engine.Exec(), start > 0);
+      EXPECT_EQ(engine.MatchStart(0), start);
+      if (start > 0) {
+        EXPECT_EQ(engine.MatchText(0).size(), c.length);
+      }
+    }
+  }
+}
+
+// Dropping the upper bounds may need a deeper stack than the search itself: where the cap stops
+// that run, it is given up, and the search ends as it would without it, with no error 1016.
+TEST(RegexMemo, AnUnboundedRunPastTheStackCapIsGivenUp) {
+  TRegexEngine engine;
+  engine.SetFailureMemoThreshold(0);
+  engine.SetBacktrackStackCap(size_t{3} << 20);
+  engine.SetExpression("(a|aa){0,200}c");
+  engine.SetInputString(std::string(30000, 'a') + "bc");
+  EXPECT_TRUE(engine.Exec());
+  EXPECT_EQ(engine.MatchStart(0), 30002);
+  EXPECT_EQ(engine.MatchText(0), "c");
+}
+
 // An ordinary search never pays for the table.
 TEST(RegexMemo, OrdinarySearchesMakeNoTable) {
   TRegexEngine engine;

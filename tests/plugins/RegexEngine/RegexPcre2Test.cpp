@@ -466,6 +466,19 @@ TEST(RegexPcre2, HandCasesMatchLikePcre2) {
       {"-s", {".+"}, "ab\r\ncd\re"},
       {"", {"a\\Z|b$", "a\\z|b$"}, "ba\n"},
       {"", {"\\Ab|(?m)^b"}, "a\nb"},
+      // A repeat to the end before a char that stands only before the starts, or after them
+      {"", {"w.*x"}, "!x b\nword word !\nword word !"},
+      {"", {"w.*x"}, "!x b\nword word !\nword x !"},
+      {"", {"w.*[xy]"}, "!y b\nword word !\nword word !"},
+      {"m", {"^.*$x"}, "!x b\nword word !\nword !"},
+      {"m", {"^.*x$"}, "!x b\nword word !\nwordx\nword !"},
+      {"m", {"^.*?$x"}, "!x b\nword word !\nword !"},
+      {"m-s", {"^.*x$"}, "!x b\nwordx\nword !"},
+      // Counted loops whose upper bounds the subject reaches
+      {"", {"(a|aa){0,20}c"}, "aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaabc aaaaac"},
+      {"", {"(b|bb){0,5}d"}, "bbbbbbbbbbbbbbcd bbbbbbbd"},
+      {"", {"((a|aa){1,3}){1,3}c"}, "aaaaaaaaaaaaaaaaaaaabc aaaaaaaaaaaaac"},
+      {"", {"((((a|b){1,3}){1,3}){1,2}){1,2}c"}, "abababababababababababxc ababababc abc"},
   };
   TPcre2Run run;
   for (const TCase& c : cases)

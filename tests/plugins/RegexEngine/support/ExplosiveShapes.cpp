@@ -46,6 +46,14 @@ const std::vector<TShapeCase>& ShapeCases() {
       {"i", "(.*,){11}P", ',', "QP", NoMatch},
       {"", "((a|aa){1,3}){1,4}c", 'a', "-c", NoMatch},
       {"", "((a+){2,3}){2,4}c", 'a', "-c", NoMatch},
+      // Loops whose upper bound the run can reach, so that every count is a key of its own
+      {"", "(a|aa){0,2000}c", 'a', "bc", LastChar},
+      {"", "(b|bb){0,500}d", 'b', "cd", LastChar},
+      {"", "((a|aa){1,30}){1,30}c", 'a', "bc", NoMatch},
+      {"", "(((a|b){1,9}){1,9}){1,9}c", 'a', "xc", NoMatch},
+      // A repeat to the end, from every start, before a char that stands only before them all
+      {"", "w.*[xy]", 'w', "", NoMatch, "y"},
+      {"m", "^.*$[xy]", '\n', "", NoMatch, "x"},
       // Repeats that follow one another, and the cost across start positions
       {"", "[^f]*[^f]*[^f]*[^f]*[\\xfd]", 'a', "", NoMatch},
       {"", "(a|b)*$", 'a', "\r\nb",
