@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
+#include <optional>
 #include <string>
 
 namespace {
@@ -195,20 +196,6 @@ bool ForEachPlainHitFast(TSynEditStringList& lines, const std::string& fileName,
   return ForEachHitOfPieces(pieces, matches, fileName, onHit, afterPiece);
 }
 
-// Every match holds the literal that the engine's search plan requires, so a subject without it
-// has no hit and need not be searched. (The engine knows its plan once it has compiled, at the
-// first file's search.)
-// A literal that the engine compares through its SwapCase is looked for by the engine itself, with
-// the same case swap.
-bool LacksRequiredLiteral(const TRegexEngine& engine, std::string_view subject) {
-  const regex_plan::TSearchPlan plan = engine.CompiledSearchPlan();
-  if (plan.requiredLiteral.empty())
-    return false;
-  if (plan.requiredLiteralFolds)
-    return !engine.HoldsRequiredLiteral(subject);
-  return fast_scan::TPhraseFinder(plan.requiredLiteral, false).Find(subject, 0) == fast_scan::kNone;
-}
-
 bool ForEachRegexHitStraightforward(TRegexEngine& engine, TSynEditStringList& lines,
                                     const std::string& fileName, const THitHandler& onHit) {
   lines.LoadFromFile(fileName);
@@ -224,26 +211,22 @@ bool ForEachRegexHitInText(TRegexEngine& engine, TSynEditStringList& lines,
                            const std::string& fileName, const THitHandler& onHit,
                            const TPieceHandler& afterPiece) {
   TBufferTextSource text(lines, fileName);
-  const std::string_view subject = text.Piece();
-  // The engine's subject ends at its first NUL, so no match lies after one: the literal is
-  // looked for only up to it (a binary file has one near its start).
-  if (LacksRequiredLiteral(engine, subject.substr(0, subject.find('\0'))))
-    return false;
   TRegexMatches matches(engine, 0);
   return ForEachHitOfPieces(text, matches, fileName, onHit, afterPiece);
 }
 
-// Whether every match lies inside one line, independent of the breaks around it. A pattern that
-// does not compile gives false here: the search of the text buffer's path then raises the same
+// The engine's plan for its pattern, which it makes once per compile: whether every match lies
+// inside one line, independent of the breaks around it, and how far an attempt reads. A pattern
+// that does not compile has none here: the search of the text buffer's path then raises the same
 // error again, after the file's own errors, in the order of a search that compiles at its first
 // Exec.
-bool MatchesLieWithinLines(TRegexEngine& engine) {
+std::optional<regex_plan::TSearchPlan> PlanOf(TRegexEngine& engine) {
   try {
-    return engine.MatchesLieWithinLines();
+    return engine.SearchPlan();
   } catch (const ERegexEngine& error) {
     if (error.Code >= kFirstNonCompileErrorCode)
       throw;
-    return false;
+    return std::nullopt;
   }
 }
 
@@ -257,8 +240,8 @@ constexpr int32_t kMaxCutMatchLength = 1 << 16;
 // piece begins with the char before the first of those places. 0 (lines are not cut) without a
 // bound. The bound holds for these patterns: their line anchors take CR and LF, the paired
 // separator's chars, as line breaks.
-size_t LineOverlapOf(TRegexEngine& engine) {
-  const int32_t bound = engine.MaxMatchLength();
+size_t LineOverlapOf(const regex_plan::TSearchPlan& plan) {
+  const int32_t bound = plan.maxMatchLength;
   if (bound < 0 || bound > kMaxCutMatchLength)
     return 0;
   return static_cast<size_t>(bound) + 1;
@@ -276,9 +259,10 @@ bool ForEachRegexHitFast(TRegexEngine& engine, TSynEditStringList& lines,
                          const std::string& fileName, const THitHandler& onHit, size_t pieceSize,
                          const TPieceHandler& afterPiece) {
   engine.SetExtraPrefilters(true);
-  if (!MatchesLieWithinLines(engine))
+  const std::optional<regex_plan::TSearchPlan> plan = PlanOf(engine);
+  if (!plan || !plan->matchesWithinLines)
     return ForEachRegexHitInText(engine, lines, fileName, onHit, afterPiece);
-  const size_t lineOverlap = LineOverlapOf(engine);
+  const size_t lineOverlap = LineOverlapOf(*plan);
   TFilePieceSource pieces(fileName, pieceSize, TFilePieces::TWholeLines{lineOverlap});
   TRegexMatches matches(engine, lineOverlap);
   return ForEachHitOfPieces(pieces, matches, fileName, onHit, afterPiece);
