@@ -17,7 +17,7 @@
 //   RegexLineEndRuns.cpp the scan of a class run up to a line end       (tests: RegexPrefilterTest)
 //   RegexWordStarts.cpp  the starts of a pattern that begins a word    (tests: RegexWordStartsTest)
 //   RegexPivotStages.cpp the walk back from a pivot char             (tests: RegexPivotStagesTest)
-//   RegexRepeatedRun.cpp the check before «(\w+)\s+\1»               (tests: RegexRepeatedRunTest)
+//   RegexRepeatedRun.cpp the check before «(\w+)\s+\1», «(\w+)-\1»   (tests: RegexRepeatedRunTest)
 //   RegexMatchLength.cpp MaxMatchLength, the longest an attempt reads  (tests: RegexPrefilterTest)
 //   RegexMinLength.cpp   MinCharsBefore, the chars before a node       (tests: RegexMinLengthTest)
 //   RegexPlan.cpp        ChoosePlan, SearchPlan: the start strategy     (tests: RegexPlanTest)
@@ -398,11 +398,16 @@ private:
   bool wordStartsOnly = false;
   bool wordStartFilterSet = false;
   byte_class_scan::TStartFilter wordStartFilter;
-  // A match begins with a group of a run of repeatedRunGroupSet chars, a run of
-  // repeatedRunGapSet chars and a reference to the group (RegexRepeatedRun.cpp).
+  // A match begins with a group of a run of repeatedRunGroupSet chars, a gap of one char of each
+  // of the repeatedRunSteps, then a run of repeatedRunGapSet chars when repeatedRunEndsInRun,
+  // and a reference to the group (RegexRepeatedRun.cpp).
+  static constexpr int kMaxRepeatedRunSteps = 8;
   bool repeatedRunCheck = false;
   bool repeatedRunFolds = false; // the reference compares through SwapCase
+  bool repeatedRunEndsInRun = false;
+  int repeatedRunStepCount = 0;
   TRegexCharSet repeatedRunGroupSet;
+  TRegexCharSet repeatedRunSteps[kMaxRepeatedRunSteps];
   TRegexCharSet repeatedRunGapSet;
 
   const char* scanPos = nullptr;
@@ -603,6 +608,7 @@ private:
 
   // RegexRepeatedRun.cpp
   const char* RunRepeatAt(const char* node, TRegexCharSet& chars) const;
+  const char* DeriveRepeatedRunSteps(const char* node);
   void DeriveRepeatedRunCheck(const char* first);
   bool RepeatsItsRun(const char* position) const;
 

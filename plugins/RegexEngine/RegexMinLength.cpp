@@ -1,8 +1,8 @@
-// The shortest consumption (MinCharsBefore): one sweep from the last node to the first over the
-// program's successor walk (RegexProgramWalk.h) gives each node the fewest chars that matching
-// consumes from it on, up to opEnd or the end of the loop body it stands in; the difference of two
-// nodes of one chain is what lies between them. Linear in the program.
-// Tests: tests/plugins/RegexEngine/RegexMinLengthTest.cpp.
+// The shortest consumption (MinCharsBefore, MinMatchLength): one sweep from the last node to the
+// first over the program's successor walk (RegexProgramWalk.h) gives each node the fewest chars
+// that matching consumes from it on, up to opEnd or the end of the loop body it stands in; the
+// difference of two nodes of one chain is what lies between them. Linear in the program. Tests:
+// tests/plugins/RegexEngine/RegexMinLengthTest.cpp.
 #include "RegexMinLength.h"
 #include "RegexProgram.h"
 #include "RegexProgramWalk.h"
@@ -107,6 +107,12 @@ int32_t MinCharsBefore(std::string_view program, const char* from, const char* n
   // Along one chain each node adds its own to what follows it, so the difference is the nodes
   // between; a capped total only makes it smaller.
   return total >= kCap ? 0 : std::max(total - rest, 0);
+}
+
+int32_t MinMatchLength(std::string_view program) {
+  const TMinSweep sweep(program.data(), static_cast<int32_t>(program.size()));
+  // Every match runs from the first node, after the signature byte, to opEnd.
+  return sweep.At(program.data(), program.data() + 1);
 }
 
 } // namespace regex_min_length

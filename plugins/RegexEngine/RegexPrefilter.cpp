@@ -185,18 +185,22 @@ bool TRegexEngine::HasOtherCase(const char* text, int32_t length) const {
 }
 
 // A match lies inside one line when no node can consume a CR or an LF, and is never empty when
-// the first-character set lacks the end position (a path to the program's end that takes no
-// char would have put every char in it). Such a match begins and ends on chars of its line, so
-// its assertions look at most at the break chars just around the line: "^" and "$" in multi-line
-// mode then hold there for any of CR, LF and CR LF, and "\b" sees a non-word char for each,
-// as long as both chars are line breaks, neither is a word char and the paired separator is none
-// or CR LF (under other settings a break char may count differently).
+// every match consumes a char at least (MinMatchLength) or the first-character set lacks the end
+// position (a path to the program's end that takes no char would have put every char in it). The
+// first covers counted repeats and classes that take NUL, whose first-character sets hold the
+// end position's NUL although none of their matches is empty. Such a match begins and ends on chars
+// of its line, so its assertions look at most at the break chars just around the line: "^" and "$"
+// in multi-line mode then hold there for any of CR, LF and CR LF, and "\b" sees a non-word char for
+// each, as long as both chars are line breaks, neither is a word char and the paired separator is
+// none or CR LF (under other settings a break char may count differently).
 bool TRegexEngine::DeriveMatchesWithinLines(const TProgramTraits& traits) const {
   const bool breaksAsUsual =
       lineBreakSet.Has('\r') && lineBreakSet.Has('\n') && !wordCharSet.Has('\r') &&
       !wordCharSet.Has('\n') &&
       (!pairedSeparatorSet || (pairedSeparatorFirst == '\r' && pairedSeparatorSecond == '\n'));
-  return breaksAsUsual && !traits.consumesLineBreak && !firstCharSet.Has(0);
+  const bool neverEmpty =
+      regex_min_length::MinMatchLength(CompiledProgram()) > 0 || !firstCharSet.Has(0);
+  return breaksAsUsual && !traits.consumesLineBreak && neverEmpty;
 }
 
 void TRegexEngine::DerivePrefilters() {

@@ -1,12 +1,15 @@
-// The check before an attempt of a pattern that begins with a group of one class repeat, a
-// repeat of another class and a reference to the group, as «\b(\w+)\s+\1\b»: the group can only
-// end where the run of its class ends, the reference can only begin where the run of the other
-// class ends, and there the group's first char must stand again. A start that fails this is not
-// tried, so the matcher's backing off char by char over each word is left to the few words that
-// pass. Entry points: DeriveRepeatedRunCheck, RepeatsItsRun.
-// Tests: tests/plugins/RegexEngine/RegexRepeatedRunTest.cpp.
+// The check before an attempt of a pattern that begins with a group of one class repeat, a gap of
+// chars that the group's class lacks (one char of a class or literal after another, and at the
+// end a repeat of another class) and a reference to the group, as «\b(\w+)\s+\1\b» or
+// «\b(\w+) \1\b»: the group can only end where the run of its class ends, the gap's length there
+// is known or ends where the run of its repeat's class ends, and there the group's first char must
+// stand again. A start that fails this is not tried, so the matcher's backing off char by char over
+// each word is left to the few words that pass. Entry points: DeriveRepeatedRunCheck,
+// RepeatsItsRun. Tests: tests/plugins/RegexEngine/RegexRepeatedRunTest.cpp.
 #include "RegexEngine.h"
 #include "RegexProgram.h"
+
+#include <cstring>
 
 using namespace regex_program;
 
@@ -27,6 +30,21 @@ bool Disjoint(const TRegexCharSet& a, const TRegexCharSet& b) {
   return true;
 }
 
+// The node after those that consume nothing whatever the char is (marks, group opens and closes
+// among them) and after the alternative of a group that has only one, into its chain.
+const char* PastMarksAndSoleAlternatives(const char* node) {
+  for (;;) {
+    if (node == nullptr)
+      return nullptr;
+    if (FactsOf(OpcodeOf(node)).consumes == cnMark)
+      node = NextNodeOf(node);
+    else if (OpcodeOf(node) == opAlternative && !IsAlternative(NextNodeOf(node)))
+      node = OperandOf(node);
+    else
+      return node;
+  }
+}
+
 } // namespace
 
 // The unbounded repeat of one-char nodes at `node` with at least one iteration, its class in
@@ -42,15 +60,55 @@ const char* TRegexEngine::RunRepeatAt(const char* node, TRegexCharSet& chars) co
   return AddConsumedChars(repeat.operand, chars) ? node : nullptr;
 }
 
+// The gap from `node` on, into repeatedRunSteps, repeatedRunEndsInRun and repeatedRunGapSet: a
+// chain of one-char nodes and literals, one step per char (a literal compared through SwapCase
+// takes the swapped char too, never the NUL that ends the subject), then perhaps a repeat as
+// RunRepeatAt takes it; nodes that consume nothing are passed over, which lets more starts
+// through, never fewer. The node after the gap, nullptr when the chain holds any other node.
+const char* TRegexEngine::DeriveRepeatedRunSteps(const char* node) {
+  repeatedRunStepCount = 0;
+  repeatedRunEndsInRun = false;
+  for (node = PastMarksAndSoleAlternatives(node); node != nullptr && !IsBackRef(OpcodeOf(node));
+       node = PastMarksAndSoleAlternatives(NextNodeOf(node))) {
+    const uint8_t op = OpcodeOf(node);
+    if (RunRepeatAt(node, repeatedRunGapSet) != nullptr) {
+      repeatedRunEndsInRun = true;
+      return PastMarksAndSoleAlternatives(NextNodeOf(node));
+    }
+    const bool literal = op == opLiteral || op == opLiteralNoCase;
+    if (!literal && FactsOf(op).consumes != cnOneChar)
+      return nullptr;
+    const char* text = OperandOf(node);
+    const int chars = literal ? static_cast<int>(std::strlen(text)) : 1;
+    if (chars == 0 || repeatedRunStepCount + chars > kMaxRepeatedRunSteps)
+      return nullptr;
+    for (int i = 0; i < chars; ++i) {
+      TRegexCharSet& step = repeatedRunSteps[repeatedRunStepCount++];
+      step.Clear();
+      if (!literal && !AddConsumedChars(node, step))
+        return nullptr;
+      if (literal) {
+        step.Add(static_cast<unsigned char>(text[i]));
+        if (op == opLiteralNoCase && SwapCase(text[i]) != '\0')
+          step.Add(static_cast<unsigned char>(SwapCase(text[i])));
+      }
+    }
+  }
+  return node;
+}
+
 // The shape: marks, the open of group g, the group's only alternative holding one repeat R of
-// class X (min 1 or more, no upper bound), the close of g, one repeat S of class Y of the same
-// kind, with X and Y disjoint, then a reference to g. A match at p has the group take the chars
-// from p to some e, all in X, so e is at most q, the end of the run of X chars from p; S takes
-// a Y char at e, and before q the char at e is an X char, no Y char: so e = q. S then takes the
-// chars from q to some r', all in Y, so r' is at most r, the end of the run of Y chars from q;
-// the reference compares its first char with p's, and a Y char before r cannot equal p's char (an
-// X char) nor its case swap when that is no Y char either: so r' = r, and the char at r is p's
-// char or, for a reference that folds case, its SwapCase.
+// class X (min 1 or more, no upper bound), the close of g, the gap (DeriveRepeatedRunSteps): k
+// steps of one char each, then perhaps a repeat S of class Y of the same kind as R, where the
+// gap's first step (or Y when k is 0) lacks every X char and Y, when there is one, is disjoint
+// from X; then a reference to g. A match at p has the group take the chars from p to some e,
+// all in X, so e is at most q, the end of the run of X chars from p; the gap takes a char at e
+// that is no X char, and before q the char at e is an X char: so e = q. The k steps take the k
+// chars from q, each in its class, up to q + k. Without S the reference begins there; with S, S
+// takes the chars from q + k to some r', all in Y, so r' is at most r, the end of the run of Y
+// chars from q + k; the reference compares its first char with p's, and a Y char before r cannot
+// equal p's char (an X char) nor its case swap when that is no Y char either: so r' = r. The char
+// where the reference begins is p's char or, for a reference that folds case, its SwapCase.
 void TRegexEngine::DeriveRepeatedRunCheck(const char* first) {
   repeatedRunCheck = false;
   const char* open = PastMarks(first);
@@ -64,33 +122,45 @@ void TRegexEngine::DeriveRepeatedRunCheck(const char* first) {
   const char* close = groupRepeat == nullptr ? nullptr : NextNodeOf(groupRepeat);
   if (close == nullptr || OpcodeOf(close) != opClose + group)
     return;
-  const char* gapRepeat = RunRepeatAt(NextNodeOf(close), repeatedRunGapSet);
-  const char* reference = gapRepeat == nullptr ? nullptr : NextNodeOf(gapRepeat);
+  const char* reference = DeriveRepeatedRunSteps(NextNodeOf(close));
   if (reference == nullptr || !IsBackRef(OpcodeOf(reference)) ||
       static_cast<unsigned char>(OperandOf(reference)[0]) != group ||
-      !Disjoint(repeatedRunGroupSet, repeatedRunGapSet))
+      (repeatedRunStepCount == 0 && !repeatedRunEndsInRun))
+    return;
+  const TRegexCharSet& gapStart =
+      repeatedRunStepCount > 0 ? repeatedRunSteps[0] : repeatedRunGapSet;
+  if (!Disjoint(repeatedRunGroupSet, gapStart) ||
+      (repeatedRunEndsInRun && !Disjoint(repeatedRunGroupSet, repeatedRunGapSet)))
     return;
   repeatedRunFolds = FoldsCase(OpcodeOf(reference));
   repeatedRunCheck = true;
 }
 
-// Whether a match can begin at `position` as DeriveRepeatedRunCheck says. The runs end at the
-// subject's terminating NUL at the latest: both classes come from char tests (RunRepeatAt), whose
-// chars AddConsumedChars takes from 1 on, so neither holds NUL.
+// Whether a match can begin at `position` as DeriveRepeatedRunCheck says. The runs and steps end
+// at the subject's terminating NUL at the latest: the classes come from char tests (RunRepeatAt,
+// AddConsumedChars), whose chars are taken from 1 on, and literal chars, none of which is NUL.
 bool TRegexEngine::RepeatsItsRun(const char* position) const {
   const char* q = position;
   while (repeatedRunGroupSet.Has(static_cast<unsigned char>(*q)))
     ++q;
-  if (q == position || !repeatedRunGapSet.Has(static_cast<unsigned char>(*q)))
+  if (q == position)
     return false;
   const char* r = q;
-  while (repeatedRunGapSet.Has(static_cast<unsigned char>(*r)))
-    ++r;
+  for (int i = 0; i < repeatedRunStepCount; ++i, ++r)
+    if (!repeatedRunSteps[i].Has(static_cast<unsigned char>(*r)))
+      return false;
+  if (repeatedRunEndsInRun) {
+    if (!repeatedRunGapSet.Has(static_cast<unsigned char>(*r)))
+      return false;
+    while (repeatedRunGapSet.Has(static_cast<unsigned char>(*r)))
+      ++r;
+  }
   const char first = *position;
   if (*r == first)
     return true;
   if (!repeatedRunFolds)
     return false;
   const char swapped = SwapCase(first);
-  return *r == swapped || repeatedRunGapSet.Has(static_cast<unsigned char>(swapped));
+  return *r == swapped ||
+         (repeatedRunEndsInRun && repeatedRunGapSet.Has(static_cast<unsigned char>(swapped)));
 }

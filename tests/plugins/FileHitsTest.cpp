@@ -252,6 +252,33 @@ TEST_F(FileHitsTest, ALineCutIntoPiecesGivesTheHitsOfTheWholeLine) {
   }
 }
 
+TEST_F(FileHitsTest, CountedRunsOfLineCharsAreSearchedInWholeLinesOfEveryKind) {
+  // Counted repeats of "." without s and of a class that lacks CR and LF (but takes NUL) match
+  // inside lines: the fast path reads the file in pieces of whole lines and finds the same hits
+  // on LF, CR and CR LF files.
+  const struct {
+    const char* pattern;
+    std::vector<TReportedHit> expected;
+  } cases[] = {
+      {"(?-s).{3,}", {{1, 1, 3, "abc"}, {1, 2, 11, "longer line"}}},
+      {"(?-s)o.{2,}e", {{2, 2, 10, "longer line"}}},
+      {"(?-s)(.{2}){2,}", {{1, 2, 10, "longer line"}}},
+      {"[^\\r\\n]{4,}", {{1, 2, 11, "longer line"}}},
+  };
+  for (const auto& c : cases) {
+    TRegexEngine engine;
+    engine.SetExpression(c.pattern);
+    EXPECT_TRUE(engine.MatchesLieWithinLines()) << c.pattern;
+    for (const char* lineBreak : {"\n", "\r", "\r\n"}) {
+      const std::string bytes = "abc"s + lineBreak + "longer line" + lineBreak + lineBreak + "xy";
+      EXPECT_EQ(RegexHits(bytes, c.pattern, true, Straightforward), c.expected) << c.pattern;
+      for (const size_t pieceSize : {size_t{1}, size_t{4}, kFilePieceSize})
+        EXPECT_EQ(RegexHits(bytes, c.pattern, true, Fast, pieceSize), c.expected)
+            << c.pattern << " " << testing::PrintToString(bytes) << " piece size " << pieceSize;
+    }
+  }
+}
+
 // Every path with the edges of its pieces at every place of a small file: hits that straddle an
 // edge, a CR LF split by one, a lone CR or LF just before one, and hits that reach across a
 // break of any kind (counted as the two chars CR LF).

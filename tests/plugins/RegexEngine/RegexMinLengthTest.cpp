@@ -1,6 +1,6 @@
 // Tests of the shortest consumption (RegexMinLength.cpp): the chars that every match takes
-// before the required literal, for a table of patterns; and the search that uses it, which
-// refuses a subject whose literal stands only too close to the start, without trying a start.
+// before the required literal and in all, for tables of patterns; and the search that uses it,
+// which refuses a subject whose literal stands only too close to the start, without trying a start.
 #include "RegexMinLength.h"
 #include "RegexEngine.h"
 #include "RegexProgram.h"
@@ -60,6 +60,33 @@ TEST(RegexMinLengthTest, TheCharsEveryMatchTakesBeforeItsRequiredLiteral) {
     EXPECT_EQ(LeadOf(c.pattern, "i"), c.lead) << c.pattern << " (i)";
   }
   EXPECT_EQ(LeadOf("ab|cd"), -1); // two top-level alternatives: no sole chain
+}
+
+TEST(RegexMinLengthTest, TheCharsEveryWholeMatchTakes) {
+  const struct {
+    const char* pattern;
+    int chars;
+  } cases[] = {
+      {"abc", 3},
+      {"ab|c|", 0},             // an empty alternative
+      {"ab|cde", 2},            // the shorter alternative
+      {".{120,}", 120},         // a counted repeat of one char
+      {"(.{2}){60,}", 120},     // a counted loop
+      {"(.{2}){0,60}", 0},      // that may run zero times
+      {"a.{3,}?b", 5},          // lazy
+      {"[^\\r\\n]{160,}", 160}, // a class that takes NUL
+      {"\\x00+", 0},            // the NUL escape takes nothing
+      {"(\\w)\\1", 1},          // a back-reference may take nothing
+      {"^\\b$", 0},
+      {"((a|bc){2}d){3}", 9},
+  };
+  for (const auto& c : cases) {
+    TRegexEngine engine;
+    engine.SetExpression(c.pattern);
+    engine.SetInputString("");
+    engine.Exec(); // compiles the pattern
+    EXPECT_EQ(regex_min_length::MinMatchLength(engine.CompiledProgram()), c.chars) << c.pattern;
+  }
 }
 
 TEST(RegexMinLengthTest, ALiteralTooCloseToTheStartRefusesTheSubjectWithoutATry) {

@@ -48,7 +48,7 @@ const TPlanCase kPlanCases[] = {
     {R"((?m)^#define\s+\w+\s*\()", LeadingLiteral, FirstCharSet, "", false, "#define", false, false,
      kNoBound},
     {R"((?m)^a\d)", LineStarts, FirstCharSet, "", false, "a", false, true, 2},
-    {R"((?m-s)^.{100,}$)", LineStarts, FirstCharSet, "", false, "", false, false, kNoBound},
+    {R"((?m-s)^.{100,}$)", LineStarts, FirstCharSet, "", false, "", false, true, kNoBound},
     {R"(struct\s+\w+)", LeadingLiteral, FirstChars, "", false, "struct", false, false, kNoBound},
     {R"(foo|bar|baz)", FilteredStarts, FirstCharSet, "", false, "", false, true, 3},
     {R"([0-9a-f]{16})", ClassRuns, FirstCharSet, "", false, "", false, true, 16},

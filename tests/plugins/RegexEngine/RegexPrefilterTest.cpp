@@ -463,9 +463,26 @@ TEST(RegexPrefilterTest, MatchesLieWithinLinesOnlyWhenNoneTakesABreakOrNothing) 
       {"m", "^[ \\t]*#include$", true},
       {"i", "(ab)\\1x", true},
       {"", "^a|b$", true},
-      {"", "\\w+\\s", false}, // \s takes a break
-      {"", "a[^x]", false},   // so does a negated class
-      {"", "a.", false},      // and "." with the s modifier
+      // Counted repeats and classes with NUL, whose first-char sets hold the end position
+      {"", "(?-s).{120,}", true},
+      {"", "(?-s)a.{3,}b", true},
+      {"", "(?-s)(.{2}){60,}", true},
+      {"", "(?-s)(a|.){2,}?", true},
+      {"", "[^\\r\\n]{160,}", true},
+      {"", "[^\\r\\n]+", true},
+      {"-s", "(.{0,3}x){2}", true},
+      {"", "(?-s).{0,120}", false},     // may match nothing
+      {"", "(?-s)(.{2}){0,60}", false}, // so may this loop
+      {"", "[^\\r\\n]*", false},
+      {"", "\\x00+", false},      // the NUL escape takes no char
+      {"", "(?s).{120,}", false}, // "." with the s modifier takes a break
+      {"", "[^\\r]{2,}", false},  // LF is in the class
+      {"", "[\\s\\S]{3,}", false},
+      {"", "(?-s).{3,}\\n", false},
+      {"m-s", "a$\\s+.{2,}", false}, // a multi-line "$" followed by a break
+      {"", "\\w+\\s", false},        // \s takes a break
+      {"", "a[^x]", false},          // so does a negated class
+      {"", "a.", false},             // and "." with the s modifier
       {"", "a\\r", false},
       {"", "x*", false}, // matches nothing
       {"", "a|\\b", false},

@@ -1,6 +1,7 @@
-// The check before an attempt of a pattern such as «\b(\w+)\s+\1\b»: the plan has it for that
-// shape only, and the matches and groups stay as they are without the prefilters, in both case
-// modes and under other word and space chars. Covers plugins/RegexEngine/RegexRepeatedRun.cpp.
+// The check before an attempt of a pattern such as «\b(\w+)\s+\1\b» or «(\w+)-\1»: the plan has
+// it for that shape only, and the matches and groups stay as they are without the prefilters, in
+// both case modes and under other word and space chars. Covers
+// plugins/RegexEngine/RegexRepeatedRun.cpp.
 #include "RegexEngine.h"
 #include "RegexPlan.h"
 #include "support/MatchTable.h"
@@ -24,15 +25,28 @@ TEST(RegexRepeatedRunTest, ThePlanChecksTheRunsOfTheShapeOnly) {
       {R"((\w+)\s+\1)", true},
       {R"((?#c)\b(\d+)[ab]+\1x)", true},
       {R"((\w+?)\s+?\1)", true},
-      // The classes overlap, a repeat may take nothing or has a bound, the gap is no repeat, the
-      // group holds more, the reference is to another group.
+      // A gap of single chars, before a repeat or without one, also inside a group
+      {R"(\b(\w+) \1\b)", true},
+      {R"((\w+)-\1)", true},
+      {R"(\b(\w{3,}) \1)", true},
+      {R"((\w+), \1)", true},
+      {R"((\w+) \w\1)", true}, // only the first char of the gap must lack \w
+      {R"((\w+)-\s+\1)", true},
+      {R"((\w+)(\s+)\1)", true},
+      {R"((\w+)\b( )\1)", true},
+      // The classes overlap, a repeat may take nothing or has a bound, the gap is empty, too long
+      // or of another kind, the group holds more, the reference is to another group.
       {R"((\w+)[a ]+\1)", false},
+      {R"((\w+)a\1)", false},
+      {R"((\w+)-[\w-]+\1)", false},
       {R"((\w*)\s+\1)", false},
       {R"((\w+)\s*\1)", false},
       {R"((\w{1,5})\s+\1)", false},
-      {R"((\w+) \1)", false},
+      {R"((\w+)\1)", false},
+      {R"((\w+)---------\1)", false},
+      {R"((\w+)\s+-\1)", false},
+      {R"((\w+) (-|=)\1)", false},
       {R"((a\w+)\s+\1)", false},
-      {R"((\w+)(\s+)\1)", false},
       {R"((\w+)\s+\1|x)", false},
   };
   for (const bool foldCase : {false, true}) {
@@ -54,16 +68,18 @@ TEST(RegexRepeatedRunTest, ThePlanChecksTheRunsOfTheShapeOnly) {
 }
 
 std::string RandomWords(std::mt19937& random, size_t count) {
-  static const char* const pieces[] = {"the", "The", "THE", "a",  "A",   "ab",   "aB",  "b",
-                                       "11",  "1",   " ",   "  ", "\n",  "\t",   ";",   "the the",
-                                       "x",   "_",   "aa",  "ba", "ab ", "\r\n", "bab", "1 1"};
+  static const char* const pieces[] = {"the",  "The",     "THE", "a", "A",   "ab",  "aB",
+                                       "b",    "11",      "1",   " ", "  ",  "\n",  "\t",
+                                       ";",    "the the", "x",   "_", "aa",  "ba",  "ab ",
+                                       "\r\n", "bab",     "1 1", "-", "a-a", " ;  "};
   return RandomPieceSubject(random, pieces, count);
 }
 
 TEST(RegexRepeatedRunTest, TheCheckChangesNoMatchNorGroup) {
   const std::vector<std::string> patterns = {
-      R"(\b(\w+)\s+\1\b)", R"((\w+)\s+\1)",   R"((\w+?)\s+?\1)",
-      R"(\b(\d+)[ab]+\1)", R"((\w+)\s+\1\w)", R"(([a-z]+)\s+\1)",
+      R"(\b(\w+)\s+\1\b)", R"((\w+)\s+\1)",    R"((\w+?)\s+?\1)", R"(\b(\d+)[ab]+\1)",
+      R"((\w+)\s+\1\w)",   R"(([a-z]+)\s+\1)", R"(\b(\w+) \1\b)", R"((\w+)-\1)",
+      R"(\b(\w{2,}) \1)",  R"((\w+) ;\s+\1)",  R"((\w+)(\s)\1)",  R"(([a-z]+)[ \t]\1\b)",
   };
   const std::vector<TCharSettings> settings = {
       {},
