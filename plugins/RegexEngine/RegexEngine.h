@@ -1,10 +1,11 @@
 // TRegexEngine: the plug-in's regular-expression engine, and its exception ERegexEngine.
 //
 // One object holds a pattern (Expression), a subject (InputString), the modifier flags, the
-// character settings the syntax refers to, the compiled program and the match registers of the
-// last search. The program format is stated in RegexProgram.h. The operations live in one file
-// per stage:
+// character settings the syntax refers to, the compiled program (a value fixed after compiling,
+// RegexCompiledProgram.h) and the match registers of the last search. The program format is
+// stated in RegexProgram.h. The operations live in one file per stage:
 //   RegexObject.cpp      construction, properties, modifiers, errors   (tests: RegexObjectTest)
+//   RegexCompiledProgram.cpp the char settings a program is compiled under (RegexObjectTest)
 //   RegexEmit.cpp        the two-pass emission layer                    (tests: RegexCompilerTest)
 //   RegexCompiler.cpp    CompilePattern, ParseReg, ParseSequence, ParseQuantified
 //   RegexAtoms.cpp       ParseAtom, escapes, literal runs, classes      (tests: RegexCompilerTest)
@@ -28,6 +29,7 @@
 
 #include "BacktrackStack.h"
 #include "ByteClassScan.h"
+#include "RegexCompiledProgram.h"
 #include "RegexMemo.h"
 #include "RegexPlan.h"
 #include "RegexProgram.h"
@@ -49,24 +51,6 @@ public:
 
   int Code;
   int PatternOffset;
-};
-
-using TSwapCaseFunc = char (*)(void* context, char c);
-
-// A 256-bit set of chars: char c is bit (c mod 8) of byte (c div 8).
-struct TRegexCharSet {
-  uint8_t bits[32] = {};
-
-  bool Has(unsigned char c) const { return (bits[c >> 3] >> (c & 7)) & 1; }
-  void Add(unsigned char c) { bits[c >> 3] |= static_cast<uint8_t>(1u << (c & 7)); }
-  void AddAll() {
-    for (auto& b : bits)
-      b = 0xFF;
-  }
-  void Clear() {
-    for (auto& b : bits)
-      b = 0;
-  }
 };
 
 // The settings that the chars a match can begin with depend on: an end-of-line test takes the
@@ -418,8 +402,10 @@ private:
   const char* parseStart = nullptr;
   bool expressionCompiled = false;
 
-  std::unique_ptr<char[]> compiledProgram;
-  int32_t compiledProgramSize = 0;
+  // The program of the expression, none until it is compiled; `compiling` is the one the
+  // compiler is writing, handed over to `program` when its bytes are complete.
+  std::unique_ptr<const regex_program::TCompiledProgram> program;
+  std::unique_ptr<regex_program::TCompiledProgram> compiling;
   std::unique_ptr<char[]> expression; // NUL-terminated copy, none when no pattern is stored
   // The subject: inputText[inputLength] is a NUL. It points into inputCopy after SetInputString,
   // into the caller's chars after SetInputView; none until a subject is assigned.
@@ -432,7 +418,6 @@ private:
 
   uint32_t modifierFlags = 0;
   uint32_t compileModifiers = 0;
-  uint32_t programModifiers = 0;
 
   std::string spaceCharacters;
   std::string wordCharacters;
@@ -442,19 +427,6 @@ private:
   bool pairedSeparatorSet = false;
   char pairedSeparatorFirst = 0;
   char pairedSeparatorSecond = 0;
-  // The chars of LineBreakChars and WordCharacters, rebuilt for every compilation: a new value of
-  // either setting discards the program, so the sets hold for every search with it.
-  TRegexCharSet lineBreakSet;
-  TRegexCharSet wordCharSet;
-  // The chars a line separator can begin with (NUL, the line breaks, the paired separator's
-  // first), for the vector scan of a repeat of "any char but a separator"; unset when they take
-  // more tests than a byte class holds.
-  bool separatorStartsKnown = false;
-  byte_class_scan::TStartFilter separatorStarts;
-  // SwapCase of every char, made with those sets (the setter of SwapCase discards the program
-  // too): every case-insensitive comparison of the compiler, the matcher, the first-character set
-  // and the prefilters reads it, so each asks SwapCase through one table look-up.
-  char swappedCase[256] = {};
 
   // --- The class builder's state, one class at a time (RegexAtoms.cpp) ---
   struct TClassBuilder {
@@ -493,7 +465,9 @@ private:
   std::function<void()> progressHook;
   int32_t progressStepsLeft = kProgressSteps;
 
-  char SwapCase(char c) const { return swappedCase[static_cast<unsigned char>(c)]; }
+  // The settings of the compiled program, for the analyses that run after its bytes are made.
+  const regex_program::TCharSettings& Chars() const { return program->chars; }
+  char SwapCase(char c) const { return Chars().SwapCase(c); }
 
   // RegexEmit.cpp: the emission layer of the two passes.
   bool InSizingPass() const { return emitPos == &sizingSink; }
@@ -666,7 +640,6 @@ private:
   // RegexSearch.cpp
   void SetMemoBudget();
   bool CompileExpression();
-  void BuildCharSettingSets();
   bool EnsureProgram();
   bool AcceptInputLength(size_t length);
   void UseInput(const char* text, int32_t length);

@@ -199,7 +199,7 @@ bool TRegexEngine::AtLineStart() const {
   if (pairedSeparatorSet && prev == pairedSeparatorSecond && p - 1 > inputBegin &&
       p[-2] == pairedSeparatorFirst)
     return true;
-  if (!lineBreakSet.Has(static_cast<unsigned char>(prev)))
+  if (!Chars().lineBreaks.Has(static_cast<unsigned char>(prev)))
     return false;
   return !(pairedSeparatorSet && prev == pairedSeparatorFirst && *p == pairedSeparatorSecond);
 }
@@ -211,7 +211,7 @@ bool TRegexEngine::AtLineEnd() const {
     return true;
   if (pairedSeparatorSet && c == pairedSeparatorFirst && p[1] == pairedSeparatorSecond)
     return true;
-  if (!lineBreakSet.Has(static_cast<unsigned char>(c)))
+  if (!Chars().lineBreaks.Has(static_cast<unsigned char>(c)))
     return false;
   return !(pairedSeparatorSet && c == pairedSeparatorSecond && p > inputBegin &&
            p[-1] == pairedSeparatorFirst);
@@ -227,13 +227,14 @@ bool TRegexEngine::SeparatorAt(const char* at) const {
     return true;
   if (pairedSeparatorSet && c == pairedSeparatorFirst && at[1] == pairedSeparatorSecond)
     return true;
-  return lineBreakSet.Has(static_cast<unsigned char>(c));
+  return Chars().lineBreaks.Has(static_cast<unsigned char>(c));
 }
 
 bool TRegexEngine::AtWordBoundary() const {
   const bool prevWord =
-      scanPos != inputBegin && wordCharSet.Has(static_cast<unsigned char>(scanPos[-1]));
-  const bool curWord = *scanPos != '\0' && wordCharSet.Has(static_cast<unsigned char>(*scanPos));
+      scanPos != inputBegin && Chars().wordChars.Has(static_cast<unsigned char>(scanPos[-1]));
+  const bool curWord =
+      *scanPos != '\0' && Chars().wordChars.Has(static_cast<unsigned char>(*scanPos));
   return prevWord != curWord;
 }
 
@@ -283,13 +284,13 @@ int32_t TRegexEngine::RegRepeat(const char* operand, int32_t max) {
 int32_t TRegexEngine::AnyButSeparatorRun(const char* s, int32_t lim) const {
   const char* end = s + lim;
   const char* p = s;
-  if (!separatorStartsKnown) {
+  if (!Chars().separatorStartsKnown) {
     while (p < end && !SeparatorAt(p))
       ++p;
     return static_cast<int32_t>(p - s);
   }
   for (;;) {
-    const char* stop = byte_class_scan::FindFilteredStart(p, end, separatorStarts);
+    const char* stop = byte_class_scan::FindFilteredStart(p, end, Chars().separatorStarts);
     if (stop == nullptr)
       return lim;
     if (SeparatorAt(stop))
@@ -379,7 +380,7 @@ const char* TRegexEngine::StartRepeat(const char* node, const char* next) {
   if (count < min)
     return kNoMatch;
   const bool greedy = !repeat.lazy;
-  const TFollowTest follow = FollowTestOf(next, swappedCase);
+  const TFollowTest follow = FollowTestOf(next, Chars().swappedCase);
   const int32_t step = count == 0 ? 1 : RepeatStep(operand, groupStart, groupEnd);
   if (step == 0) {
     // A back-reference to an empty text: every count ends here, so one try decides.
@@ -394,21 +395,21 @@ const char* TRegexEngine::StartRepeat(const char* node, const char* next) {
   // Stands for the tries of the counts after k: pushed only while one is left.
   if (k != last)
     PushFrame({fkRepeat, 0, static_cast<uint8_t>(greedy ? kGreedyRepeat : 0),
-               static_cast<int32_t>(node - compiledProgram.get()),
+               static_cast<int32_t>(node - program->Bytes()),
                static_cast<int32_t>(start - inputBegin), k, last});
   scanPos = start + static_cast<int64_t>(k) * step;
   return next;
 }
 
 const char* TRegexEngine::ResumeRepeat(TBacktrackFrame& frame) {
-  const char* node = compiledProgram.get() + frame.node;
+  const char* node = program->Bytes() + frame.node;
   const char* next = NextNodeOf(node);
   const char* start = inputBegin + frame.pos;
   const bool greedy = (frame.flags & kGreedyRepeat) != 0;
   const int32_t step = RepeatStep(RepeatOperandOf(node), groupStart, groupEnd);
   const int32_t from = greedy ? frame.count - 1 : frame.count + 1;
   const int32_t k =
-      FindTryCount(start, from, frame.limit, step, FollowTestOf(next, swappedCase), greedy);
+      FindTryCount(start, from, frame.limit, step, FollowTestOf(next, Chars().swappedCase), greedy);
   if (k < 0)
     return kNoMatch;
   frame.count = k;
@@ -438,7 +439,7 @@ const char* TRegexEngine::EnterLoopEnd(const char* node, const char* next) {
   const TBacktrackFrame frame{0,
                               static_cast<uint8_t>(d),
                               0,
-                              static_cast<int32_t>(node - compiledProgram.get()),
+                              static_cast<int32_t>(node - program->Bytes()),
                               static_cast<int32_t>(scanPos - inputBegin),
                               c,
                               0};
@@ -485,7 +486,7 @@ const char* TRegexEngine::EnterLoopBack(const char* next) {
 // repeat, for the alternatives that ViableAlternative looks at; a corrupt chain (nullptr) has no
 // need, and the matcher itself reports it.
 bool TRegexEngine::FailsAtOnce(const char* first, char c) const {
-  return !PassesFollowTest(NeedOf(PastGroupMarks(first), swappedCase), c);
+  return !PassesFollowTest(NeedOf(PastGroupMarks(first), Chars().swappedCase), c);
 }
 
 // The first alternative of a list, from `alternative` on, that can match here: one that fails at
@@ -508,13 +509,13 @@ const char* TRegexEngine::EnterAlternatives(const char* list) {
   if (alternative == nullptr)
     return kNoMatch;
   if (IsAlternative(NextNodeOf(alternative)))
-    PushFrame({fkAlternatives, 0, 0, static_cast<int32_t>(alternative - compiledProgram.get()),
+    PushFrame({fkAlternatives, 0, 0, static_cast<int32_t>(alternative - program->Bytes()),
                static_cast<int32_t>(scanPos - inputBegin), 0, 0});
   return OperandOf(alternative);
 }
 
 const char* TRegexEngine::ResumeAfterFailure() {
-  const char* program = compiledProgram.get();
+  const char* bytes = program->Bytes();
   while (TBacktrackFrame* top = backtrackStack.Top()) {
     TBacktrackFrame& frame = *top;
     switch (frame.kind) {
@@ -522,11 +523,11 @@ const char* TRegexEngine::ResumeAfterFailure() {
       // The alternative at frame.node failed: put scanPos back and try the next one, which
       // stays pending only while another alternative follows it.
       scanPos = inputBegin + frame.pos;
-      const char* alternative = ViableAlternative(NextNodeOf(program + frame.node));
+      const char* alternative = ViableAlternative(NextNodeOf(bytes + frame.node));
       if (alternative == nullptr)
         break;
       if (IsAlternative(NextNodeOf(alternative)))
-        frame.node = static_cast<int32_t>(alternative - program);
+        frame.node = static_cast<int32_t>(alternative - bytes);
       else
         backtrackStack.pop_back();
       return alternative + kNodeHeaderSize;
@@ -553,7 +554,7 @@ const char* TRegexEngine::ResumeAfterFailure() {
         frame.kind = fkLoopLeave;
         frame.flags = 0;
         loopDepth = d - 1;
-        return NextNodeOf(program + frame.node);
+        return NextNodeOf(bytes + frame.node);
       }
       break;
     }
@@ -565,7 +566,7 @@ const char* TRegexEngine::ResumeAfterFailure() {
         frame.kind = fkLoopIterate;
         frame.flags = 0;
         loopCounter[d] = frame.count + 1;
-        return LoopBodyOf(program + frame.node);
+        return LoopBodyOf(bytes + frame.node);
       }
       break;
     }

@@ -307,7 +307,7 @@ void TRegexEngine::BuildMemoPlan() {
   memoPlan.built = true;
   if (ProgramTraits().hasBackRef)
     return;
-  const TProgramGraph graph(compiledProgram.get(), compiledProgramSize);
+  const TProgramGraph graph(program->Bytes(), program->size);
   std::vector<TLoopRange> loops = FindLoops(graph);
   for (TLoopRange& loop : loops)
     FindEmptyPathsToCheck(graph, loop);
@@ -316,7 +316,7 @@ void TRegexEngine::BuildMemoPlan() {
     return a.bodyStart != b.bodyStart ? a.bodyStart < b.bodyStart : a.check > b.check;
   });
   const std::vector<bool> meeting = FindMeetingNodes(graph);
-  memoPlan.nodeAt.assign(static_cast<size_t>(compiledProgramSize), -1);
+  memoPlan.nodeAt.assign(static_cast<size_t>(program->size), -1);
   std::vector<const TLoopRange*> enclosing;
   size_t nextLoop = 0;
   for (size_t i = 0; i < graph.offsets.size(); ++i) {
@@ -420,7 +420,7 @@ int32_t TRegexEngine::MemoRow(const TMemoNode& memo, const TKeyLayout& layout,
 }
 
 const TMemoNode* TRegexEngine::MemoNodeAt(const char* node) const {
-  const int32_t index = memoPlan.nodeAt[static_cast<size_t>(node - compiledProgram.get())];
+  const int32_t index = memoPlan.nodeAt[static_cast<size_t>(node - program->Bytes())];
   return index < 0 ? nullptr : &memoPlan.nodes[static_cast<size_t>(index)];
 }
 
@@ -485,7 +485,7 @@ void TRegexEngine::RecordFailure(const TMemoNode& memo, int32_t row, int32_t pos
   const TKeyLayout& layout = LayoutNow(memo);
   const int32_t keyBits = 1 << memo.bitCount;
   const int32_t bitsZeroRow = row - (row - layout.firstRow) % keyBits;
-  const char* node = compiledProgram.get() + memo.offset;
+  const char* node = program->Bytes() + memo.offset;
   for (int32_t p = pos + 1;
        p <= inputLength && !failures.Has(bitsZeroRow, p) && OperandTakes(node, inputBegin + p - 1);
        ++p)

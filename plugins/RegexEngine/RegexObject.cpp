@@ -222,8 +222,8 @@ void TRegexEngine::SetLinePairedSeparator(const std::string& pair) {
 
 void TRegexEngine::DiscardProgram() {
   ForgetFailures(true);
-  compiledProgram.reset();
-  compiledProgramSize = 0;
+  program.reset();
+  compiling.reset();
   lineLiteral = nullptr;
   requiredLiteral = nullptr;
   requiredLiteralLength = 0;
@@ -252,19 +252,19 @@ std::string TRegexEngine::ErrorText(int code) const {
 }
 
 std::string_view TRegexEngine::CompiledProgram() const {
-  if (!compiledProgram)
+  if (!program)
     return {};
-  return {compiledProgram.get(), static_cast<size_t>(compiledProgramSize)};
+  return program->Text();
 }
 
 std::string TRegexEngine::RequiredLiteral() const {
-  if (requiredLiteral == nullptr || !compiledProgram)
+  if (requiredLiteral == nullptr || !program)
     return std::string();
   return std::string(requiredLiteral, requiredLiteralLength);
 }
 
 bool TRegexEngine::HoldsRequiredLiteral(std::string_view text) const {
-  if (requiredLiteral == nullptr || !compiledProgram)
+  if (requiredLiteral == nullptr || !program)
     return true;
   const char* end = text.data() + text.size();
   const auto length = static_cast<size_t>(requiredLiteralLength);
@@ -274,12 +274,12 @@ bool TRegexEngine::HoldsRequiredLiteral(std::string_view text) const {
            nullptr;
   return literal_scan::FindLiteralFolded(
              text.data(), end, requiredLiteral, length,
-             literal_scan::RarestFoldedByteIndex(requiredLiteral, length, swappedCase),
-             swappedCase) != nullptr;
+             literal_scan::RarestFoldedByteIndex(requiredLiteral, length, Chars().swappedCase),
+             Chars().swappedCase) != nullptr;
 }
 
 std::string TRegexEngine::MustContain() const {
-  if (mustContain == nullptr || !compiledProgram)
+  if (mustContain == nullptr || !program)
     return std::string();
   return std::string(mustContain, mustContainLength);
 }

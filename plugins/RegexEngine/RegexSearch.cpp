@@ -90,38 +90,16 @@ bool TRegexEngine::CompileExpression() {
   return CompilePattern(expression.get());
 }
 
-void TRegexEngine::BuildCharSettingSets() {
-  lineBreakSet.Clear();
-  for (const char c : lineBreakChars)
-    lineBreakSet.Add(static_cast<unsigned char>(c));
-  wordCharSet.Clear();
-  for (const char c : wordCharacters)
-    if (c != '\0')
-      wordCharSet.Add(static_cast<unsigned char>(c));
-  for (int c = 0; c < 256; ++c)
-    swappedCase[c] = swapCase(swapCaseContext, static_cast<char>(c));
-  TRegexCharSet separatorStartSet = lineBreakSet;
-  separatorStartSet.Add(0);
-  if (pairedSeparatorSet)
-    separatorStartSet.Add(static_cast<unsigned char>(pairedSeparatorFirst));
-  separatorStarts = {};
-  separatorStarts.count = 1;
-  separatorStartsKnown =
-      byte_class_scan::MakeByteClass(separatorStartSet.bits, separatorStarts.classes[0]);
-}
-
 bool TRegexEngine::EnsureProgram() {
-  if (modifierFlags != programModifiers)
+  if (program && modifierFlags != program->modifiers)
     DiscardProgram();
-  if (!compiledProgram) {
-    // Assigning LineBreakChars, WordCharacters or SwapCase discards the program, so the sets
-    // and the table built here hold for every search until the next compile.
-    BuildCharSettingSets();
+  // Assigning a char setting discards the program, so the settings it was compiled under hold
+  // for every search until the next compile.
+  if (!program)
     CompileExpression();
-  }
-  if (!compiledProgram)
+  if (!program)
     return false;
-  if (static_cast<uint8_t>(compiledProgram[0]) != kProgramSignature) {
+  if (static_cast<uint8_t>(program->Bytes()[0]) != kProgramSignature) {
     RaiseError(reExecCorruptedProgram);
     return false;
   }
@@ -144,7 +122,7 @@ bool TRegexEngine::TryMatchAt(const char* position) {
   if (extraPrefilters && !RequiredLiteralAhead(position))
     return false;
   scanPos = position;
-  if (!MatchPrim(compiledProgram.get() + 1))
+  if (!MatchPrim(program->FirstNode()))
     return false;
   groupStart[0] = position;
   groupEnd[0] = scanPos;
@@ -183,8 +161,8 @@ bool TRegexEngine::RequiredLiteralAhead(const char* start) {
       requiredLiteralFolds
           ? literal_scan::FindLiteralFolded(
                 from, inputEnd, requiredLiteral, length,
-                literal_scan::RarestFoldedByteIndex(requiredLiteral, length, swappedCase),
-                swappedCase)
+                literal_scan::RarestFoldedByteIndex(requiredLiteral, length, Chars().swappedCase),
+                Chars().swappedCase)
           : literal_scan::FindLiteral(from, inputEnd, requiredLiteral, length,
                                       literal_scan::RarestByteIndex(requiredLiteral, length));
   return requiredFoundAt != nullptr;
