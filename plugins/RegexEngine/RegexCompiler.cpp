@@ -75,6 +75,7 @@ bool TRegexEngine::CompilePattern(const char* pattern) {
     }
     compiling->groupCount = groupCount;
     program = std::move(compiling);
+    backtracker.SetProgram(program.get());
 
     const char* const programStart[] = {program->FirstNode()};
     firstCharSet = FirstCharsFrom(programStart);

@@ -11,7 +11,8 @@
 //   RegexAtoms.cpp       ParseAtom, escapes, literal runs, classes      (tests: RegexCompilerTest)
 //   RegexProgramWalk.cpp the successor walk that the analyses below share (RegexProgramWalkTest)
 //   RegexFirstChars.cpp  FirstCharsOf                                   (tests: RegexSearchTest)
-//   RegexMatcher.cpp     MatchPrim, RegRepeat on an explicit stack      (tests: RegexMatcherTest)
+//   RegexMatcher.h/.cpp  TBacktracker: one attempt on an explicit stack  (tests: RegexMatcherTest)
+//   RegexMemo.h/.cpp     the backtracker's failure memo                  (tests: RegexMemoTest)
 //   RegexSearch.cpp      EnsureProgram, ExecPos, ExecNext, registers    (tests: RegexSearchTest)
 //   RegexPrefilter.cpp   prefilters beyond the hints (line literal...)  (tests: RegexPrefilterTest)
 //   RegexStartScans.cpp  the vectorised start scans (ByteClassScan.h)   (tests: RegexPrefilterTest)
@@ -27,10 +28,9 @@
 // compiler and matcher together against PCRE2 in RegexPcre2Test.
 #pragma once
 
-#include "BacktrackStack.h"
 #include "ByteClassScan.h"
 #include "RegexCompiledProgram.h"
-#include "RegexMemo.h"
+#include "RegexMatcher.h"
 #include "RegexPlan.h"
 #include "RegexProgram.h"
 
@@ -268,45 +268,27 @@ public:
 
   // The most memory the matcher's backtracking stack may take (BacktrackStack.h has the default);
   // a search that needs more ends with error 1016.
-  void SetBacktrackStackCap(size_t bytes) { backtrackStack.SetCapBytes(bytes); }
-  size_t BacktrackStackCap() const { return backtrackStack.CapBytes(); }
+  void SetBacktrackStackCap(size_t bytes) { backtracker.SetStackCapBytes(bytes); }
+  size_t BacktrackStackCap() const { return backtracker.StackCapBytes(); }
   // Called by the matcher once every kProgressSteps of its steps, so that the caller of a long
   // search can do other work meanwhile, or end the search by raising from it: the exception
   // leaves Exec, ExecPos or ExecNext with no match registers set, and the next search on this
   // engine starts afresh. The engine only calls it; none (the default) calls nothing.
-  static constexpr int32_t kProgressSteps = 4096;
-  void SetProgressHook(std::function<void()> hook) { progressHook = std::move(hook); }
+  static constexpr int32_t kProgressSteps = regex_matcher::kProgressSteps;
+  void SetProgressHook(std::function<void()> hook) { backtracker.SetProgressHook(std::move(hook)); }
 
   // Whether the failure memo (RegexMemo.cpp) is in use for the current subject.
-  bool FailureMemoActive() const { return failureTable.Active() || unboundedFailed.Active(); }
+  bool FailureMemoActive() const { return backtracker.FailureMemoActive(); }
   // How many steps (failed paths, and chars counted by repeats) a search may take before it
   // makes the memo's table: by default (a negative value) regex_memo::kBudgetPerChar per subject
   // char plus kBudgetBase. 0 makes it at the first failure; INT64_MAX never (the plain
   // backtracker).
-  void SetFailureMemoThreshold(int64_t failures) {
-    memoThreshold = failures;
-    SetMemoBudget();
-  }
+  void SetFailureMemoThreshold(int64_t failures) { backtracker.SetFailureMemoThreshold(failures); }
 
 private:
-  // One entry of the matcher's backtracking stack: a branching node's pending possibility or
-  // the undo record of a change it made (RegexMatcher.cpp says what each kind holds). Subject
-  // positions are offsets from inputBegin and nodes offsets into the program, so a frame is small.
-  struct TBacktrackFrame {
-    uint8_t kind;
-    uint8_t level; // loop level or group number
-    uint8_t flags;
-    int32_t node; // the node that pushed the frame
-    int32_t pos;  // the subject position to put back (-1: none, for a group register)
-    int32_t count;
-    int32_t limit;
-  };
-
-  // --- Match registers and matcher state (RegexMatcher.cpp, RegexSearch.cpp) ---
+  // --- Match registers (RegexSearch.cpp) ---
   const char* groupStart[regex_program::kMaxGroups] = {};
   const char* groupEnd[regex_program::kMaxGroups] = {};
-  int32_t loopCounter[regex_program::kMaxLoopDepth + 1] = {}; // index 1..kMaxLoopDepth
-  int32_t loopDepth = 0;
 
   // --- Compile results (RegexCompiler.cpp, RegexFirstChars.cpp) ---
   char firstCharHint = 0;
@@ -389,7 +371,6 @@ private:
   TRegexCharSet repeatedRunGroupSet;
   TRegexCharSet repeatedRunGapSet;
 
-  const char* scanPos = nullptr;
   const char* inputBegin = nullptr;
   const char* inputEnd = nullptr;
 
@@ -411,7 +392,6 @@ private:
   // into the caller's chars after SetInputView; none until a subject is assigned.
   const char* inputText = nullptr;
   int32_t inputLength = 0;
-  bool inputStartsSubject = true;    // false for a view that starts after a line break
   std::unique_ptr<char[]> inputCopy; // SetInputString's copy, kept for later subjects
   size_t inputCapacity = 0;          // the size of inputCopy's buffer
   int lastError = 0;
@@ -441,29 +421,6 @@ private:
     unsigned char rangeStart = 0;
     bool rangeAllowed = false;
   } classBuilder;
-
-  // The matcher's backtracking stack; kept between searches so that no attempt allocates.
-  backtrack_stack::TBlockStack<TBacktrackFrame> backtrackStack;
-
-  // --- The failure memo (RegexMemo.cpp) ---
-  regex_memo::TMemoPlan memoPlan;         // per program, built when first needed
-  regex_memo::TFailureTable failureTable; // per subject, made when a search fails too often
-  // The unbounded run's outcomes on the subject (RegexMemo.h): the states from which it failed,
-  // and those from which it matched; neither is made when it is given up on the subject.
-  regex_memo::TFailureTable unboundedFailed;
-  regex_memo::TFailureTable unboundedMatched;
-  bool unboundedGivenUp = false;
-  bool unboundedRun = false;      // the matcher runs with every loop's upper bound dropped
-  size_t unboundedFrameLimit = 0; // the stack size that the unbounded run must stay below
-  // The steps (failed paths, chars counted by repeats) the current search may still take; below
-  // 0 the table is made.
-  int64_t memoStepsLeft = 0;
-  int64_t memoBudget = 0;     // the steps a search on the current subject starts with
-  int64_t memoThreshold = -1; // SetFailureMemoThreshold
-
-  // SetProgressHook, and the matcher's steps left until it is called next.
-  std::function<void()> progressHook;
-  int32_t progressStepsLeft = kProgressSteps;
 
   // The settings of the compiled program, for the analyses that run after its bytes are made.
   const regex_program::TCharSettings& Chars() const { return program->chars; }
@@ -586,63 +543,15 @@ private:
   const char* LastOfWordRun(const char* failedAt) const;
   bool SearchWordStarts(const char* from, const char* last);
 
-  // RegexMatcher.cpp
-  bool MatchPrim(const char* node);
-  const char* StepFrom(const char* node, const char* next);
-  const char* EnterLoop(const char* next);
-  const char* SetGroupRegister(uint8_t op, const char* next);
-  const char* AbandonMatch();
-  template <bool kMemo>
-  bool RunMatcher(const char* node);
-  int32_t RegRepeat(const char* operand, int32_t max);
-  int32_t AnyButSeparatorRun(const char* s, int32_t lim) const;
-  int32_t BackRefRepeat(int group, bool noCase, int32_t max);
-  void PushFrame(const TBacktrackFrame& frame);
-  const char* ResumeAfterFailure();
-  const char* Backtrack();
-  bool FailsAtOnce(const char* first, char c) const;
-  const char* ViableAlternative(const char* alternative);
-  const char* EnterAlternatives(const char* list);
-  const char* StartRepeat(const char* node, const char* next);
-  const char* ResumeRepeat(TBacktrackFrame& frame);
-  const char* EnterLoopEnd(const char* node, const char* next);
-  const char* EnterLoopBack(const char* next);
-  bool BodyMatchedEmpty(const char* body) const;
-  bool MatchLiteral(const char* text);
-  bool MatchLiteralNoCase(const char* text);
-  bool MatchBackRef(int group, bool noCase);
-  bool AtLineStart() const;
-  bool AtLineEnd() const;
-  bool AtSeparator() const;
-  bool SeparatorAt(const char* at) const;
-  bool AtWordBoundary() const;
-  bool PassMemo(const char* node);
-  bool FailsUnbounded(const char* node, const regex_memo::TMemoNode& memo, int32_t pos);
-  bool MatchesUnbounded(const char* node);
-  void ReportProgress();
-
-  // RegexMemo.cpp
-  void BuildMemoPlan();
-  bool ActivateMemo();
-  void ForgetFailures(bool programChanged);
-  void GiveUpUnboundedRuns();
-  const regex_memo::TKeyLayout& LayoutNow(const regex_memo::TMemoNode& memo) const;
-  regex_memo::TFailureTable& FailuresNow();
-  int32_t MemoRow(const regex_memo::TMemoNode& memo, const regex_memo::TKeyLayout& layout,
-                  bool bitsZero) const;
-  const regex_memo::TMemoNode* MemoNodeAt(const char* node) const;
-  const regex_memo::TMemoNode* RecordedNode(const char* node) const;
-  bool OperandTakes(const char* repeat, const char* at);
-  bool AnyKeyFailed(const regex_memo::TMemoNode& memo, int32_t bitsZeroRow, int32_t pos);
-  int32_t RepeatCountsLeft(const char* node, const char* start);
-  void RecordFailure(const regex_memo::TMemoNode& memo, int32_t row, int32_t pos);
+  // The matcher of the compiled program; it raises its errors through RaiseError.
+  regex_matcher::TBacktracker backtracker{{this, &RaiseMatchError}};
+  static void RaiseMatchError(void* engine, int code);
 
   // RegexSearch.cpp
-  void SetMemoBudget();
   bool CompileExpression();
   bool EnsureProgram();
   bool AcceptInputLength(size_t length);
-  void UseInput(const char* text, int32_t length);
+  void UseInput(const char* text, int32_t length, bool startsSubject);
   bool SearchFrom(const char* start);
   bool SearchCandidates(const char* from, const char* last);
   bool SearchRunsWithLiteral(const char* start);

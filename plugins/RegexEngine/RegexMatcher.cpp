@@ -1,5 +1,6 @@
-// The backtracking matcher: MatchPrim runs the compiled program from one node at scanPos and
-// answers whether the rest of the whole program matches; RegRepeat counts a simple repeat.
+// The backtracking matcher (TBacktracker, RegexMatcher.h): MatchAt runs one attempt; MatchPrim
+// runs the compiled program from one node at scanPos and answers whether the rest of the whole
+// program matches; RegRepeat counts a simple repeat.
 //
 // The matcher's rules are those of a recursive, continuation-passing interpreter: a branching
 // node calls MatchPrim on what follows, returns true at once when that call does, and otherwise
@@ -11,11 +12,14 @@
 //     a possibility left, and forward matching resumes there;
 //   - "the call returned true" = opEnd was reached: the match is complete, nothing is undone.
 // Tests: tests/plugins/RegexEngine/RegexMatcherTest.cpp, RegexOracleTest.cpp, DeepSubjectTest.cpp.
-#include "RegexEngine.h"
+#include "RegexMatcher.h"
+#include "RegexEngine.h" // the error codes
 #include "RegexProgram.h"
 
 #include <algorithm>
 #include <cstring>
+
+namespace regex_matcher {
 
 using namespace regex_program;
 using regex_memo::TKeyLayout;
@@ -135,7 +139,7 @@ bool PassesFollowTest(const TFollowTest& test, char c) {
 
 } // namespace
 
-void TRegexEngine::PushFrame(const TBacktrackFrame& frame) {
+void TBacktracker::PushFrame(const TBacktrackFrame& frame) {
   if (unboundedRun && backtrackStack.size() >= unboundedFrameLimit) [[unlikely]]
     throw TUnboundedRunTooDeep{};
   // The stack grows block by block up to its cap (BacktrackStack.h); past it the search ends
@@ -147,7 +151,7 @@ void TRegexEngine::PushFrame(const TBacktrackFrame& frame) {
   }
 }
 
-bool TRegexEngine::MatchLiteral(const char* text) {
+bool TBacktracker::MatchLiteral(const char* text) {
   // The first char decides most tries; the empty literal of a NUL escape compares its
   // terminator, so it matches only at the end. The subject's NUL stops a longer comparison.
   if (text[0] != scanPos[0])
@@ -162,7 +166,7 @@ bool TRegexEngine::MatchLiteral(const char* text) {
   return true;
 }
 
-bool TRegexEngine::MatchLiteralNoCase(const char* text) {
+bool TBacktracker::MatchLiteralNoCase(const char* text) {
   // Walks like MatchLiteral; the subject's NUL ends the comparison even where SwapCase maps a
   // pattern char to NUL.
   size_t i = 0;
@@ -175,7 +179,7 @@ bool TRegexEngine::MatchLiteralNoCase(const char* text) {
   return true;
 }
 
-bool TRegexEngine::MatchBackRef(int group, bool noCase) {
+bool TBacktracker::MatchBackRef(int group, bool noCase) {
   const char* from = groupStart[group];
   const char* to = groupEnd[group];
   if (from == nullptr || to == nullptr)
@@ -191,46 +195,49 @@ bool TRegexEngine::MatchBackRef(int group, bool noCase) {
   return true;
 }
 
-bool TRegexEngine::AtLineStart() const {
+bool TBacktracker::AtLineStart() const {
   const char* p = scanPos;
   if (p == inputBegin)
     return true;
   const char prev = p[-1];
-  if (pairedSeparatorSet && prev == pairedSeparatorSecond && p - 1 > inputBegin &&
-      p[-2] == pairedSeparatorFirst)
+  if (Chars().pairedSeparatorSet && prev == Chars().pairedSeparatorSecond && p - 1 > inputBegin &&
+      p[-2] == Chars().pairedSeparatorFirst)
     return true;
   if (!Chars().lineBreaks.Has(static_cast<unsigned char>(prev)))
     return false;
-  return !(pairedSeparatorSet && prev == pairedSeparatorFirst && *p == pairedSeparatorSecond);
+  return !(Chars().pairedSeparatorSet && prev == Chars().pairedSeparatorFirst &&
+           *p == Chars().pairedSeparatorSecond);
 }
 
-bool TRegexEngine::AtLineEnd() const {
+bool TBacktracker::AtLineEnd() const {
   const char* p = scanPos;
   const char c = *p;
   if (c == '\0')
     return true;
-  if (pairedSeparatorSet && c == pairedSeparatorFirst && p[1] == pairedSeparatorSecond)
+  if (Chars().pairedSeparatorSet && c == Chars().pairedSeparatorFirst &&
+      p[1] == Chars().pairedSeparatorSecond)
     return true;
   if (!Chars().lineBreaks.Has(static_cast<unsigned char>(c)))
     return false;
-  return !(pairedSeparatorSet && c == pairedSeparatorSecond && p > inputBegin &&
-           p[-1] == pairedSeparatorFirst);
+  return !(Chars().pairedSeparatorSet && c == Chars().pairedSeparatorSecond && p > inputBegin &&
+           p[-1] == Chars().pairedSeparatorFirst);
 }
 
-bool TRegexEngine::AtSeparator() const {
+bool TBacktracker::AtSeparator() const {
   return SeparatorAt(scanPos);
 }
 
-bool TRegexEngine::SeparatorAt(const char* at) const {
+bool TBacktracker::SeparatorAt(const char* at) const {
   const char c = *at;
   if (c == '\0')
     return true;
-  if (pairedSeparatorSet && c == pairedSeparatorFirst && at[1] == pairedSeparatorSecond)
+  if (Chars().pairedSeparatorSet && c == Chars().pairedSeparatorFirst &&
+      at[1] == Chars().pairedSeparatorSecond)
     return true;
   return Chars().lineBreaks.Has(static_cast<unsigned char>(c));
 }
 
-bool TRegexEngine::AtWordBoundary() const {
+bool TBacktracker::AtWordBoundary() const {
   const bool prevWord =
       scanPos != inputBegin && Chars().wordChars.Has(static_cast<unsigned char>(scanPos[-1]));
   const bool curWord =
@@ -238,7 +245,7 @@ bool TRegexEngine::AtWordBoundary() const {
   return prevWord != curWord;
 }
 
-int32_t TRegexEngine::RegRepeat(const char* operand, int32_t max) {
+int32_t TBacktracker::RegRepeat(const char* operand, int32_t max) {
   const uint8_t op = OpcodeOf(operand);
   const char* arg = OperandOf(operand);
   const TCharTest test = FactsOf(op).charTest;
@@ -281,7 +288,7 @@ int32_t TRegexEngine::RegRepeat(const char* operand, int32_t max) {
 // The chars from s before the first separator, at most lim. Only a char of separatorStarts can
 // begin a separator, so the vector scan passes over the others and each char it stops at is
 // asked whether it is one (a paired separator's first char alone is not).
-int32_t TRegexEngine::AnyButSeparatorRun(const char* s, int32_t lim) const {
+int32_t TBacktracker::AnyButSeparatorRun(const char* s, int32_t lim) const {
   const char* end = s + lim;
   const char* p = s;
   if (!Chars().separatorStartsKnown) {
@@ -300,7 +307,7 @@ int32_t TRegexEngine::AnyButSeparatorRun(const char* s, int32_t lim) const {
 }
 
 // Whole repetitions of the group's text, compared as the back-reference node compares them.
-int32_t TRegexEngine::BackRefRepeat(int group, bool noCase, int32_t max) {
+int32_t TBacktracker::BackRefRepeat(int group, bool noCase, int32_t max) {
   if (groupStart[group] == nullptr || groupEnd[group] == nullptr)
     return 0;
   if (groupEnd[group] <= groupStart[group])
@@ -366,7 +373,7 @@ int32_t RepeatStep(const char* operand, const char* const* groupStart,
 
 } // namespace
 
-const char* TRegexEngine::StartRepeat(const char* node, const char* next) {
+const char* TBacktracker::StartRepeat(const char* node, const char* next) {
   const TSimpleRepeat repeat = SimpleRepeatOf(node);
   const char* operand = repeat.operand;
   const int32_t min = repeat.min;
@@ -401,7 +408,7 @@ const char* TRegexEngine::StartRepeat(const char* node, const char* next) {
   return next;
 }
 
-const char* TRegexEngine::ResumeRepeat(TBacktrackFrame& frame) {
+const char* TBacktracker::ResumeRepeat(TBacktrackFrame& frame) {
   const char* node = program->Bytes() + frame.node;
   const char* next = NextNodeOf(node);
   const char* start = inputBegin + frame.pos;
@@ -417,7 +424,7 @@ const char* TRegexEngine::ResumeRepeat(TBacktrackFrame& frame) {
   return next;
 }
 
-bool TRegexEngine::BodyMatchedEmpty(const char* body) const {
+bool TBacktracker::BodyMatchedEmpty(const char* body) const {
   // A repeated complex operand is a capturing group or a node that always consumes a char
   // (RegexProgram.h), so a group's registers tell whether this iteration consumed anything:
   // opOpen+n set groupStart[n] where the iteration began, and scanPos is where it ended.
@@ -425,7 +432,7 @@ bool TRegexEngine::BodyMatchedEmpty(const char* body) const {
   return IsGroupOpen(op) && groupStart[op - opOpen] == scanPos;
 }
 
-const char* TRegexEngine::EnterLoopEnd(const char* node, const char* next) {
+const char* TBacktracker::EnterLoopEnd(const char* node, const char* next) {
   const int d = loopDepth;
   if (d <= 0) {
     RaiseError(reExecLoopWithoutEntry);
@@ -465,7 +472,7 @@ const char* TRegexEngine::EnterLoopEnd(const char* node, const char* next) {
   return next;
 }
 
-const char* TRegexEngine::EnterLoopBack(const char* next) {
+const char* TBacktracker::EnterLoopBack(const char* next) {
   // opJumpBack closes a greedy complex "*" (its target is the loop's first opAlternative) or
   // "+" (its target is the operand itself, and it stands right after the loop's alternative).
   if (next == nullptr || !IsAlternative(next)) {
@@ -485,7 +492,7 @@ const char* TRegexEngine::EnterLoopBack(const char* next) {
 // a repeat of one that must match once) refuses c. The repeats' follow test without its optional
 // repeat, for the alternatives that ViableAlternative looks at; a corrupt chain (nullptr) has no
 // need, and the matcher itself reports it.
-bool TRegexEngine::FailsAtOnce(const char* first, char c) const {
+bool TBacktracker::FailsAtOnce(const char* first, char c) const {
   return !PassesFollowTest(NeedOf(PastGroupMarks(first), Chars().swappedCase), c);
 }
 
@@ -493,7 +500,7 @@ bool TRegexEngine::FailsAtOnce(const char* first, char c) const {
 // once on the current char would fail with no effect. Each one skipped is a failed path for the
 // memo's budget, which would otherwise last longer the more failures are skipped, on the shapes
 // whose time it is there to bound.
-const char* TRegexEngine::ViableAlternative(const char* alternative) {
+const char* TBacktracker::ViableAlternative(const char* alternative) {
   const char c = *scanPos;
   for (; IsAlternative(alternative); alternative = NextNodeOf(alternative)) {
     if (!FailsAtOnce(OperandOf(alternative), c))
@@ -504,7 +511,7 @@ const char* TRegexEngine::ViableAlternative(const char* alternative) {
 }
 
 // MatchPrim(each alternative of the list at `list`) in order, from this position.
-const char* TRegexEngine::EnterAlternatives(const char* list) {
+const char* TBacktracker::EnterAlternatives(const char* list) {
   const char* alternative = ViableAlternative(list);
   if (alternative == nullptr)
     return kNoMatch;
@@ -514,7 +521,7 @@ const char* TRegexEngine::EnterAlternatives(const char* list) {
   return OperandOf(alternative);
 }
 
-const char* TRegexEngine::ResumeAfterFailure() {
+const char* TBacktracker::ResumeAfterFailure() {
   const char* bytes = program->Bytes();
   while (TBacktrackFrame* top = backtrackStack.Top()) {
     TBacktrackFrame& frame = *top;
@@ -586,13 +593,13 @@ const char* TRegexEngine::ResumeAfterFailure() {
 }
 
 // After an error that RaiseError let pass (a derived class may) no try is left: the match fails.
-const char* TRegexEngine::AbandonMatch() {
+const char* TBacktracker::AbandonMatch() {
   backtrackStack.clear();
   return kNoMatch;
 }
 
 // opLoopEntry: MatchPrim(next) one loop level deeper, the level's count starting at 0.
-const char* TRegexEngine::EnterLoop(const char* next) {
+const char* TBacktracker::EnterLoop(const char* next) {
   const int d = loopDepth + 1;
   if (d > kMaxLoopDepth) {
     RaiseError(reExecLoopStackExceeded);
@@ -607,7 +614,7 @@ const char* TRegexEngine::EnterLoop(const char* next) {
 
 // opOpen+n and opClose+n: MatchPrim(next) with the register set; on failure the old value comes
 // back.
-const char* TRegexEngine::SetGroupRegister(uint8_t op, const char* next) {
+const char* TBacktracker::SetGroupRegister(uint8_t op, const char* next) {
   const bool open = IsGroupOpen(op);
   const int n = open ? op - opOpen : op - opClose;
   const char*& reg = open ? groupStart[n] : groupEnd[n];
@@ -621,7 +628,7 @@ const char* TRegexEngine::SetGroupRegister(uint8_t op, const char* next) {
 // The step of one node at scanPos: the node that matching goes on with (next, when the node only
 // tests and moves), or kNoMatch when the node fails here. A branching node pushes the frames of
 // the tries it leaves for later. The one-char nodes need no case: their char test tells.
-inline const char* TRegexEngine::StepFrom(const char* node, const char* next) {
+inline const char* TBacktracker::StepFrom(const char* node, const char* next) {
   const uint8_t op = OpcodeOf(node);
   const char* arg = OperandOf(node);
   switch (op) {
@@ -686,7 +693,7 @@ inline const char* TRegexEngine::StepFrom(const char* node, const char* next) {
 // At a node that the failure memo records: false when the state is known to fail, otherwise
 // the mark that records it when everything after it has failed. Under bounded loops the
 // unbounded run's outcome is asked first.
-bool TRegexEngine::PassMemo(const char* node) {
+bool TBacktracker::PassMemo(const char* node) {
   const TMemoNode* memo = MemoNodeAt(node);
   if (memo == nullptr)
     return true;
@@ -707,7 +714,7 @@ bool TRegexEngine::PassMemo(const char* node) {
 
 // Whether the rest of the program fails from this state with no loop stopped by its upper
 // bound: looked up, or found by an unbounded run from here.
-bool TRegexEngine::FailsUnbounded(const char* node, const TMemoNode& memo, int32_t pos) {
+bool TBacktracker::FailsUnbounded(const char* node, const TMemoNode& memo, int32_t pos) {
   const int32_t row = MemoRow(memo, memo.unbounded, false);
   if (unboundedFailed.Has(row, pos))
     return true;
@@ -723,7 +730,7 @@ bool TRegexEngine::FailsUnbounded(const char* node, const TMemoNode& memo, int32
 // frames is given up for the subject and counts as a match (which tells nothing). Only an
 // error that RaiseError let pass leaves no floor: the attempt is then over, and false is given
 // with no state recorded.
-bool TRegexEngine::MatchesUnbounded(const char* node) {
+bool TBacktracker::MatchesUnbounded(const char* node) {
   const char* savedScanPos = scanPos;
   const int32_t savedLoopDepth = loopDepth;
   int32_t savedCounters[kMaxLoopDepth + 1];
@@ -767,7 +774,7 @@ bool TRegexEngine::MatchesUnbounded(const char* node) {
 
 // What matching goes on with after a failure, kNoMatch when no try is left. A failed attempt
 // mostly ends on an empty stack: that is told apart before the frame walk.
-inline const char* TRegexEngine::Backtrack() {
+inline const char* TBacktracker::Backtrack() {
   return backtrackStack.empty() ? kNoMatch : ResumeAfterFailure();
 }
 
@@ -775,7 +782,7 @@ inline const char* TRegexEngine::Backtrack() {
 // leaves the stack and the memo's marks as they stand: the next ExecPos empties the stack, and a
 // state is recorded as failing only when its mark is popped, so an interrupted search records
 // nothing false.
-void TRegexEngine::ReportProgress() {
+void TBacktracker::ReportProgress() {
   progressStepsLeft = kProgressSteps;
   if (progressHook)
     progressHook();
@@ -788,7 +795,7 @@ void TRegexEngine::ReportProgress() {
 // progress hook's next call, across attempts and searches, so a long search calls it at a steady
 // pace without reading a clock.
 template <bool kMemo>
-inline bool TRegexEngine::RunMatcher(const char* node) {
+inline bool TBacktracker::RunMatcher(const char* node) {
   for (;;) {
     if (--progressStepsLeft == 0) [[unlikely]]
       ReportProgress();
@@ -825,10 +832,54 @@ inline bool TRegexEngine::RunMatcher(const char* node) {
   }
 }
 
-// The stack is empty when an attempt begins: ExecPos empties it, and a failed attempt has popped
-// every frame.
-bool TRegexEngine::MatchPrim(const char* node) {
+// The stack is empty when an attempt begins: BeginSearch empties it, and a failed attempt has
+// popped every frame.
+bool TBacktracker::MatchPrim(const char* node) {
   if (FailureMemoActive()) [[unlikely]]
     return RunMatcher<true>(node);
   return RunMatcher<false>(node);
 }
+
+void TBacktracker::SetProgram(const TCompiledProgram* compiled) {
+  ForgetFailures(true);
+  program = compiled;
+  // A register the new program never sets must not keep a place from the last one's match: a
+  // back-reference to a group that the pattern lacks reads it.
+  ClearGroupRegisters(kMaxGroups);
+}
+
+void TBacktracker::SetSubject(const char* begin, int32_t length, bool startsSubject) {
+  ForgetFailures(false);
+  inputBegin = begin;
+  inputEnd = begin == nullptr ? nullptr : begin + length;
+  inputLength = length;
+  inputStartsSubject = startsSubject;
+  SetMemoBudget();
+}
+
+void TBacktracker::BeginSearch() {
+  loopDepth = 0;
+  backtrackStack.clear();
+  // Only the program's groups can have been set, by the last search's match or error.
+  ClearGroupRegisters(program->groupCount);
+  // The failure memo is made once this search has failed more often than an ordinary one can;
+  // a table made by an earlier search on this subject stays in use.
+  memoStepsLeft = FailureMemoActive() ? INT64_MAX : memoBudget;
+}
+
+bool TBacktracker::MatchAt(const char* position) {
+  scanPos = position;
+  return MatchPrim(program->FirstNode());
+}
+
+int32_t TBacktracker::CountRun(const char* operand, const char* at, int32_t max) {
+  scanPos = at;
+  return RegRepeat(operand, max);
+}
+
+void TBacktracker::ClearGroupRegisters(int count) {
+  std::fill(groupStart, groupStart + count, nullptr);
+  std::fill(groupEnd, groupEnd + count, nullptr);
+}
+
+} // namespace regex_matcher

@@ -109,7 +109,7 @@ TRegexEngine::TRegexEngine() {
   swapCase = RegexEngineDefaults.SwapCase ? RegexEngineDefaults.SwapCase : &DefaultSwapCase;
   lineBreakChars = RegexEngineDefaults.LineBreakChars;
   SetLinePairedSeparator(RegexEngineDefaults.LinePairedSeparator);
-  backtrackStack.SetCapBytes(backtrack_stack::DefaultBacktrackStackCap());
+  backtracker.SetStackCapBytes(backtrack_stack::DefaultBacktrackStackCap());
 }
 
 TRegexEngine::~TRegexEngine() = default;
@@ -221,7 +221,7 @@ void TRegexEngine::SetLinePairedSeparator(const std::string& pair) {
 }
 
 void TRegexEngine::DiscardProgram() {
-  ForgetFailures(true);
+  backtracker.SetProgram(nullptr);
   program.reset();
   compiling.reset();
   lineLiteral = nullptr;
@@ -234,6 +234,10 @@ int TRegexEngine::PatternOffset() const {
   if (parsePos == nullptr || parseStart == nullptr)
     return 0;
   return static_cast<int>(parsePos - parseStart);
+}
+
+void TRegexEngine::RaiseMatchError(void* engine, int code) {
+  static_cast<TRegexEngine*>(engine)->RaiseError(code);
 }
 
 void TRegexEngine::RaiseError(int code) {
