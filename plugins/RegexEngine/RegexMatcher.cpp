@@ -78,7 +78,7 @@ struct TFollowTest {
 };
 
 // The need of a literal, a single-char node, or a repeat of one that must match at least once.
-// `swapped` is the engine's SwapCase table; a subject char that is neither the opLiteralNoCase's
+// `swapped` is the program's SwapCase table; a subject char that is neither the opLiteralNoCase's
 // first char nor its SwapCase fails that literal at once.
 TFollowTest NeedOf(const char* first, const char* swapped) {
   if (first == nullptr)
@@ -779,9 +779,9 @@ inline const char* TBacktracker::Backtrack() {
 }
 
 // The count starts anew before the hook runs, so a hook that raises leaves it valid. Raising
-// leaves the stack and the memo's marks as they stand: the next ExecPos empties the stack, and a
-// state is recorded as failing only when its mark is popped, so an interrupted search records
-// nothing false.
+// leaves the stack and the memo's marks as they stand: the next search's BeginSearch empties the
+// stack, and a state is recorded as failing only when its mark is popped, so an interrupted
+// search records nothing false.
 void TBacktracker::ReportProgress() {
   progressStepsLeft = kProgressSteps;
   if (progressHook)
