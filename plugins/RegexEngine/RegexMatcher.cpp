@@ -857,29 +857,9 @@ void TBacktracker::SetSubject(const char* begin, int32_t length, bool startsSubj
   SetMemoBudget();
 }
 
-void TBacktracker::BeginSearch() {
-  loopDepth = 0;
-  backtrackStack.clear();
-  // Only the program's groups can have been set, by the last search's match or error.
-  ClearGroupRegisters(program->groupCount);
-  // The failure memo is made once this search has failed more often than an ordinary one can;
-  // a table made by an earlier search on this subject stays in use.
-  memoStepsLeft = FailureMemoActive() ? INT64_MAX : memoBudget;
-}
-
-bool TBacktracker::MatchAt(const char* position) {
-  scanPos = position;
-  return MatchPrim(program->FirstNode());
-}
-
 int32_t TBacktracker::CountRun(const char* operand, const char* at, int32_t max) {
   scanPos = at;
   return RegRepeat(operand, max);
-}
-
-void TBacktracker::ClearGroupRegisters(int count) {
-  std::fill(groupStart, groupStart + count, nullptr);
-  std::fill(groupEnd, groupEnd + count, nullptr);
 }
 
 } // namespace regex_matcher

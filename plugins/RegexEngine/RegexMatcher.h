@@ -11,6 +11,7 @@
 #include "RegexMemo.h"
 #include "RegexProgram.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 
@@ -40,11 +41,22 @@ public:
   void SetSubject(const char* begin, int32_t length, bool startsSubject);
   // Before the attempts of one search: the stack is emptied (a search that ended in an error or
   // a match may have left frames) and the group registers cleared.
-  void BeginSearch();
+  void BeginSearch() {
+    loopDepth = 0;
+    backtrackStack.clear();
+    // Only the program's groups can have been set, by the last search's match or error.
+    ClearGroupRegisters(program->groupCount);
+    // The failure memo is made once this search has failed more often than an ordinary one can;
+    // a table made by an earlier search on this subject stays in use.
+    memoStepsLeft = FailureMemoActive() ? INT64_MAX : memoBudget;
+  }
   // Whether the program matches from `position`: then MatchEnd and the registers of groups 1 up
   // to the program's groupCount hold the match. A failed attempt leaves every register as
   // BeginSearch left it.
-  bool MatchAt(const char* position);
+  bool MatchAt(const char* position) {
+    scanPos = position;
+    return MatchPrim(program->FirstNode());
+  }
   const char* MatchEnd() const { return scanPos; }
   const char* GroupStart(int n) const { return groupStart[n]; }
   const char* GroupEnd(int n) const { return groupEnd[n]; }
@@ -150,7 +162,10 @@ private:
   bool FailsUnbounded(const char* node, const regex_memo::TMemoNode& memo, int32_t pos);
   bool MatchesUnbounded(const char* node);
   void ReportProgress();
-  void ClearGroupRegisters(int count);
+  void ClearGroupRegisters(int count) {
+    std::fill(groupStart, groupStart + count, nullptr);
+    std::fill(groupEnd, groupEnd + count, nullptr);
+  }
 
   // RegexMemo.cpp
   void SetMemoBudget();
