@@ -402,14 +402,14 @@ const char* TBacktracker::StartRepeat(const char* node, const char* next) {
   // Stands for the tries of the counts after k: pushed only while one is left.
   if (k != last)
     PushFrame({fkRepeat, 0, static_cast<uint8_t>(greedy ? kGreedyRepeat : 0),
-               static_cast<int32_t>(node - program->Bytes()),
-               static_cast<int32_t>(start - inputBegin), k, last});
+               static_cast<int32_t>(node - programBytes), static_cast<int32_t>(start - inputBegin),
+               k, last});
   scanPos = start + static_cast<int64_t>(k) * step;
   return next;
 }
 
 const char* TBacktracker::ResumeRepeat(TBacktrackFrame& frame) {
-  const char* node = program->Bytes() + frame.node;
+  const char* node = programBytes + frame.node;
   const char* next = NextNodeOf(node);
   const char* start = inputBegin + frame.pos;
   const bool greedy = (frame.flags & kGreedyRepeat) != 0;
@@ -446,7 +446,7 @@ const char* TBacktracker::EnterLoopEnd(const char* node, const char* next) {
   const TBacktrackFrame frame{0,
                               static_cast<uint8_t>(d),
                               0,
-                              static_cast<int32_t>(node - program->Bytes()),
+                              static_cast<int32_t>(node - programBytes),
                               static_cast<int32_t>(scanPos - inputBegin),
                               c,
                               0};
@@ -516,13 +516,13 @@ const char* TBacktracker::EnterAlternatives(const char* list) {
   if (alternative == nullptr)
     return kNoMatch;
   if (IsAlternative(NextNodeOf(alternative)))
-    PushFrame({fkAlternatives, 0, 0, static_cast<int32_t>(alternative - program->Bytes()),
+    PushFrame({fkAlternatives, 0, 0, static_cast<int32_t>(alternative - programBytes),
                static_cast<int32_t>(scanPos - inputBegin), 0, 0});
   return OperandOf(alternative);
 }
 
 const char* TBacktracker::ResumeAfterFailure() {
-  const char* bytes = program->Bytes();
+  const char* bytes = programBytes;
   while (TBacktrackFrame* top = backtrackStack.Top()) {
     TBacktrackFrame& frame = *top;
     switch (frame.kind) {
@@ -843,6 +843,8 @@ bool TBacktracker::MatchPrim(const char* node) {
 void TBacktracker::SetProgram(const TCompiledProgram* compiled) {
   ForgetFailures(true);
   program = compiled;
+  programBytes = compiled == nullptr ? nullptr : compiled->Bytes();
+  chars = compiled == nullptr ? nullptr : &compiled->chars;
   // A register the new program never sets must not keep a place from the last one's match: a
   // back-reference to a group that the pattern lacks reads it.
   ClearGroupRegisters(kMaxGroups);

@@ -90,6 +90,9 @@ private:
 
   TErrorRaiser raiser;
   const regex_program::TCompiledProgram* program = nullptr;
+  // The program's bytes and char settings, read by every step: one load each from here.
+  const char* programBytes = nullptr;
+  const regex_program::TCharSettings* chars = nullptr;
 
   // --- The subject and the state of an attempt (RegexMatcher.cpp) ---
   const char* inputBegin = nullptr;
@@ -124,7 +127,7 @@ private:
   std::function<void()> progressHook;
   int32_t progressStepsLeft = kProgressSteps;
 
-  const regex_program::TCharSettings& Chars() const { return program->chars; }
+  const regex_program::TCharSettings& Chars() const { return *chars; }
   char SwapCase(char c) const { return Chars().SwapCase(c); }
   void RaiseError(int code) { raiser.raise(raiser.context, code); }
 

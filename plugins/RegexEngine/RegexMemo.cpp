@@ -324,7 +324,7 @@ void TBacktracker::SetMemoBudget() {
 void TBacktracker::BuildMemoPlan() {
   memoPlan = {};
   memoPlan.built = true;
-  const TProgramGraph graph(program->Bytes(), program->size);
+  const TProgramGraph graph(programBytes, program->size);
   if (HasBackRef(graph))
     return;
   std::vector<TLoopRange> loops = FindLoops(graph);
@@ -439,7 +439,7 @@ int32_t TBacktracker::MemoRow(const TMemoNode& memo, const TKeyLayout& layout,
 }
 
 const TMemoNode* TBacktracker::MemoNodeAt(const char* node) const {
-  const int32_t index = memoPlan.nodeAt[static_cast<size_t>(node - program->Bytes())];
+  const int32_t index = memoPlan.nodeAt[static_cast<size_t>(node - programBytes)];
   return index < 0 ? nullptr : &memoPlan.nodes[static_cast<size_t>(index)];
 }
 
@@ -504,7 +504,7 @@ void TBacktracker::RecordFailure(const TMemoNode& memo, int32_t row, int32_t pos
   const TKeyLayout& layout = LayoutNow(memo);
   const int32_t keyBits = 1 << memo.bitCount;
   const int32_t bitsZeroRow = row - (row - layout.firstRow) % keyBits;
-  const char* node = program->Bytes() + memo.offset;
+  const char* node = programBytes + memo.offset;
   for (int32_t p = pos + 1;
        p <= inputLength && !failures.Has(bitsZeroRow, p) && OperandTakes(node, inputBegin + p - 1);
        ++p)
