@@ -11,7 +11,7 @@
 
 namespace backtrack_stack {
 
-// The cap of one engine's stack: kDefaultCapBytes, or half the process's memory limit (the
+// The cap of one matcher's stack: kDefaultCapBytes, or half the process's memory limit (the
 // cgroup's memory.max or RLIMIT_AS on POSIX, the usable address space on Windows) when that is
 // lower. 4 GiB in a 64-bit process; 1 GiB in a 32-bit one, whose address space is 2 to 4 GiB.
 constexpr size_t kDefaultCapBytes = sizeof(size_t) >= 8 ? size_t{4} << 30 : size_t{1} << 30;

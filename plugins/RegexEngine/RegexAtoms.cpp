@@ -468,7 +468,7 @@ void TRegexEngine::EmitRangeC(unsigned char c) {
   classBuilder.rangeAllowed = false;
   AddClassMember(c);
   if (classBuilder.foldCase)
-    AddClassMember(static_cast<unsigned char>(SwapCase(static_cast<char>(c))));
+    AddClassMember(static_cast<unsigned char>(compiling->chars.SwapCase(static_cast<char>(c))));
 }
 
 void TRegexEngine::AddClassChar(unsigned char c) {

@@ -37,7 +37,10 @@ bool TRegexEngine::CompilePattern(const char* pattern) {
       abandon();
       return false;
     }
-    programModifiers = modifierFlags;
+    compiling = std::make_unique<TCompiledProgram>();
+    compiling->chars = TCharSettings::Make(lineBreakChars, wordCharacters, LinePairedSeparator(),
+                                           swapCase, swapCaseContext);
+    compiling->modifiers = modifierFlags;
     compileModifiers = modifierFlags;
     int flags = 0;
 
@@ -52,26 +55,29 @@ bool TRegexEngine::CompilePattern(const char* pattern) {
       return false;
     }
 
-    compiledProgram = std::make_unique<char[]>(static_cast<size_t>(programSize));
-    compiledProgramSize = programSize;
+    compiling->bytes = std::make_unique<char[]>(static_cast<size_t>(programSize));
+    compiling->size = programSize;
 
     // Emitting pass: the same parse from the same starting state writes the counted bytes.
     compileModifiers = modifierFlags;
     parsePos = pattern;
     groupCount = 1;
-    emitPos = compiledProgram.get();
+    emitPos = compiling->bytes.get();
     AppendByte(static_cast<char>(kProgramSignature));
     if (ParseReg(false, flags) == nullptr) {
       abandon();
       return false;
     }
-    if (emitPos != compiledProgram.get() + compiledProgramSize) {
+    if (emitPos != compiling->bytes.get() + compiling->size) {
       RaiseError(reExecCorruptedProgram);
       abandon();
       return false;
     }
+    compiling->groupCount = groupCount;
+    program = std::move(compiling);
+    backtracker.SetProgram(program.get());
 
-    const char* const programStart[] = {compiledProgram.get() + 1};
+    const char* const programStart[] = {program->FirstNode()};
     firstCharSet = FirstCharsFrom(programStart);
     DeriveSearchHints(flags);
     DerivePrefilters();
@@ -93,7 +99,7 @@ void TRegexEngine::DeriveSearchHints(int flags) {
   mustContain = nullptr;
   mustContainLength = 0;
 
-  const char* first = SoleAlternativeChain(compiledProgram.get());
+  const char* first = SoleAlternativeChain(program->Bytes());
   if (first == nullptr)
     return;
   if (OpcodeOf(first) == opLiteral)

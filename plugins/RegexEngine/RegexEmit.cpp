@@ -34,7 +34,7 @@ void TRegexEngine::CountProgramBytes(int32_t count) {
 // the same text with the same state, so they agree; a case-swap function that answers differently
 // in the two passes is the one way to make them disagree, and it must not write past the buffer.
 bool TRegexEngine::HasEmitRoom(int32_t count) {
-  const char* end = compiledProgram.get() + compiledProgramSize;
+  const char* end = compiling->bytes.get() + compiling->size;
   if (end - emitPos >= count)
     return true;
   RaiseError(reExecCorruptedProgram);

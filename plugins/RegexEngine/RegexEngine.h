@@ -1,16 +1,18 @@
 // TRegexEngine: the plug-in's regular-expression engine, and its exception ERegexEngine.
 //
 // One object holds a pattern (Expression), a subject (InputString), the modifier flags, the
-// character settings the syntax refers to, the compiled program and the match registers of the
-// last search. The program format is stated in RegexProgram.h. The operations live in one file
-// per stage:
+// character settings the syntax refers to, the compiled program (a value fixed after compiling,
+// RegexCompiledProgram.h) and the match registers of the last search. The program format is
+// stated in RegexProgram.h. The operations live in one file per stage:
 //   RegexObject.cpp      construction, properties, modifiers, errors   (tests: RegexObjectTest)
+//   RegexCompiledProgram.cpp the char settings a program is compiled under (RegexObjectTest)
 //   RegexEmit.cpp        the two-pass emission layer                    (tests: RegexCompilerTest)
 //   RegexCompiler.cpp    CompilePattern, ParseReg, ParseSequence, ParseQuantified
 //   RegexAtoms.cpp       ParseAtom, escapes, literal runs, classes      (tests: RegexCompilerTest)
 //   RegexProgramWalk.cpp the successor walk that the analyses below share (RegexProgramWalkTest)
 //   RegexFirstChars.cpp  FirstCharsOf                                   (tests: RegexSearchTest)
-//   RegexMatcher.cpp     MatchPrim, RegRepeat on an explicit stack      (tests: RegexMatcherTest)
+//   RegexMatcher.h/.cpp  TBacktracker: one attempt on an explicit stack  (tests: RegexMatcherTest)
+//   RegexMemo.h/.cpp     the backtracker's failure memo                  (tests: RegexMemoTest)
 //   RegexSearch.cpp      EnsureProgram, ExecPos, ExecNext, registers    (tests: RegexSearchTest)
 //   RegexPrefilter.cpp   prefilters beyond the hints (line literal...)  (tests: RegexPrefilterTest)
 //   RegexStartScans.cpp  the vectorised start scans (ByteClassScan.h)   (tests: RegexPrefilterTest)
@@ -26,9 +28,9 @@
 // compiler and matcher together against PCRE2 in RegexPcre2Test.
 #pragma once
 
-#include "BacktrackStack.h"
 #include "ByteClassScan.h"
-#include "RegexMemo.h"
+#include "RegexCompiledProgram.h"
+#include "RegexMatcher.h"
 #include "RegexPlan.h"
 #include "RegexProgram.h"
 
@@ -49,24 +51,6 @@ public:
 
   int Code;
   int PatternOffset;
-};
-
-using TSwapCaseFunc = char (*)(void* context, char c);
-
-// A 256-bit set of chars: char c is bit (c mod 8) of byte (c div 8).
-struct TRegexCharSet {
-  uint8_t bits[32] = {};
-
-  bool Has(unsigned char c) const { return (bits[c >> 3] >> (c & 7)) & 1; }
-  void Add(unsigned char c) { bits[c >> 3] |= static_cast<uint8_t>(1u << (c & 7)); }
-  void AddAll() {
-    for (auto& b : bits)
-      b = 0xFF;
-  }
-  void Clear() {
-    for (auto& b : bits)
-      b = 0;
-  }
 };
 
 // The settings that the chars a match can begin with depend on: an end-of-line test takes the
@@ -284,45 +268,27 @@ public:
 
   // The most memory the matcher's backtracking stack may take (BacktrackStack.h has the default);
   // a search that needs more ends with error 1016.
-  void SetBacktrackStackCap(size_t bytes) { backtrackStack.SetCapBytes(bytes); }
-  size_t BacktrackStackCap() const { return backtrackStack.CapBytes(); }
+  void SetBacktrackStackCap(size_t bytes) { backtracker.SetStackCapBytes(bytes); }
+  size_t BacktrackStackCap() const { return backtracker.StackCapBytes(); }
   // Called by the matcher once every kProgressSteps of its steps, so that the caller of a long
   // search can do other work meanwhile, or end the search by raising from it: the exception
   // leaves Exec, ExecPos or ExecNext with no match registers set, and the next search on this
   // engine starts afresh. The engine only calls it; none (the default) calls nothing.
-  static constexpr int32_t kProgressSteps = 4096;
-  void SetProgressHook(std::function<void()> hook) { progressHook = std::move(hook); }
+  static constexpr int32_t kProgressSteps = regex_matcher::kProgressSteps;
+  void SetProgressHook(std::function<void()> hook) { backtracker.SetProgressHook(std::move(hook)); }
 
   // Whether the failure memo (RegexMemo.cpp) is in use for the current subject.
-  bool FailureMemoActive() const { return failureTable.Active() || unboundedFailed.Active(); }
+  bool FailureMemoActive() const { return backtracker.FailureMemoActive(); }
   // How many steps (failed paths, and chars counted by repeats) a search may take before it
   // makes the memo's table: by default (a negative value) regex_memo::kBudgetPerChar per subject
   // char plus kBudgetBase. 0 makes it at the first failure; INT64_MAX never (the plain
   // backtracker).
-  void SetFailureMemoThreshold(int64_t failures) {
-    memoThreshold = failures;
-    SetMemoBudget();
-  }
+  void SetFailureMemoThreshold(int64_t failures) { backtracker.SetFailureMemoThreshold(failures); }
 
 private:
-  // One entry of the matcher's backtracking stack: a branching node's pending possibility or
-  // the undo record of a change it made (RegexMatcher.cpp says what each kind holds). Subject
-  // positions are offsets from inputBegin and nodes offsets into the program, so a frame is small.
-  struct TBacktrackFrame {
-    uint8_t kind;
-    uint8_t level; // loop level or group number
-    uint8_t flags;
-    int32_t node; // the node that pushed the frame
-    int32_t pos;  // the subject position to put back (-1: none, for a group register)
-    int32_t count;
-    int32_t limit;
-  };
-
-  // --- Match registers and matcher state (RegexMatcher.cpp, RegexSearch.cpp) ---
+  // --- Match registers (RegexSearch.cpp) ---
   const char* groupStart[regex_program::kMaxGroups] = {};
   const char* groupEnd[regex_program::kMaxGroups] = {};
-  int32_t loopCounter[regex_program::kMaxLoopDepth + 1] = {}; // index 1..kMaxLoopDepth
-  int32_t loopDepth = 0;
 
   // --- Compile results (RegexCompiler.cpp, RegexFirstChars.cpp) ---
   char firstCharHint = 0;
@@ -410,7 +376,6 @@ private:
   TRegexCharSet repeatedRunSteps[kMaxRepeatedRunSteps];
   TRegexCharSet repeatedRunGapSet;
 
-  const char* scanPos = nullptr;
   const char* inputBegin = nullptr;
   const char* inputEnd = nullptr;
 
@@ -423,21 +388,21 @@ private:
   const char* parseStart = nullptr;
   bool expressionCompiled = false;
 
-  std::unique_ptr<char[]> compiledProgram;
-  int32_t compiledProgramSize = 0;
+  // The program of the expression, none until it is compiled; `compiling` is the one the
+  // compiler is writing, handed over to `program` when its bytes are complete.
+  std::unique_ptr<const regex_program::TCompiledProgram> program;
+  std::unique_ptr<regex_program::TCompiledProgram> compiling;
   std::unique_ptr<char[]> expression; // NUL-terminated copy, none when no pattern is stored
   // The subject: inputText[inputLength] is a NUL. It points into inputCopy after SetInputString,
   // into the caller's chars after SetInputView; none until a subject is assigned.
   const char* inputText = nullptr;
   int32_t inputLength = 0;
-  bool inputStartsSubject = true;    // false for a view that starts after a line break
   std::unique_ptr<char[]> inputCopy; // SetInputString's copy, kept for later subjects
   size_t inputCapacity = 0;          // the size of inputCopy's buffer
   int lastError = 0;
 
   uint32_t modifierFlags = 0;
   uint32_t compileModifiers = 0;
-  uint32_t programModifiers = 0;
 
   std::string spaceCharacters;
   std::string wordCharacters;
@@ -447,19 +412,6 @@ private:
   bool pairedSeparatorSet = false;
   char pairedSeparatorFirst = 0;
   char pairedSeparatorSecond = 0;
-  // The chars of LineBreakChars and WordCharacters, rebuilt for every compilation: a new value of
-  // either setting discards the program, so the sets hold for every search with it.
-  TRegexCharSet lineBreakSet;
-  TRegexCharSet wordCharSet;
-  // The chars a line separator can begin with (NUL, the line breaks, the paired separator's
-  // first), for the vector scan of a repeat of "any char but a separator"; unset when they take
-  // more tests than a byte class holds.
-  bool separatorStartsKnown = false;
-  byte_class_scan::TStartFilter separatorStarts;
-  // SwapCase of every char, made with those sets (the setter of SwapCase discards the program
-  // too): every case-insensitive comparison of the compiler, the matcher, the first-character set
-  // and the prefilters reads it, so each asks SwapCase through one table look-up.
-  char swappedCase[256] = {};
 
   // --- The class builder's state, one class at a time (RegexAtoms.cpp) ---
   struct TClassBuilder {
@@ -475,30 +427,9 @@ private:
     bool rangeAllowed = false;
   } classBuilder;
 
-  // The matcher's backtracking stack; kept between searches so that no attempt allocates.
-  backtrack_stack::TBlockStack<TBacktrackFrame> backtrackStack;
-
-  // --- The failure memo (RegexMemo.cpp) ---
-  regex_memo::TMemoPlan memoPlan;         // per program, built when first needed
-  regex_memo::TFailureTable failureTable; // per subject, made when a search fails too often
-  // The unbounded run's outcomes on the subject (RegexMemo.h): the states from which it failed,
-  // and those from which it matched; neither is made when it is given up on the subject.
-  regex_memo::TFailureTable unboundedFailed;
-  regex_memo::TFailureTable unboundedMatched;
-  bool unboundedGivenUp = false;
-  bool unboundedRun = false;      // the matcher runs with every loop's upper bound dropped
-  size_t unboundedFrameLimit = 0; // the stack size that the unbounded run must stay below
-  // The steps (failed paths, chars counted by repeats) the current search may still take; below
-  // 0 the table is made.
-  int64_t memoStepsLeft = 0;
-  int64_t memoBudget = 0;     // the steps a search on the current subject starts with
-  int64_t memoThreshold = -1; // SetFailureMemoThreshold
-
-  // SetProgressHook, and the matcher's steps left until it is called next.
-  std::function<void()> progressHook;
-  int32_t progressStepsLeft = kProgressSteps;
-
-  char SwapCase(char c) const { return swappedCase[static_cast<unsigned char>(c)]; }
+  // The settings of the compiled program, for the analyses that run after its bytes are made.
+  const regex_program::TCharSettings& Chars() const { return program->chars; }
+  char SwapCase(char c) const { return Chars().SwapCase(c); }
 
   // RegexEmit.cpp: the emission layer of the two passes.
   bool InSizingPass() const { return emitPos == &sizingSink; }
@@ -618,64 +549,15 @@ private:
   const char* LastOfWordRun(const char* failedAt) const;
   bool SearchWordStarts(const char* from, const char* last);
 
-  // RegexMatcher.cpp
-  bool MatchPrim(const char* node);
-  const char* StepFrom(const char* node, const char* next);
-  const char* EnterLoop(const char* next);
-  const char* SetGroupRegister(uint8_t op, const char* next);
-  const char* AbandonMatch();
-  template <bool kMemo>
-  bool RunMatcher(const char* node);
-  int32_t RegRepeat(const char* operand, int32_t max);
-  int32_t AnyButSeparatorRun(const char* s, int32_t lim) const;
-  int32_t BackRefRepeat(int group, bool noCase, int32_t max);
-  void PushFrame(const TBacktrackFrame& frame);
-  const char* ResumeAfterFailure();
-  const char* Backtrack();
-  bool FailsAtOnce(const char* first, char c) const;
-  const char* ViableAlternative(const char* alternative);
-  const char* EnterAlternatives(const char* list);
-  const char* StartRepeat(const char* node, const char* next);
-  const char* ResumeRepeat(TBacktrackFrame& frame);
-  const char* EnterLoopEnd(const char* node, const char* next);
-  const char* EnterLoopBack(const char* next);
-  bool BodyMatchedEmpty(const char* body) const;
-  bool MatchLiteral(const char* text);
-  bool MatchLiteralNoCase(const char* text);
-  bool MatchBackRef(int group, bool noCase);
-  bool AtLineStart() const;
-  bool AtLineEnd() const;
-  bool AtSeparator() const;
-  bool SeparatorAt(const char* at) const;
-  bool AtWordBoundary() const;
-  bool PassMemo(const char* node);
-  bool FailsUnbounded(const char* node, const regex_memo::TMemoNode& memo, int32_t pos);
-  bool MatchesUnbounded(const char* node);
-  void ReportProgress();
-
-  // RegexMemo.cpp
-  void BuildMemoPlan();
-  bool ActivateMemo();
-  void ForgetFailures(bool programChanged);
-  void GiveUpUnboundedRuns();
-  const regex_memo::TKeyLayout& LayoutNow(const regex_memo::TMemoNode& memo) const;
-  regex_memo::TFailureTable& FailuresNow();
-  int32_t MemoRow(const regex_memo::TMemoNode& memo, const regex_memo::TKeyLayout& layout,
-                  bool bitsZero) const;
-  const regex_memo::TMemoNode* MemoNodeAt(const char* node) const;
-  const regex_memo::TMemoNode* RecordedNode(const char* node) const;
-  bool OperandTakes(const char* repeat, const char* at);
-  bool AnyKeyFailed(const regex_memo::TMemoNode& memo, int32_t bitsZeroRow, int32_t pos);
-  int32_t RepeatCountsLeft(const char* node, const char* start);
-  void RecordFailure(const regex_memo::TMemoNode& memo, int32_t row, int32_t pos);
+  // The matcher of the compiled program; it raises its errors through RaiseError.
+  regex_matcher::TBacktracker backtracker{{this, &RaiseMatchError}};
+  static void RaiseMatchError(void* engine, int code);
 
   // RegexSearch.cpp
-  void SetMemoBudget();
   bool CompileExpression();
-  void BuildCharSettingSets();
   bool EnsureProgram();
   bool AcceptInputLength(size_t length);
-  void UseInput(const char* text, int32_t length);
+  void UseInput(const char* text, int32_t length, bool startsSubject);
   bool SearchFrom(const char* start);
   bool SearchCandidates(const char* from, const char* last);
   bool SearchRunsWithLiteral(const char* start);

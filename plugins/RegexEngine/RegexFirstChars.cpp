@@ -139,8 +139,8 @@ std::optional<TRegexCharSet> FirstCharsOf(std::string_view program,
 }
 
 TRegexCharSet TRegexEngine::FirstCharsFrom(std::span<const char* const> starts) {
-  const TFirstCharSettings settings{lineBreakSet, pairedSeparatorSet, pairedSeparatorFirst,
-                                    swappedCase};
+  const TFirstCharSettings settings{Chars().lineBreaks, Chars().pairedSeparatorSet,
+                                    Chars().pairedSeparatorFirst, Chars().swappedCase};
   const std::optional<TRegexCharSet> chars = FirstCharsOf(CompiledProgram(), starts, settings);
   if (!chars)
     RaiseError(reExecMatchPrimMemoryCorruption);

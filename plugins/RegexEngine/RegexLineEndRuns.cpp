@@ -21,7 +21,7 @@ void TRegexEngine::DeriveLineEndRun(const char* soleChain) {
   lineEndRunKnown = false;
   lineEndRunSet.Clear();
   const char* repeat = PastComments(soleChain);
-  if (repeat == nullptr || !separatorStartsKnown || !IsSimpleRepeat(OpcodeOf(repeat)))
+  if (repeat == nullptr || !Chars().separatorStartsKnown || !IsSimpleRepeat(OpcodeOf(repeat)))
     return;
   const TSimpleRepeat run = SimpleRepeatOf(repeat);
   const uint8_t operand = OpcodeOf(run.operand);
@@ -40,7 +40,7 @@ void TRegexEngine::DeriveLineEndRun(const char* soleChain) {
   for (int c = 0; c < 256; ++c) {
     if (!taken.Has(static_cast<unsigned char>(c)))
       continue;
-    if (separatorStarts.classes[0].Has(static_cast<unsigned char>(c)))
+    if (Chars().separatorStarts.classes[0].Has(static_cast<unsigned char>(c)))
       return;
     takesAny = true;
   }
@@ -56,7 +56,8 @@ void TRegexEngine::DeriveLineEndRun(const char* soleChain) {
 // goes on after it; the attempt itself asks whether the place is a line end.
 bool TRegexEngine::SearchLineEndRuns(const char* from, const char* last) {
   for (const char* p = from; p <= last;) {
-    const char* lineEnd = byte_class_scan::FindFilteredStart(p, inputEnd + 1, separatorStarts);
+    const char* lineEnd =
+        byte_class_scan::FindFilteredStart(p, inputEnd + 1, Chars().separatorStarts);
     if (lineEnd == nullptr)
       return false;
     const char* runStart = lineEnd;

@@ -152,7 +152,7 @@ private:
 } // namespace
 
 int32_t TRegexEngine::DeriveMaxMatchLength() const {
-  return TBoundSweep(compiledProgram.get(), compiledProgramSize).Run();
+  return TBoundSweep(program->Bytes(), program->size).Run();
 }
 
 int32_t TRegexEngine::MaxMatchLength() {

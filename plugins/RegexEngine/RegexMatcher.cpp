@@ -1,5 +1,6 @@
-// The backtracking matcher: MatchPrim runs the compiled program from one node at scanPos and
-// answers whether the rest of the whole program matches; RegRepeat counts a simple repeat.
+// The backtracking matcher (TBacktracker, RegexMatcher.h): MatchAt runs one attempt; MatchPrim
+// runs the compiled program from one node at scanPos and answers whether the rest of the whole
+// program matches; RegRepeat counts a simple repeat.
 //
 // The matcher's rules are those of a recursive, continuation-passing interpreter: a branching
 // node calls MatchPrim on what follows, returns true at once when that call does, and otherwise
@@ -11,11 +12,14 @@
 //     a possibility left, and forward matching resumes there;
 //   - "the call returned true" = opEnd was reached: the match is complete, nothing is undone.
 // Tests: tests/plugins/RegexEngine/RegexMatcherTest.cpp, RegexOracleTest.cpp, DeepSubjectTest.cpp.
-#include "RegexEngine.h"
+#include "RegexMatcher.h"
+#include "RegexEngine.h" // the error codes
 #include "RegexProgram.h"
 
 #include <algorithm>
 #include <cstring>
+
+namespace regex_matcher {
 
 using namespace regex_program;
 using regex_memo::TKeyLayout;
@@ -74,7 +78,7 @@ struct TFollowTest {
 };
 
 // The need of a literal, a single-char node, or a repeat of one that must match at least once.
-// `swapped` is the engine's SwapCase table; a subject char that is neither the opLiteralNoCase's
+// `swapped` is the program's SwapCase table; a subject char that is neither the opLiteralNoCase's
 // first char nor its SwapCase fails that literal at once.
 TFollowTest NeedOf(const char* first, const char* swapped) {
   if (first == nullptr)
@@ -135,7 +139,7 @@ bool PassesFollowTest(const TFollowTest& test, char c) {
 
 } // namespace
 
-void TRegexEngine::PushFrame(const TBacktrackFrame& frame) {
+void TBacktracker::PushFrame(const TBacktrackFrame& frame) {
   if (unboundedRun && backtrackStack.size() >= unboundedFrameLimit) [[unlikely]]
     throw TUnboundedRunTooDeep{};
   // The stack grows block by block up to its cap (BacktrackStack.h); past it the search ends
@@ -147,7 +151,7 @@ void TRegexEngine::PushFrame(const TBacktrackFrame& frame) {
   }
 }
 
-bool TRegexEngine::MatchLiteral(const char* text) {
+bool TBacktracker::MatchLiteral(const char* text) {
   // The first char decides most tries; the empty literal of a NUL escape compares its
   // terminator, so it matches only at the end. The subject's NUL stops a longer comparison.
   if (text[0] != scanPos[0])
@@ -162,7 +166,7 @@ bool TRegexEngine::MatchLiteral(const char* text) {
   return true;
 }
 
-bool TRegexEngine::MatchLiteralNoCase(const char* text) {
+bool TBacktracker::MatchLiteralNoCase(const char* text) {
   // Walks like MatchLiteral; the subject's NUL ends the comparison even where SwapCase maps a
   // pattern char to NUL.
   size_t i = 0;
@@ -175,7 +179,7 @@ bool TRegexEngine::MatchLiteralNoCase(const char* text) {
   return true;
 }
 
-bool TRegexEngine::MatchBackRef(int group, bool noCase) {
+bool TBacktracker::MatchBackRef(int group, bool noCase) {
   const char* from = groupStart[group];
   const char* to = groupEnd[group];
   if (from == nullptr || to == nullptr)
@@ -191,53 +195,57 @@ bool TRegexEngine::MatchBackRef(int group, bool noCase) {
   return true;
 }
 
-bool TRegexEngine::AtLineStart() const {
+bool TBacktracker::AtLineStart() const {
   const char* p = scanPos;
   if (p == inputBegin)
     return true;
   const char prev = p[-1];
-  if (pairedSeparatorSet && prev == pairedSeparatorSecond && p - 1 > inputBegin &&
-      p[-2] == pairedSeparatorFirst)
+  if (Chars().pairedSeparatorSet && prev == Chars().pairedSeparatorSecond && p - 1 > inputBegin &&
+      p[-2] == Chars().pairedSeparatorFirst)
     return true;
-  if (!lineBreakSet.Has(static_cast<unsigned char>(prev)))
+  if (!Chars().lineBreaks.Has(static_cast<unsigned char>(prev)))
     return false;
-  return !(pairedSeparatorSet && prev == pairedSeparatorFirst && *p == pairedSeparatorSecond);
+  return !(Chars().pairedSeparatorSet && prev == Chars().pairedSeparatorFirst &&
+           *p == Chars().pairedSeparatorSecond);
 }
 
-bool TRegexEngine::AtLineEnd() const {
+bool TBacktracker::AtLineEnd() const {
   const char* p = scanPos;
   const char c = *p;
   if (c == '\0')
     return true;
-  if (pairedSeparatorSet && c == pairedSeparatorFirst && p[1] == pairedSeparatorSecond)
+  if (Chars().pairedSeparatorSet && c == Chars().pairedSeparatorFirst &&
+      p[1] == Chars().pairedSeparatorSecond)
     return true;
-  if (!lineBreakSet.Has(static_cast<unsigned char>(c)))
+  if (!Chars().lineBreaks.Has(static_cast<unsigned char>(c)))
     return false;
-  return !(pairedSeparatorSet && c == pairedSeparatorSecond && p > inputBegin &&
-           p[-1] == pairedSeparatorFirst);
+  return !(Chars().pairedSeparatorSet && c == Chars().pairedSeparatorSecond && p > inputBegin &&
+           p[-1] == Chars().pairedSeparatorFirst);
 }
 
-bool TRegexEngine::AtSeparator() const {
+bool TBacktracker::AtSeparator() const {
   return SeparatorAt(scanPos);
 }
 
-bool TRegexEngine::SeparatorAt(const char* at) const {
+bool TBacktracker::SeparatorAt(const char* at) const {
   const char c = *at;
   if (c == '\0')
     return true;
-  if (pairedSeparatorSet && c == pairedSeparatorFirst && at[1] == pairedSeparatorSecond)
+  if (Chars().pairedSeparatorSet && c == Chars().pairedSeparatorFirst &&
+      at[1] == Chars().pairedSeparatorSecond)
     return true;
-  return lineBreakSet.Has(static_cast<unsigned char>(c));
+  return Chars().lineBreaks.Has(static_cast<unsigned char>(c));
 }
 
-bool TRegexEngine::AtWordBoundary() const {
+bool TBacktracker::AtWordBoundary() const {
   const bool prevWord =
-      scanPos != inputBegin && wordCharSet.Has(static_cast<unsigned char>(scanPos[-1]));
-  const bool curWord = *scanPos != '\0' && wordCharSet.Has(static_cast<unsigned char>(*scanPos));
+      scanPos != inputBegin && Chars().wordChars.Has(static_cast<unsigned char>(scanPos[-1]));
+  const bool curWord =
+      *scanPos != '\0' && Chars().wordChars.Has(static_cast<unsigned char>(*scanPos));
   return prevWord != curWord;
 }
 
-int32_t TRegexEngine::RegRepeat(const char* operand, int32_t max) {
+int32_t TBacktracker::RegRepeat(const char* operand, int32_t max) {
   const uint8_t op = OpcodeOf(operand);
   const char* arg = OperandOf(operand);
   const TCharTest test = FactsOf(op).charTest;
@@ -280,16 +288,16 @@ int32_t TRegexEngine::RegRepeat(const char* operand, int32_t max) {
 // The chars from s before the first separator, at most lim. Only a char of separatorStarts can
 // begin a separator, so the vector scan passes over the others and each char it stops at is
 // asked whether it is one (a paired separator's first char alone is not).
-int32_t TRegexEngine::AnyButSeparatorRun(const char* s, int32_t lim) const {
+int32_t TBacktracker::AnyButSeparatorRun(const char* s, int32_t lim) const {
   const char* end = s + lim;
   const char* p = s;
-  if (!separatorStartsKnown) {
+  if (!Chars().separatorStartsKnown) {
     while (p < end && !SeparatorAt(p))
       ++p;
     return static_cast<int32_t>(p - s);
   }
   for (;;) {
-    const char* stop = byte_class_scan::FindFilteredStart(p, end, separatorStarts);
+    const char* stop = byte_class_scan::FindFilteredStart(p, end, Chars().separatorStarts);
     if (stop == nullptr)
       return lim;
     if (SeparatorAt(stop))
@@ -299,7 +307,7 @@ int32_t TRegexEngine::AnyButSeparatorRun(const char* s, int32_t lim) const {
 }
 
 // Whole repetitions of the group's text, compared as the back-reference node compares them.
-int32_t TRegexEngine::BackRefRepeat(int group, bool noCase, int32_t max) {
+int32_t TBacktracker::BackRefRepeat(int group, bool noCase, int32_t max) {
   if (groupStart[group] == nullptr || groupEnd[group] == nullptr)
     return 0;
   if (groupEnd[group] <= groupStart[group])
@@ -365,7 +373,7 @@ int32_t RepeatStep(const char* operand, const char* const* groupStart,
 
 } // namespace
 
-const char* TRegexEngine::StartRepeat(const char* node, const char* next) {
+const char* TBacktracker::StartRepeat(const char* node, const char* next) {
   const TSimpleRepeat repeat = SimpleRepeatOf(node);
   const char* operand = repeat.operand;
   const int32_t min = repeat.min;
@@ -379,7 +387,7 @@ const char* TRegexEngine::StartRepeat(const char* node, const char* next) {
   if (count < min)
     return kNoMatch;
   const bool greedy = !repeat.lazy;
-  const TFollowTest follow = FollowTestOf(next, swappedCase);
+  const TFollowTest follow = FollowTestOf(next, Chars().swappedCase);
   const int32_t step = count == 0 ? 1 : RepeatStep(operand, groupStart, groupEnd);
   if (step == 0) {
     // A back-reference to an empty text: every count ends here, so one try decides.
@@ -394,21 +402,21 @@ const char* TRegexEngine::StartRepeat(const char* node, const char* next) {
   // Stands for the tries of the counts after k: pushed only while one is left.
   if (k != last)
     PushFrame({fkRepeat, 0, static_cast<uint8_t>(greedy ? kGreedyRepeat : 0),
-               static_cast<int32_t>(node - compiledProgram.get()),
-               static_cast<int32_t>(start - inputBegin), k, last});
+               static_cast<int32_t>(node - programBytes), static_cast<int32_t>(start - inputBegin),
+               k, last});
   scanPos = start + static_cast<int64_t>(k) * step;
   return next;
 }
 
-const char* TRegexEngine::ResumeRepeat(TBacktrackFrame& frame) {
-  const char* node = compiledProgram.get() + frame.node;
+const char* TBacktracker::ResumeRepeat(TBacktrackFrame& frame) {
+  const char* node = programBytes + frame.node;
   const char* next = NextNodeOf(node);
   const char* start = inputBegin + frame.pos;
   const bool greedy = (frame.flags & kGreedyRepeat) != 0;
   const int32_t step = RepeatStep(RepeatOperandOf(node), groupStart, groupEnd);
   const int32_t from = greedy ? frame.count - 1 : frame.count + 1;
   const int32_t k =
-      FindTryCount(start, from, frame.limit, step, FollowTestOf(next, swappedCase), greedy);
+      FindTryCount(start, from, frame.limit, step, FollowTestOf(next, Chars().swappedCase), greedy);
   if (k < 0)
     return kNoMatch;
   frame.count = k;
@@ -416,7 +424,7 @@ const char* TRegexEngine::ResumeRepeat(TBacktrackFrame& frame) {
   return next;
 }
 
-bool TRegexEngine::BodyMatchedEmpty(const char* body) const {
+bool TBacktracker::BodyMatchedEmpty(const char* body) const {
   // A repeated complex operand is a capturing group or a node that always consumes a char
   // (RegexProgram.h), so a group's registers tell whether this iteration consumed anything:
   // opOpen+n set groupStart[n] where the iteration began, and scanPos is where it ended.
@@ -424,7 +432,7 @@ bool TRegexEngine::BodyMatchedEmpty(const char* body) const {
   return IsGroupOpen(op) && groupStart[op - opOpen] == scanPos;
 }
 
-const char* TRegexEngine::EnterLoopEnd(const char* node, const char* next) {
+const char* TBacktracker::EnterLoopEnd(const char* node, const char* next) {
   const int d = loopDepth;
   if (d <= 0) {
     RaiseError(reExecLoopWithoutEntry);
@@ -438,7 +446,7 @@ const char* TRegexEngine::EnterLoopEnd(const char* node, const char* next) {
   const TBacktrackFrame frame{0,
                               static_cast<uint8_t>(d),
                               0,
-                              static_cast<int32_t>(node - compiledProgram.get()),
+                              static_cast<int32_t>(node - programBytes),
                               static_cast<int32_t>(scanPos - inputBegin),
                               c,
                               0};
@@ -464,7 +472,7 @@ const char* TRegexEngine::EnterLoopEnd(const char* node, const char* next) {
   return next;
 }
 
-const char* TRegexEngine::EnterLoopBack(const char* next) {
+const char* TBacktracker::EnterLoopBack(const char* next) {
   // opJumpBack closes a greedy complex "*" (its target is the loop's first opAlternative) or
   // "+" (its target is the operand itself, and it stands right after the loop's alternative).
   if (next == nullptr || !IsAlternative(next)) {
@@ -484,15 +492,15 @@ const char* TRegexEngine::EnterLoopBack(const char* next) {
 // a repeat of one that must match once) refuses c. The repeats' follow test without its optional
 // repeat, for the alternatives that ViableAlternative looks at; a corrupt chain (nullptr) has no
 // need, and the matcher itself reports it.
-bool TRegexEngine::FailsAtOnce(const char* first, char c) const {
-  return !PassesFollowTest(NeedOf(PastGroupMarks(first), swappedCase), c);
+bool TBacktracker::FailsAtOnce(const char* first, char c) const {
+  return !PassesFollowTest(NeedOf(PastGroupMarks(first), Chars().swappedCase), c);
 }
 
 // The first alternative of a list, from `alternative` on, that can match here: one that fails at
 // once on the current char would fail with no effect. Each one skipped is a failed path for the
 // memo's budget, which would otherwise last longer the more failures are skipped, on the shapes
 // whose time it is there to bound.
-const char* TRegexEngine::ViableAlternative(const char* alternative) {
+const char* TBacktracker::ViableAlternative(const char* alternative) {
   const char c = *scanPos;
   for (; IsAlternative(alternative); alternative = NextNodeOf(alternative)) {
     if (!FailsAtOnce(OperandOf(alternative), c))
@@ -503,18 +511,18 @@ const char* TRegexEngine::ViableAlternative(const char* alternative) {
 }
 
 // MatchPrim(each alternative of the list at `list`) in order, from this position.
-const char* TRegexEngine::EnterAlternatives(const char* list) {
+const char* TBacktracker::EnterAlternatives(const char* list) {
   const char* alternative = ViableAlternative(list);
   if (alternative == nullptr)
     return kNoMatch;
   if (IsAlternative(NextNodeOf(alternative)))
-    PushFrame({fkAlternatives, 0, 0, static_cast<int32_t>(alternative - compiledProgram.get()),
+    PushFrame({fkAlternatives, 0, 0, static_cast<int32_t>(alternative - programBytes),
                static_cast<int32_t>(scanPos - inputBegin), 0, 0});
   return OperandOf(alternative);
 }
 
-const char* TRegexEngine::ResumeAfterFailure() {
-  const char* program = compiledProgram.get();
+const char* TBacktracker::ResumeAfterFailure() {
+  const char* bytes = programBytes;
   while (TBacktrackFrame* top = backtrackStack.Top()) {
     TBacktrackFrame& frame = *top;
     switch (frame.kind) {
@@ -522,11 +530,11 @@ const char* TRegexEngine::ResumeAfterFailure() {
       // The alternative at frame.node failed: put scanPos back and try the next one, which
       // stays pending only while another alternative follows it.
       scanPos = inputBegin + frame.pos;
-      const char* alternative = ViableAlternative(NextNodeOf(program + frame.node));
+      const char* alternative = ViableAlternative(NextNodeOf(bytes + frame.node));
       if (alternative == nullptr)
         break;
       if (IsAlternative(NextNodeOf(alternative)))
-        frame.node = static_cast<int32_t>(alternative - program);
+        frame.node = static_cast<int32_t>(alternative - bytes);
       else
         backtrackStack.pop_back();
       return alternative + kNodeHeaderSize;
@@ -553,7 +561,7 @@ const char* TRegexEngine::ResumeAfterFailure() {
         frame.kind = fkLoopLeave;
         frame.flags = 0;
         loopDepth = d - 1;
-        return NextNodeOf(program + frame.node);
+        return NextNodeOf(bytes + frame.node);
       }
       break;
     }
@@ -565,7 +573,7 @@ const char* TRegexEngine::ResumeAfterFailure() {
         frame.kind = fkLoopIterate;
         frame.flags = 0;
         loopCounter[d] = frame.count + 1;
-        return LoopBodyOf(program + frame.node);
+        return LoopBodyOf(bytes + frame.node);
       }
       break;
     }
@@ -585,13 +593,13 @@ const char* TRegexEngine::ResumeAfterFailure() {
 }
 
 // After an error that RaiseError let pass (a derived class may) no try is left: the match fails.
-const char* TRegexEngine::AbandonMatch() {
+const char* TBacktracker::AbandonMatch() {
   backtrackStack.clear();
   return kNoMatch;
 }
 
 // opLoopEntry: MatchPrim(next) one loop level deeper, the level's count starting at 0.
-const char* TRegexEngine::EnterLoop(const char* next) {
+const char* TBacktracker::EnterLoop(const char* next) {
   const int d = loopDepth + 1;
   if (d > kMaxLoopDepth) {
     RaiseError(reExecLoopStackExceeded);
@@ -606,7 +614,7 @@ const char* TRegexEngine::EnterLoop(const char* next) {
 
 // opOpen+n and opClose+n: MatchPrim(next) with the register set; on failure the old value comes
 // back.
-const char* TRegexEngine::SetGroupRegister(uint8_t op, const char* next) {
+const char* TBacktracker::SetGroupRegister(uint8_t op, const char* next) {
   const bool open = IsGroupOpen(op);
   const int n = open ? op - opOpen : op - opClose;
   const char*& reg = open ? groupStart[n] : groupEnd[n];
@@ -620,7 +628,7 @@ const char* TRegexEngine::SetGroupRegister(uint8_t op, const char* next) {
 // The step of one node at scanPos: the node that matching goes on with (next, when the node only
 // tests and moves), or kNoMatch when the node fails here. A branching node pushes the frames of
 // the tries it leaves for later. The one-char nodes need no case: their char test tells.
-inline const char* TRegexEngine::StepFrom(const char* node, const char* next) {
+inline const char* TBacktracker::StepFrom(const char* node, const char* next) {
   const uint8_t op = OpcodeOf(node);
   const char* arg = OperandOf(node);
   switch (op) {
@@ -685,7 +693,7 @@ inline const char* TRegexEngine::StepFrom(const char* node, const char* next) {
 // At a node that the failure memo records: false when the state is known to fail, otherwise
 // the mark that records it when everything after it has failed. Under bounded loops the
 // unbounded run's outcome is asked first.
-bool TRegexEngine::PassMemo(const char* node) {
+bool TBacktracker::PassMemo(const char* node) {
   const TMemoNode* memo = MemoNodeAt(node);
   if (memo == nullptr)
     return true;
@@ -706,7 +714,7 @@ bool TRegexEngine::PassMemo(const char* node) {
 
 // Whether the rest of the program fails from this state with no loop stopped by its upper
 // bound: looked up, or found by an unbounded run from here.
-bool TRegexEngine::FailsUnbounded(const char* node, const TMemoNode& memo, int32_t pos) {
+bool TBacktracker::FailsUnbounded(const char* node, const TMemoNode& memo, int32_t pos) {
   const int32_t row = MemoRow(memo, memo.unbounded, false);
   if (unboundedFailed.Has(row, pos))
     return true;
@@ -722,7 +730,7 @@ bool TRegexEngine::FailsUnbounded(const char* node, const TMemoNode& memo, int32
 // frames is given up for the subject and counts as a match (which tells nothing). Only an
 // error that RaiseError let pass leaves no floor: the attempt is then over, and false is given
 // with no state recorded.
-bool TRegexEngine::MatchesUnbounded(const char* node) {
+bool TBacktracker::MatchesUnbounded(const char* node) {
   const char* savedScanPos = scanPos;
   const int32_t savedLoopDepth = loopDepth;
   int32_t savedCounters[kMaxLoopDepth + 1];
@@ -766,15 +774,15 @@ bool TRegexEngine::MatchesUnbounded(const char* node) {
 
 // What matching goes on with after a failure, kNoMatch when no try is left. A failed attempt
 // mostly ends on an empty stack: that is told apart before the frame walk.
-inline const char* TRegexEngine::Backtrack() {
+inline const char* TBacktracker::Backtrack() {
   return backtrackStack.empty() ? kNoMatch : ResumeAfterFailure();
 }
 
 // The count starts anew before the hook runs, so a hook that raises leaves it valid. Raising
-// leaves the stack and the memo's marks as they stand: the next ExecPos empties the stack, and a
-// state is recorded as failing only when its mark is popped, so an interrupted search records
-// nothing false.
-void TRegexEngine::ReportProgress() {
+// leaves the stack and the memo's marks as they stand: the next search's BeginSearch empties the
+// stack, and a state is recorded as failing only when its mark is popped, so an interrupted
+// search records nothing false.
+void TBacktracker::ReportProgress() {
   progressStepsLeft = kProgressSteps;
   if (progressHook)
     progressHook();
@@ -787,7 +795,7 @@ void TRegexEngine::ReportProgress() {
 // progress hook's next call, across attempts and searches, so a long search calls it at a steady
 // pace without reading a clock.
 template <bool kMemo>
-inline bool TRegexEngine::RunMatcher(const char* node) {
+inline bool TBacktracker::RunMatcher(const char* node) {
   for (;;) {
     if (--progressStepsLeft == 0) [[unlikely]]
       ReportProgress();
@@ -824,10 +832,36 @@ inline bool TRegexEngine::RunMatcher(const char* node) {
   }
 }
 
-// The stack is empty when an attempt begins: ExecPos empties it, and a failed attempt has popped
-// every frame.
-bool TRegexEngine::MatchPrim(const char* node) {
+// The stack is empty when an attempt begins: BeginSearch empties it, and a failed attempt has
+// popped every frame.
+bool TBacktracker::MatchPrim(const char* node) {
   if (FailureMemoActive()) [[unlikely]]
     return RunMatcher<true>(node);
   return RunMatcher<false>(node);
 }
+
+void TBacktracker::SetProgram(const TCompiledProgram* compiled) {
+  ForgetFailures(true);
+  program = compiled;
+  programBytes = compiled == nullptr ? nullptr : compiled->Bytes();
+  chars = compiled == nullptr ? nullptr : &compiled->chars;
+  // A register the new program never sets must not keep a place from the last one's match: a
+  // back-reference to a group that the pattern lacks reads it.
+  ClearGroupRegisters(kMaxGroups);
+}
+
+void TBacktracker::SetSubject(const char* begin, int32_t length, bool startsSubject) {
+  ForgetFailures(false);
+  inputBegin = begin;
+  inputEnd = begin == nullptr ? nullptr : begin + length;
+  inputLength = length;
+  inputStartsSubject = startsSubject;
+  SetMemoBudget();
+}
+
+int32_t TBacktracker::CountRun(const char* operand, const char* at, int32_t max) {
+  scanPos = at;
+  return RegRepeat(operand, max);
+}
+
+} // namespace regex_matcher

@@ -69,7 +69,7 @@
 // its matches are recorded, each state of it once, by the rules above, which hold for it as for
 // any program. Only when it matches does the search explore the state as it is.
 #include "RegexMemo.h"
-#include "RegexEngine.h"
+#include "RegexMatcher.h"
 #include "RegexProgram.h"
 #include "RegexProgramWalk.h"
 
@@ -79,6 +79,7 @@
 
 using namespace regex_program;
 using namespace regex_memo;
+using regex_matcher::TBacktracker;
 
 bool TFailureTable::Make(int64_t rows, int64_t positionCount) {
   Free();
@@ -300,14 +301,32 @@ void ClearRows(std::vector<TMemoNode>& nodes, TKeyLayout TMemoNode::*layout) {
     (memo.*layout).firstRow = -1;
 }
 
+// A back-reference reads group registers beyond the key's bits, so its program keeps the plain
+// matcher.
+bool HasBackRef(const TProgramGraph& graph) {
+  for (int32_t i = 0; i < graph.Count(); ++i) {
+    const char* node = graph.Node(i);
+    if (IsBackRef(OpcodeOf(IsSimpleRepeat(OpcodeOf(node)) ? RepeatOperandOf(node) : node)))
+      return true;
+  }
+  return false;
+}
+
 } // namespace
 
-void TRegexEngine::BuildMemoPlan() {
+// The steps a search may take before it makes the memo's table hold for a subject and threshold,
+// so a search only copies them.
+void TBacktracker::SetMemoBudget() {
+  memoBudget =
+      memoThreshold >= 0 ? memoThreshold : kBudgetPerChar * (inputLength + 1) + kBudgetBase;
+}
+
+void TBacktracker::BuildMemoPlan() {
   memoPlan = {};
   memoPlan.built = true;
-  if (ProgramTraits().hasBackRef)
+  const TProgramGraph graph(programBytes, program->size);
+  if (HasBackRef(graph))
     return;
-  const TProgramGraph graph(compiledProgram.get(), compiledProgramSize);
   std::vector<TLoopRange> loops = FindLoops(graph);
   for (TLoopRange& loop : loops)
     FindEmptyPathsToCheck(graph, loop);
@@ -316,7 +335,7 @@ void TRegexEngine::BuildMemoPlan() {
     return a.bodyStart != b.bodyStart ? a.bodyStart < b.bodyStart : a.check > b.check;
   });
   const std::vector<bool> meeting = FindMeetingNodes(graph);
-  memoPlan.nodeAt.assign(static_cast<size_t>(compiledProgramSize), -1);
+  memoPlan.nodeAt.assign(static_cast<size_t>(program->size), -1);
   std::vector<const TLoopRange*> enclosing;
   size_t nextLoop = 0;
   for (size_t i = 0; i < graph.offsets.size(); ++i) {
@@ -339,7 +358,7 @@ void TRegexEngine::BuildMemoPlan() {
   memoPlan.usable = !memoPlan.nodes.empty();
 }
 
-bool TRegexEngine::ActivateMemo() {
+bool TBacktracker::ActivateMemo() {
   memoStepsLeft = INT64_MAX; // one try per search: the plan or the table stays as it is
   if (!memoPlan.built) {
     try {
@@ -385,14 +404,14 @@ bool TRegexEngine::ActivateMemo() {
 
 // A run too deep for its frames would be given up again at every try: once is enough for the
 // subject.
-void TRegexEngine::GiveUpUnboundedRuns() {
+void TBacktracker::GiveUpUnboundedRuns() {
   unboundedFailed.Free();
   unboundedMatched.Free();
   ClearRows(memoPlan.nodes, &TMemoNode::unbounded);
   unboundedGivenUp = true;
 }
 
-void TRegexEngine::ForgetFailures(bool programChanged) {
+void TBacktracker::ForgetFailures(bool programChanged) {
   failureTable.Free();
   unboundedFailed.Free();
   unboundedMatched.Free();
@@ -401,15 +420,15 @@ void TRegexEngine::ForgetFailures(bool programChanged) {
     memoPlan = {};
 }
 
-const TKeyLayout& TRegexEngine::LayoutNow(const TMemoNode& memo) const {
+const TKeyLayout& TBacktracker::LayoutNow(const TMemoNode& memo) const {
   return unboundedRun ? memo.unbounded : memo.exact;
 }
 
-TFailureTable& TRegexEngine::FailuresNow() {
+TFailureTable& TBacktracker::FailuresNow() {
   return unboundedRun ? unboundedFailed : failureTable;
 }
 
-int32_t TRegexEngine::MemoRow(const TMemoNode& memo, const TKeyLayout& layout,
+int32_t TBacktracker::MemoRow(const TMemoNode& memo, const TKeyLayout& layout,
                               bool bitsZero) const {
   int32_t key = 0;
   for (int l = 0; l < memo.countLevels; ++l)
@@ -419,17 +438,17 @@ int32_t TRegexEngine::MemoRow(const TMemoNode& memo, const TKeyLayout& layout,
   return layout.firstRow + key;
 }
 
-const TMemoNode* TRegexEngine::MemoNodeAt(const char* node) const {
-  const int32_t index = memoPlan.nodeAt[static_cast<size_t>(node - compiledProgram.get())];
+const TMemoNode* TBacktracker::MemoNodeAt(const char* node) const {
+  const int32_t index = memoPlan.nodeAt[static_cast<size_t>(node - programBytes)];
   return index < 0 ? nullptr : &memoPlan.nodes[static_cast<size_t>(index)];
 }
 
-const TMemoNode* TRegexEngine::RecordedNode(const char* node) const {
+const TMemoNode* TBacktracker::RecordedNode(const char* node) const {
   const TMemoNode* memo = MemoNodeAt(node);
   return memo == nullptr || LayoutNow(*memo).firstRow < 0 ? nullptr : memo;
 }
 
-bool TRegexEngine::OperandTakes(const char* repeat, const char* at) {
+bool TBacktracker::OperandTakes(const char* repeat, const char* at) {
   if (at >= inputEnd)
     return false;
   const char* saved = scanPos;
@@ -439,7 +458,7 @@ bool TRegexEngine::OperandTakes(const char* repeat, const char* at) {
   return takes;
 }
 
-bool TRegexEngine::AnyKeyFailed(const TMemoNode& memo, int32_t bitsZeroRow, int32_t pos) {
+bool TBacktracker::AnyKeyFailed(const TMemoNode& memo, int32_t bitsZeroRow, int32_t pos) {
   // The bits are the key's last digits: the keys with the same counts follow one another.
   for (int32_t bits = 0; bits < (1 << memo.bitCount); ++bits)
     if (FailuresNow().Has(bitsZeroRow + bits, pos))
@@ -447,7 +466,7 @@ bool TRegexEngine::AnyKeyFailed(const TMemoNode& memo, int32_t bitsZeroRow, int3
   return false;
 }
 
-int32_t TRegexEngine::RepeatCountsLeft(const char* node, const char* start) {
+int32_t TBacktracker::RepeatCountsLeft(const char* node, const char* start) {
   const TMemoNode* memo = RecordedNode(node);
   if (memo == nullptr || !memo->openRepeat)
     return -1;
@@ -477,7 +496,7 @@ int32_t TRegexEngine::RepeatCountsLeft(const char* node, const char* start) {
 // where its operand stops taking chars (the rules above): those are set too, up to the first
 // one already set, past which the earlier record has set them. So each position of a row is
 // set once, and a later arrival anywhere in the run is cut by one bit test.
-void TRegexEngine::RecordFailure(const TMemoNode& memo, int32_t row, int32_t pos) {
+void TBacktracker::RecordFailure(const TMemoNode& memo, int32_t row, int32_t pos) {
   TFailureTable& failures = FailuresNow();
   failures.Set(row, pos);
   if (!memo.openRepeat)
@@ -485,7 +504,7 @@ void TRegexEngine::RecordFailure(const TMemoNode& memo, int32_t row, int32_t pos
   const TKeyLayout& layout = LayoutNow(memo);
   const int32_t keyBits = 1 << memo.bitCount;
   const int32_t bitsZeroRow = row - (row - layout.firstRow) % keyBits;
-  const char* node = compiledProgram.get() + memo.offset;
+  const char* node = programBytes + memo.offset;
   for (int32_t p = pos + 1;
        p <= inputLength && !failures.Has(bitsZeroRow, p) && OperandTakes(node, inputBegin + p - 1);
        ++p)

@@ -109,7 +109,7 @@ TRegexEngine::TRegexEngine() {
   swapCase = RegexEngineDefaults.SwapCase ? RegexEngineDefaults.SwapCase : &DefaultSwapCase;
   lineBreakChars = RegexEngineDefaults.LineBreakChars;
   SetLinePairedSeparator(RegexEngineDefaults.LinePairedSeparator);
-  backtrackStack.SetCapBytes(backtrack_stack::DefaultBacktrackStackCap());
+  backtracker.SetStackCapBytes(backtrack_stack::DefaultBacktrackStackCap());
 }
 
 TRegexEngine::~TRegexEngine() = default;
@@ -221,9 +221,9 @@ void TRegexEngine::SetLinePairedSeparator(const std::string& pair) {
 }
 
 void TRegexEngine::DiscardProgram() {
-  ForgetFailures(true);
-  compiledProgram.reset();
-  compiledProgramSize = 0;
+  backtracker.SetProgram(nullptr);
+  program.reset();
+  compiling.reset();
   lineLiteral = nullptr;
   requiredLiteral = nullptr;
   requiredLiteralLength = 0;
@@ -234,6 +234,10 @@ int TRegexEngine::PatternOffset() const {
   if (parsePos == nullptr || parseStart == nullptr)
     return 0;
   return static_cast<int>(parsePos - parseStart);
+}
+
+void TRegexEngine::RaiseMatchError(void* engine, int code) {
+  static_cast<TRegexEngine*>(engine)->RaiseError(code);
 }
 
 void TRegexEngine::RaiseError(int code) {
@@ -252,19 +256,19 @@ std::string TRegexEngine::ErrorText(int code) const {
 }
 
 std::string_view TRegexEngine::CompiledProgram() const {
-  if (!compiledProgram)
+  if (!program)
     return {};
-  return {compiledProgram.get(), static_cast<size_t>(compiledProgramSize)};
+  return program->Text();
 }
 
 std::string TRegexEngine::RequiredLiteral() const {
-  if (requiredLiteral == nullptr || !compiledProgram)
+  if (requiredLiteral == nullptr || !program)
     return std::string();
   return std::string(requiredLiteral, requiredLiteralLength);
 }
 
 bool TRegexEngine::HoldsRequiredLiteral(std::string_view text) const {
-  if (requiredLiteral == nullptr || !compiledProgram)
+  if (requiredLiteral == nullptr || !program)
     return true;
   const char* end = text.data() + text.size();
   const auto length = static_cast<size_t>(requiredLiteralLength);
@@ -274,12 +278,12 @@ bool TRegexEngine::HoldsRequiredLiteral(std::string_view text) const {
            nullptr;
   return literal_scan::FindLiteralFolded(
              text.data(), end, requiredLiteral, length,
-             literal_scan::RarestFoldedByteIndex(requiredLiteral, length, swappedCase),
-             swappedCase) != nullptr;
+             literal_scan::RarestFoldedByteIndex(requiredLiteral, length, Chars().swappedCase),
+             Chars().swappedCase) != nullptr;
 }
 
 std::string TRegexEngine::MustContain() const {
-  if (mustContain == nullptr || !compiledProgram)
+  if (mustContain == nullptr || !program)
     return std::string();
   return std::string(mustContain, mustContainLength);
 }

@@ -162,7 +162,7 @@ regex_plan::TSearchPlan TRegexEngine::SearchPlan() {
 
 regex_plan::TSearchPlan TRegexEngine::CompiledSearchPlan() const {
   regex_plan::TSearchPlan plan;
-  if (!compiledProgram)
+  if (!program)
     return plan;
   plan.start = PlannedStart();
   plan.lineLiteralRuns = PlansLineLiteralRuns();

@@ -56,7 +56,7 @@ bool TRegexEngine::NodeConsumesLineBreak(const char* node) const {
   case lbNever:
     return false;
   case lbSettings:
-    return !lineBreakSet.Has('\r') || !lineBreakSet.Has('\n');
+    return !Chars().lineBreaks.Has('\r') || !Chars().lineBreaks.Has('\n');
   case lbByChars:
     break;
   }
@@ -74,7 +74,7 @@ bool TRegexEngine::NodeConsumesLineBreak(const char* node) const {
 // back-reference.
 TRegexEngine::TProgramTraits TRegexEngine::ProgramTraits() const {
   TProgramTraits traits;
-  ForEachNode(compiledProgram.get(), compiledProgramSize, [&](const char* node) {
+  ForEachNode(program->Bytes(), program->size, [&](const char* node) {
     const char* operand = IsSimpleRepeat(OpcodeOf(node)) ? RepeatOperandOf(node) : node;
     traits.consumesLineBreak = traits.consumesLineBreak || NodeConsumesLineBreak(operand);
     traits.hasBackRef = traits.hasBackRef || IsBackRef(OpcodeOf(operand));
@@ -150,8 +150,8 @@ void TRegexEngine::DeriveBackRefCheck(const char* first) {
   // never fewer; RepeatsItsFirstChar then decides).
   bool asciiSwap = true;
   for (int c = 0; c < 256; ++c)
-    asciiSwap = asciiSwap && (swappedCase[c] == static_cast<char>(c) ||
-                              swappedCase[c] == static_cast<char>(c ^ 0x20));
+    asciiSwap = asciiSwap && (Chars().swappedCase[c] == static_cast<char>(c) ||
+                              Chars().swappedCase[c] == static_cast<char>(c ^ 0x20));
   if (startFilterSet && (!backRefFolds || asciiSwap)) {
     startFilter.equalDistance = static_cast<size_t>(width);
     startFilter.equalOrMask = backRefFolds ? 0x20 : 0;
@@ -165,7 +165,7 @@ void TRegexEngine::DeriveLineStartChars(const char* first) {
   first = PastComments(first);
   if (first == nullptr || OpcodeOf(first) != opLineStart)
     return;
-  TRegexCharSet breaks = lineBreakSet;
+  TRegexCharSet breaks = Chars().lineBreaks;
   if (pairedSeparatorSet)
     breaks.Add(static_cast<unsigned char>(pairedSeparatorSecond));
   int count = 0;
@@ -195,8 +195,8 @@ bool TRegexEngine::HasOtherCase(const char* text, int32_t length) const {
 // none or CR LF (under other settings a break char may count differently).
 bool TRegexEngine::DeriveMatchesWithinLines(const TProgramTraits& traits) const {
   const bool breaksAsUsual =
-      lineBreakSet.Has('\r') && lineBreakSet.Has('\n') && !wordCharSet.Has('\r') &&
-      !wordCharSet.Has('\n') &&
+      Chars().lineBreaks.Has('\r') && Chars().lineBreaks.Has('\n') &&
+      !Chars().wordChars.Has('\r') && !Chars().wordChars.Has('\n') &&
       (!pairedSeparatorSet || (pairedSeparatorFirst == '\r' && pairedSeparatorSecond == '\n'));
   const bool neverEmpty =
       regex_min_length::MinMatchLength(CompiledProgram()) > 0 || !firstCharSet.Has(0);
@@ -235,7 +235,7 @@ void TRegexEngine::DerivePrefilters() {
   // that the compiler picks for mustContain, but found whether or not the pattern begins with a
   // repeat; which of two equally long ones is taken changes nothing for the scans below, whose
   // tries depend on where the literal occurs in the subject, not on its place in the pattern.
-  const char* first = SoleAlternativeChain(compiledProgram.get());
+  const char* first = SoleAlternativeChain(program->Bytes());
   DeriveStartScans(first);
   DerivePivot(first);
   DeriveLineEndRun(first);
@@ -265,13 +265,14 @@ void TRegexEngine::DerivePrefilters() {
     return;
   const size_t length = line.text.size();
   const size_t rarest =
-      line.foldsCase ? literal_scan::RarestFoldedByteIndex(line.text.data(), length, swappedCase)
-                     : literal_scan::RarestByteIndex(line.text.data(), length);
+      line.foldsCase
+          ? literal_scan::RarestFoldedByteIndex(line.text.data(), length, Chars().swappedCase)
+          : literal_scan::RarestByteIndex(line.text.data(), length);
   // With a first-char hint, or a few first chars, the scan already jumps from one occurrence of
   // those chars to the next; the literal pays off only when its rarest byte (in both its cases
   // when the literal folds) is rarer than one of them at least.
   const unsigned char rarestCommonness =
-      line.foldsCase ? literal_scan::FoldedCommonness(line.text[rarest], swappedCase)
+      line.foldsCase ? literal_scan::FoldedCommonness(line.text[rarest], Chars().swappedCase)
                      : literal_scan::kByteCommonness[static_cast<unsigned char>(line.text[rarest])];
   const char hint[1] = {firstCharHint};
   const char* scanned = firstCharHint != 0 ? hint : firstChars;
@@ -285,7 +286,7 @@ void TRegexEngine::DerivePrefilters() {
     return;
   lineLiteralText = line.text;
   if (!byte_class_scan::MakeLiteralFinder(lineLiteralText.data(), length,
-                                          line.foldsCase ? swappedCase : nullptr,
+                                          line.foldsCase ? Chars().swappedCase : nullptr,
                                           lineLiteralFinder))
     return;
   lineLiteral = lineLiteralText.data();

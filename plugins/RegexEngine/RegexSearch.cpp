@@ -28,7 +28,7 @@ void TRegexEngine::SetInputString(const std::string& text) {
   }
   std::memcpy(inputCopy.get(), text.c_str(), static_cast<size_t>(length));
   inputCopy[length] = '\0';
-  UseInput(inputCopy.get(), length);
+  UseInput(inputCopy.get(), length, true);
 }
 
 void TRegexEngine::SetInputView(const char* text, size_t length, TViewStart viewStart) {
@@ -39,15 +39,14 @@ void TRegexEngine::SetInputView(const char* text, size_t length, TViewStart view
       firstNul == nullptr ? length : static_cast<size_t>(static_cast<const char*>(firstNul) - text);
   if (!AcceptInputLength(subjectLength))
     return;
-  UseInput(text, static_cast<int32_t>(subjectLength));
-  inputStartsSubject = viewStart == TViewStart::SubjectStart;
+  UseInput(text, static_cast<int32_t>(subjectLength), viewStart == TViewStart::SubjectStart);
 }
 
 // Every new subject clears the registers and the failures recorded on the last one. Positions
 // are ints: a longer subject is refused whole rather than cut short, and leaves none.
 bool TRegexEngine::AcceptInputLength(size_t length) {
   ClearMatchRegisters();
-  ForgetFailures(false);
+  backtracker.SetSubject(nullptr, 0, true);
   inputText = nullptr;
   inputLength = 0;
   if (length <= static_cast<size_t>(kMaxInputLength))
@@ -58,21 +57,12 @@ bool TRegexEngine::AcceptInputLength(size_t length) {
   return false;
 }
 
-void TRegexEngine::UseInput(const char* text, int32_t length) {
+void TRegexEngine::UseInput(const char* text, int32_t length, bool startsSubject) {
   requiredScanFrom = nullptr;
   requiredFoundAt = nullptr;
   inputText = text;
   inputLength = length;
-  inputStartsSubject = true;
-  SetMemoBudget();
-}
-
-// The steps a search may take before it makes the memo's table hold for a subject and threshold,
-// so a search only copies them.
-void TRegexEngine::SetMemoBudget() {
-  memoBudget = memoThreshold >= 0
-                   ? memoThreshold
-                   : regex_memo::kBudgetPerChar * (inputLength + 1) + regex_memo::kBudgetBase;
+  backtracker.SetSubject(text, length, startsSubject);
 }
 
 void TRegexEngine::ClearMatchRegisters() {
@@ -90,38 +80,16 @@ bool TRegexEngine::CompileExpression() {
   return CompilePattern(expression.get());
 }
 
-void TRegexEngine::BuildCharSettingSets() {
-  lineBreakSet.Clear();
-  for (const char c : lineBreakChars)
-    lineBreakSet.Add(static_cast<unsigned char>(c));
-  wordCharSet.Clear();
-  for (const char c : wordCharacters)
-    if (c != '\0')
-      wordCharSet.Add(static_cast<unsigned char>(c));
-  for (int c = 0; c < 256; ++c)
-    swappedCase[c] = swapCase(swapCaseContext, static_cast<char>(c));
-  TRegexCharSet separatorStartSet = lineBreakSet;
-  separatorStartSet.Add(0);
-  if (pairedSeparatorSet)
-    separatorStartSet.Add(static_cast<unsigned char>(pairedSeparatorFirst));
-  separatorStarts = {};
-  separatorStarts.count = 1;
-  separatorStartsKnown =
-      byte_class_scan::MakeByteClass(separatorStartSet.bits, separatorStarts.classes[0]);
-}
-
 bool TRegexEngine::EnsureProgram() {
-  if (modifierFlags != programModifiers)
+  if (program && modifierFlags != program->modifiers)
     DiscardProgram();
-  if (!compiledProgram) {
-    // Assigning LineBreakChars, WordCharacters or SwapCase discards the program, so the sets
-    // and the table built here hold for every search until the next compile.
-    BuildCharSettingSets();
+  // Assigning a char setting discards the program, so the settings it was compiled under hold
+  // for every search until the next compile.
+  if (!program)
     CompileExpression();
-  }
-  if (!compiledProgram)
+  if (!program)
     return false;
-  if (static_cast<uint8_t>(compiledProgram[0]) != kProgramSignature) {
+  if (static_cast<uint8_t>(program->Bytes()[0]) != kProgramSignature) {
     RaiseError(reExecCorruptedProgram);
     return false;
   }
@@ -143,11 +111,14 @@ bool TRegexEngine::TryMatchAt(const char* position) {
   // start fails at once, and so does every later one, at the cost of the kept place's test.
   if (extraPrefilters && !RequiredLiteralAhead(position))
     return false;
-  scanPos = position;
-  if (!MatchPrim(compiledProgram.get() + 1))
+  if (!backtracker.MatchAt(position))
     return false;
   groupStart[0] = position;
-  groupEnd[0] = scanPos;
+  groupEnd[0] = backtracker.MatchEnd();
+  for (int n = 1; n < program->groupCount; ++n) {
+    groupStart[n] = backtracker.GroupStart(n);
+    groupEnd[n] = backtracker.GroupEnd(n);
+  }
   return true;
 }
 
@@ -183,8 +154,8 @@ bool TRegexEngine::RequiredLiteralAhead(const char* start) {
       requiredLiteralFolds
           ? literal_scan::FindLiteralFolded(
                 from, inputEnd, requiredLiteral, length,
-                literal_scan::RarestFoldedByteIndex(requiredLiteral, length, swappedCase),
-                swappedCase)
+                literal_scan::RarestFoldedByteIndex(requiredLiteral, length, Chars().swappedCase),
+                Chars().swappedCase)
           : literal_scan::FindLiteral(from, inputEnd, requiredLiteral, length,
                                       literal_scan::RarestByteIndex(requiredLiteral, length));
   return requiredFoundAt != nullptr;
@@ -219,13 +190,7 @@ bool TRegexEngine::ExecPos(int offset) {
     return false;
   if (extraPrefilters && !RequiredLiteralAhead(s0))
     return false;
-  loopDepth = 0;
-  // A search that ended in an error or a match may have left frames; every attempt begins on
-  // an empty stack.
-  backtrackStack.clear();
-  // The failure memo is made once this search has failed more often than an ordinary one can;
-  // a table made by an earlier search on this subject stays in use.
-  memoStepsLeft = FailureMemoActive() ? INT64_MAX : memoBudget;
+  backtracker.BeginSearch();
   try {
     return SearchFrom(s0);
   } catch (...) {
@@ -319,8 +284,8 @@ const char* TRegexEngine::AfterLeadingRun(const char* failedAt) {
   const char* ruledOut = wordStartsOnly ? LastOfWordRun(failedAt) : failedAt;
   if (leadingRunOperand == nullptr)
     return ruledOut;
-  scanPos = failedAt;
-  return std::max(ruledOut, failedAt + RegRepeat(leadingRunOperand, kSimpleRepeatMax));
+  return std::max(ruledOut,
+                  failedAt + backtracker.CountRun(leadingRunOperand, failedAt, kSimpleRepeatMax));
 }
 
 // The pattern begins with a multi-line "^": only the subject's start and the positions right

@@ -172,7 +172,7 @@ bool TRegexEngine::DeriveSecondChars(TRegexCharSet& second) {
     else
       followers.push_back(node);
   };
-  for (const char* alternative = compiledProgram.get() + 1; IsAlternative(alternative);
+  for (const char* alternative = program->FirstNode(); IsAlternative(alternative);
        alternative = NextNodeOf(alternative)) {
     const char* node = FirstConsumingNode(OperandOf(alternative));
     if (node == nullptr)
@@ -209,7 +209,7 @@ bool TRegexEngine::DeriveSecondChars(TRegexCharSet& second) {
 void TRegexEngine::DeriveAlternativeLiterals() {
   alternativeLiteralCount = 0;
   int count = 0;
-  for (const char* alternative = compiledProgram.get() + 1; IsAlternative(alternative);
+  for (const char* alternative = program->FirstNode(); IsAlternative(alternative);
        alternative = NextNodeOf(alternative)) {
     const char* node = FirstConsumingNode(OperandOf(alternative));
     if (count == kMaxAlternativeLiterals || node == nullptr || !IsLiteralNode(node) ||
@@ -219,7 +219,7 @@ void TRegexEngine::DeriveAlternativeLiterals() {
     alternativeLiteralTexts[count] = run.text;
     if (!byte_class_scan::MakeLiteralFinder(
             alternativeLiteralTexts[count].data(), alternativeLiteralTexts[count].size(),
-            run.foldsCase ? swappedCase : nullptr, alternativeLiteralFinders[count]))
+            run.foldsCase ? Chars().swappedCase : nullptr, alternativeLiteralFinders[count]))
       return;
     ++count;
   }
@@ -244,7 +244,7 @@ void TRegexEngine::DeriveStartScans(const char* soleChain) {
     if (run.text.size() >= 2) {
       leadingLiteralText = run.text;
       if (!byte_class_scan::MakeLiteralFinder(leadingLiteralText.data(), leadingLiteralText.size(),
-                                              run.foldsCase ? swappedCase : nullptr,
+                                              run.foldsCase ? Chars().swappedCase : nullptr,
                                               leadingLiteralFinder))
         leadingLiteralText.clear();
     } else if (IsSimpleRepeat(OpcodeOf(node)) && SimpleRepeatOf(node).min >= kMinClassRun) {

@@ -31,12 +31,12 @@ void TRegexEngine::DeriveWordStarts(const char* first) {
     return;
   for (int c = 1; c < 256; ++c)
     if (firstCharSet.Has(static_cast<unsigned char>(c)) &&
-        !wordCharSet.Has(static_cast<unsigned char>(c)))
+        !Chars().wordChars.Has(static_cast<unsigned char>(c)))
       return;
   wordStartsOnly = true;
   TRegexCharSet before;
   for (int c = 0; c < 256; ++c)
-    if (!wordCharSet.Has(static_cast<unsigned char>(c)))
+    if (!Chars().wordChars.Has(static_cast<unsigned char>(c)))
       before.Add(static_cast<unsigned char>(c));
   if (!byte_class_scan::MakeByteClass(before.bits, wordStartFilter.classes[0])) {
     for (int c = 0; c < 256; ++c)
@@ -54,7 +54,7 @@ void TRegexEngine::DeriveWordStarts(const char* first) {
 }
 
 bool TRegexEngine::AtWordStart(const char* position) const {
-  return position == inputBegin || !wordCharSet.Has(static_cast<unsigned char>(position[-1]));
+  return position == inputBegin || !Chars().wordChars.Has(static_cast<unsigned char>(position[-1]));
 }
 
 // After a failed attempt at a word char, the rest of its word is ruled out: each later position
@@ -62,9 +62,9 @@ bool TRegexEngine::AtWordStart(const char* position) const {
 // a first char, so a word char; the test only keeps the rule local.)
 const char* TRegexEngine::LastOfWordRun(const char* failedAt) const {
   const char* last = failedAt;
-  if (!wordCharSet.Has(static_cast<unsigned char>(*last)))
+  if (!Chars().wordChars.Has(static_cast<unsigned char>(*last)))
     return last;
-  while (last + 1 < inputEnd && wordCharSet.Has(static_cast<unsigned char>(last[1])))
+  while (last + 1 < inputEnd && Chars().wordChars.Has(static_cast<unsigned char>(last[1])))
     ++last;
   return last;
 }
