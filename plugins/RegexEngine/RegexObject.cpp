@@ -224,7 +224,8 @@ void TRegexEngine::DiscardProgram() {
   ForgetFailures(true);
   compiledProgram.reset();
   compiledProgramSize = 0;
-  lineLiteral = nullptr;
+  lineLiteralsSet = false;
+  prefixScanSet = false;
   requiredLiteral = nullptr;
   requiredLiteralLength = 0;
   requiredLiteralFolds = false;
