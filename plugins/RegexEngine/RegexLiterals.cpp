@@ -271,24 +271,37 @@ private:
       return {};
     const char* join = NextNodeOf(last);
     next = join;
-    TSummary all;
-    bool first = true;
+    std::vector<TSummary> each;
     for (const char* alternative = node;; alternative = NextNodeOf(alternative)) {
-      const TSummary one = Chain(OperandOf(alternative), join);
-      all = first ? one : Either(all, one);
-      first = false;
+      each.push_back(Chain(OperandOf(alternative), join));
       if (alternative == last || corrupt)
         break;
     }
-    return all;
+    TSummary either;
+    either.prefix = UnionOf(each, &TSummary::prefix);
+    either.suffix = UnionOf(each, &TSummary::suffix);
+    either.inner = Rarest(UnionOf(each, &TSummary::inner), Rarest(either.prefix, either.suffix));
+    return either;
   }
 
-  TSummary Either(const TSummary& a, const TSummary& b) const {
-    TSummary either;
-    either.prefix = Union(a.prefix, b.prefix);
-    either.suffix = Union(a.suffix, b.suffix);
-    either.inner = Rarest(Union(a.inner, b.inner), Rarest(either.prefix, either.suffix));
-    return either;
+  // The union of one set of each summary, made at once: a list of many alternatives is sorted
+  // once, not once per alternative.
+  static TLiteralSet UnionOf(const std::vector<TSummary>& each, TLiteralSet TSummary::*set) {
+    TLiteralSet all;
+    all.known = true;
+    size_t bytes = 0;
+    for (const TSummary& one : each) {
+      const TLiteralSet& part = one.*set;
+      if (!part.known)
+        return {};
+      for (const TLiteral& literal : part.literals) {
+        bytes += literal.text.size();
+        all.literals.push_back(literal);
+      }
+      if (!FitsBounds(all.literals.size(), bytes))
+        return {};
+    }
+    return Normalized(std::move(all));
   }
 
   // A complex loop: its body from the entry's loop end node, repeated as that node counts.
@@ -418,7 +431,7 @@ TLiteralFacts ExtractLiterals(std::string_view program, const char* swappedCase)
     return facts;
   facts.prefix = whole.prefix;
   facts.suffix = whole.suffix;
-  facts.inner = whole.inner;
+  facts.inner = Inexact(whole.inner);
   // On the chain of a sole alternative, the starts of the rest of the chain from each node are
   // held by every match where that node's match begins: the search can find where a match may
   // begin from such a place. Kept when no set elsewhere is rarer.
