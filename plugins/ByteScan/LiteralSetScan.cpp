@@ -102,8 +102,7 @@ TSetScan ChooseSetScan(const std::vector<TNeedle>& needles, const char* swapped)
     return TSetScan::OneLiteral;
   if (needles.size() <= kMaxFilteredNeedles) {
     const TPlaceChoice places = ChoosePlaces(needles, swapped);
-    if (places.found &&
-        places.share * static_cast<double>(needles.size()) * kComparisonCost < 1.0)
+    if (places.found && places.share * static_cast<double>(needles.size()) * kComparisonCost < 1.0)
       return TSetScan::PlaceFilter;
   }
   return TSetScan::Automaton;

@@ -335,10 +335,10 @@ private:
     if (max > min) {
       // More matches of the part may follow (or, with a min of 0, none at all).
       const bool option = min == 0 && max == 1;
-      repeated.prefix = min > 0    ? Inexact(repeated.prefix)
+      repeated.prefix = min > 0  ? Inexact(repeated.prefix)
                         : option ? Union(repeated.prefix, part.prefix)
                                  : Union(repeated.prefix, Inexact(part.prefix));
-      repeated.suffix = min > 0    ? Inexact(repeated.suffix)
+      repeated.suffix = min > 0  ? Inexact(repeated.suffix)
                         : option ? Union(repeated.suffix, part.suffix)
                                  : Union(repeated.suffix, Inexact(part.suffix));
     }
@@ -374,8 +374,8 @@ private:
     TLiteral literal{text, false, true};
     if (FoldsCase(OpcodeOf(node)))
       for (const char c : literal.text)
-        literal.folds = literal.folds || literal_scan::SwappedChar(swappedCase, c) !=
-                                             static_cast<unsigned char>(c);
+        literal.folds = literal.folds ||
+                        literal_scan::SwappedChar(swappedCase, c) != static_cast<unsigned char>(c);
     TLiteralSet set;
     set.known = true;
     set.literals.push_back(std::move(literal));

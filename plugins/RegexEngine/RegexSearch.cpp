@@ -346,8 +346,9 @@ bool TRegexEngine::SearchLineStarts(const char* from, const char* last) {
 
 // The program never consumes a line break and every match holds one of the line literals: a
 // match starting at P lies in P's run of chars between line breaks and holds an occurrence of one
-// at or after P in that run. So only the positions from a run's start up to an occurrence are tried;
-// when the chars a match takes before the literal are known, a run ends at any other char too.
+// at or after P in that run. So only the positions from a run's start up to an occurrence are
+// tried; when the chars a match takes before the literal are known, a run ends at any other char
+// too.
 bool TRegexEngine::SearchRunsWithLiteral(const char* s0) {
   for (const char* p = s0; p < inputEnd;) {
     const char* occurrence = FindLineLiteral(p);

@@ -170,9 +170,9 @@ bool TRegexEngine::DeriveSecondChars(TRegexCharSet& second) {
 void TRegexEngine::DeriveStartScans(const char* soleChain) {
   leadingClassRunMin = 0;
   startFilterSet = false;
-  if (const char* node = FirstConsumingNode(soleChain);
-      node != nullptr && IsSimpleRepeat(OpcodeOf(node)) &&
-      SimpleRepeatOf(node).min >= kMinClassRun) {
+  if (const char* node = FirstConsumingNode(soleChain); node != nullptr &&
+                                                        IsSimpleRepeat(OpcodeOf(node)) &&
+                                                        SimpleRepeatOf(node).min >= kMinClassRun) {
     leadingClassRunSet.Clear();
     if (AddConsumedChars(SimpleRepeatOf(node).operand, leadingClassRunSet) &&
         IsOneCharNode(SimpleRepeatOf(node).operand))

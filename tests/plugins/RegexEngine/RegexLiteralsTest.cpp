@@ -3,13 +3,15 @@
 // match that the backtracker finds begins with a literal of the prefix set, holds one of the
 // inner set and ends with one of the suffix set, and the prefix scan finds its start.
 // Covers plugins/RegexEngine/RegexLiterals.cpp and RegexLiteralStarts.cpp.
+#include "RegexLiterals.h"
 #include "LiteralSetScan.h"
 #include "RegexEngine.h"
-#include "RegexLiterals.h"
 #include "support/RandomPatterns.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -38,8 +40,9 @@ std::vector<char> SwapTable() {
   return swapped;
 }
 
-regex_literals::TLiteralFacts FactsOf(const std::string& pattern, bool foldCase,
-                                      const std::string& wordChars = TRegexEngine().WordCharacters()) {
+regex_literals::TLiteralFacts
+FactsOf(const std::string& pattern, bool foldCase,
+        const std::string& wordChars = TRegexEngine().WordCharacters()) {
   TRegexEngine engine;
   engine.SetWordCharacters(wordChars);
   engine.SetModifierFlag(miI, foldCase);
@@ -76,12 +79,34 @@ const TLiteralCase kLiteralCases[] = {
     {"[+-]\\w", "+ -", "+ -", "?"},
 };
 
+// The table's set as the i modifier gives it: each literal with a letter folds.
+std::string Folded(const std::string& written) {
+  std::string folded;
+  size_t from = 0;
+  while (from < written.size()) {
+    const size_t to = std::min(written.find(' ', from), written.size());
+    const std::string token = written.substr(from, to - from);
+    const bool letter = std::any_of(token.begin(), token.end(), [](char ch) {
+      return std::isalpha(static_cast<unsigned char>(ch)) != 0;
+    });
+    folded += (folded.empty() ? "" : " ") + std::string(letter ? "~" : "") + token;
+    from = to + 1;
+  }
+  return folded;
+}
+
 TEST(RegexLiteralsTest, EachPatternGetsItsSetsInBothCaseModes) {
-  for (const TLiteralCase& c : kLiteralCases) {
-    const regex_literals::TLiteralFacts facts = FactsOf(c.pattern, false);
-    EXPECT_EQ(Written(facts.prefix), c.prefix) << c.pattern;
-    EXPECT_EQ(Written(facts.inner), c.inner) << c.pattern;
-    EXPECT_EQ(Written(facts.suffix), c.suffix) << c.pattern;
+  for (const bool foldCase : {false, true}) {
+    for (const TLiteralCase& c : kLiteralCases) {
+      const std::string where = std::string(c.pattern) + (foldCase ? " (i)" : "");
+      const regex_literals::TLiteralFacts facts = FactsOf(c.pattern, foldCase);
+      const auto expected = [&](const char* written) {
+        return foldCase ? Folded(written) : std::string(written);
+      };
+      EXPECT_EQ(Written(facts.prefix), expected(c.prefix)) << where;
+      EXPECT_EQ(Written(facts.inner), expected(c.inner)) << where;
+      EXPECT_EQ(Written(facts.suffix), expected(c.suffix)) << where;
+    }
   }
 }
 

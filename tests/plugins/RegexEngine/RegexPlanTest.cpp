@@ -181,8 +181,8 @@ TEST(RegexPlanTest, TheFirstStrategyWhoseFactsHoldIsChosen) {
   regex_plan::TStartFacts all;
   all.lineStarts = all.lineEndRuns = all.prefixLiterals = all.classRuns = all.wordStarts =
       all.filteredStarts = all.firstCharHint = all.fewFirstChars = true;
-  const TStartStrategy order[] = {PrefixLiterals, LineStarts,     LineEndRuns,
-                                  ClassRuns,      WordStarts,     FilteredStarts, FirstChars};
+  const TStartStrategy order[] = {PrefixLiterals, LineStarts,     LineEndRuns, ClassRuns,
+                                  WordStarts,     FilteredStarts, FirstChars};
   regex_plan::TStartFacts facts = all;
   for (const TStartStrategy expected : order) {
     EXPECT_EQ(regex_plan::ChooseStart(facts, true), expected);
