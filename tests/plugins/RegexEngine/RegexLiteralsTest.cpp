@@ -27,9 +27,12 @@ std::string Written(const TLiteralSet& set) {
   if (!set.known)
     return "?";
   std::string text;
-  for (const TLiteral& literal : set.literals)
-    text += std::string(text.empty() ? "" : " ") + (literal.folds ? "~" : "") + literal.text +
-            (literal.exact ? "=" : "");
+  for (const TLiteral& literal : set.literals) {
+    text += text.empty() ? "" : " ";
+    text += literal.folds ? "~" : "";
+    text += literal.text;
+    text += literal.exact ? "=" : "";
+  }
   return text;
 }
 
@@ -89,7 +92,9 @@ std::string Folded(const std::string& written) {
     const bool letter = std::any_of(token.begin(), token.end(), [](char ch) {
       return std::isalpha(static_cast<unsigned char>(ch)) != 0;
     });
-    folded += (folded.empty() ? "" : " ") + std::string(letter ? "~" : "") + token;
+    folded += folded.empty() ? "" : " ";
+    folded += letter ? "~" : "";
+    folded += token;
     from = to + 1;
   }
   return folded;
@@ -143,7 +148,8 @@ TEST(RegexLiteralsTest, TheWordCharsDecideWhatAWordClassHolds) {
 TEST(RegexLiteralsTest, SetsStayWithinTheirBounds) {
   std::string words;
   for (int i = 0; i < 5000; ++i)
-    words += (i == 0 ? "" : "|") + std::string("w") + std::to_string(10000 + i);
+    words += i == 0 ? "w" : "|w";
+  words += std::to_string(10000 + i);
   EXPECT_EQ(Written(FactsOf(words, false).prefix), "?");
   // 10^4 literals are more than a set holds: the starts are the part before the last class.
   const TLiteralSet cut = FactsOf("a[0-9][0-9][0-9][0-9]", false).prefix;
@@ -222,15 +228,19 @@ TEST(RegexLiteralsTest, EveryMatchOfARandomPatternAgreesWithItsSets) {
         continue;
       const std::string match = engine.MatchText(0);
       const std::string where = pattern + " on \"" + subject + "\" at " + std::to_string(p);
-      if (facts.prefix.known)
+      if (facts.prefix.known) {
         ASSERT_TRUE(BeginsWithOne(match, facts.prefix, swapped.data())) << where;
-      if (facts.inner.known)
+      }
+      if (facts.inner.known) {
         ASSERT_TRUE(HoldsOne(match, facts.inner, swapped.data())) << where;
-      if (facts.suffix.known)
+      }
+      if (facts.suffix.known) {
         ASSERT_TRUE(EndsWithOne(match, facts.suffix, swapped.data())) << where;
+      }
       const char* at = subject.c_str() + (p - 1);
-      if (scanned)
+      if (scanned) {
         ASSERT_EQ(prefixFinder.Find(at, at + 1, subject.c_str() + subject.size()), at) << where;
+      }
       ++checkedMatches;
     }
   }
