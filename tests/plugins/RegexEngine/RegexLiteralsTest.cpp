@@ -147,9 +147,10 @@ TEST(RegexLiteralsTest, TheWordCharsDecideWhatAWordClassHolds) {
 // Past the bounds a set is unknown, or cut to what is known as a start.
 TEST(RegexLiteralsTest, SetsStayWithinTheirBounds) {
   std::string words;
-  for (int i = 0; i < 5000; ++i)
+  for (int i = 0; i < 5000; ++i) {
     words += i == 0 ? "w" : "|w";
-  words += std::to_string(10000 + i);
+    words += std::to_string(10000 + i);
+  }
   EXPECT_EQ(Written(FactsOf(words, false).prefix), "?");
   // 10^4 literals are more than a set holds: the starts are the part before the last class.
   const TLiteralSet cut = FactsOf("a[0-9][0-9][0-9][0-9]", false).prefix;
