@@ -63,7 +63,9 @@ TLiteralSet Normalized(TLiteralSet set) {
   if (!set.known)
     return {};
   std::sort(set.literals.begin(), set.literals.end(), [](const TLiteral& a, const TLiteral& b) {
-    return a.text != b.text ? a.text < b.text : a.folds != b.folds ? a.folds < b.folds : a.exact;
+    if (a.text != b.text)
+      return a.text < b.text;
+    return a.folds != b.folds ? a.folds < b.folds : !a.exact && b.exact;
   });
   std::vector<TLiteral> kept;
   size_t bytes = 0;
