@@ -103,8 +103,20 @@ bool FitsBounds(size_t count, size_t bytes) {
   return count <= kMaxSetLiterals && bytes <= kMaxSetBytes;
 }
 
-TLiteral Joined(const TLiteral& a, const TLiteral& b, bool exact) {
-  return {a.text + b.text, a.folds || b.folds, exact};
+bool FitsJoinBounds(size_t count, size_t bytes) {
+  return count <= kMaxJoinLiterals && bytes <= kMaxJoinBytes;
+}
+
+// A literal of A's followed by one of B's; past kMaxLiteralBytes its end is cut off, or its start
+// when `keepEnd`, and it is no whole match any more.
+TLiteral Joined(const TLiteral& a, const TLiteral& b, bool exact, bool keepEnd = false) {
+  TLiteral joined{a.text + b.text, a.folds || b.folds, exact};
+  if (joined.text.size() > kMaxLiteralBytes) {
+    joined.text = keepEnd ? joined.text.substr(joined.text.size() - kMaxLiteralBytes)
+                          : joined.text.substr(0, kMaxLiteralBytes);
+    joined.exact = false;
+  }
+  return joined;
 }
 
 // The starts of a match of A then B: each exact literal of A goes on with each of B's; an
@@ -122,7 +134,7 @@ TLiteralSet PrefixOfJoin(const TLiteralSet& a, const TLiteralSet& b) {
         ++count;
         bytes += x.text.size() + y.text.size();
       }
-  if (!FitsBounds(count + a.literals.size(), bytes))
+  if (!FitsJoinBounds(count + a.literals.size(), bytes))
     return Inexact(a);
   TLiteralSet joined;
   joined.known = true;
@@ -151,7 +163,7 @@ TLiteralSet SuffixOfJoin(const TLiteralSet& a, const TLiteralSet& b) {
         ++count;
         bytes += x.text.size() + y.text.size();
       }
-  if (!FitsBounds(count + b.literals.size(), bytes))
+  if (!FitsJoinBounds(count + b.literals.size(), bytes))
     return Inexact(b);
   TLiteralSet joined;
   joined.known = true;
@@ -161,7 +173,7 @@ TLiteralSet SuffixOfJoin(const TLiteralSet& a, const TLiteralSet& b) {
       continue;
     }
     for (const TLiteral& x : a.literals)
-      joined.literals.push_back(Joined(x, y, x.exact));
+      joined.literals.push_back(Joined(x, y, x.exact, true));
   }
   return Normalized(std::move(joined));
 }
@@ -169,7 +181,7 @@ TLiteralSet SuffixOfJoin(const TLiteralSet& a, const TLiteralSet& b) {
 // What a match of A then B holds where they meet: an end of A's match, then a start of B's.
 TLiteralSet AcrossJoin(const TLiteralSet& aEnds, const TLiteralSet& bStarts) {
   if (!aEnds.known || !bStarts.known ||
-      !FitsBounds(aEnds.literals.size() * bStarts.literals.size(), kMaxSetBytes))
+      !FitsJoinBounds(aEnds.literals.size() * bStarts.literals.size(), 0))
     return {};
   size_t bytes = 0;
   TLiteralSet joined;
@@ -177,7 +189,7 @@ TLiteralSet AcrossJoin(const TLiteralSet& aEnds, const TLiteralSet& bStarts) {
   for (const TLiteral& x : aEnds.literals)
     for (const TLiteral& y : bStarts.literals) {
       bytes += x.text.size() + y.text.size();
-      if (bytes > kMaxSetBytes)
+      if (bytes > kMaxJoinBytes)
         return {};
       joined.literals.push_back(Joined(x, y, false));
     }
@@ -206,6 +218,7 @@ public:
       : program(program), swappedCase(swappedCase) {}
 
   bool corrupt = false;
+  size_t workLeft = kMaxWalkWork; // 0: the walk gave up, and every set is unknown
 
   // The summary of the nodes from `node` on, up to `stop` (not included), opEnd or a jump back.
   TSummary Chain(const char* node, const char* stop) {
@@ -237,7 +250,9 @@ public:
     return OneNode(node);
   }
 
-  TSummary Join(const TSummary& a, const TSummary& b) const {
+  TSummary Join(const TSummary& a, const TSummary& b) {
+    if (!Charge(a) || !Charge(b))
+      return {};
     TSummary joined;
     joined.prefix = PrefixOfJoin(a.prefix, b.prefix);
     joined.suffix = SuffixOfJoin(a.suffix, b.suffix);
@@ -254,6 +269,16 @@ public:
 private:
   std::string_view program;
   const char* swappedCase;
+
+  // Counts the literal bytes of a summary against the walk's work; false once it is spent.
+  bool Charge(const TSummary& summary) {
+    size_t work = 1;
+    for (const TLiteralSet* set : {&summary.prefix, &summary.suffix, &summary.inner})
+      for (const TLiteral& literal : set->literals)
+        work += 1 + literal.text.size();
+    workLeft = workLeft > work ? workLeft - work : 0;
+    return workLeft > 0;
+  }
 
   const char* Checked(const char* node, const char* from) {
     if (node == nullptr)
@@ -276,9 +301,11 @@ private:
     std::vector<TSummary> each;
     for (const char* alternative = node;; alternative = NextNodeOf(alternative)) {
       each.push_back(Chain(OperandOf(alternative), join));
-      if (alternative == last || corrupt)
+      if (alternative == last || corrupt || !Charge(each.back()))
         break;
     }
+    if (workLeft == 0)
+      return {};
     TSummary either;
     either.prefix = UnionOf(each, &TSummary::prefix);
     either.suffix = UnionOf(each, &TSummary::suffix);
@@ -326,7 +353,7 @@ private:
     for (int32_t i = 0; i < min; ++i) {
       if (!AnyExact(repeated.prefix) && !AnyExact(repeated.suffix))
         break;
-      if (static_cast<size_t>(i) > kMaxSetBytes) {
+      if (static_cast<size_t>(i) > kMaxJoinBytes) {
         repeated.prefix = Inexact(repeated.prefix);
         repeated.suffix = Inexact(repeated.suffix);
         break;
@@ -429,7 +456,7 @@ TLiteralFacts ExtractLiterals(std::string_view program, const char* swappedCase)
   TLiteralWalk walk(program, swappedCase);
   const char* after = nullptr;
   const TSummary whole = walk.Step(program.data() + 1, after);
-  if (walk.corrupt)
+  if (walk.corrupt || walk.workLeft == 0)
     return facts;
   facts.prefix = whole.prefix;
   facts.suffix = whole.suffix;
@@ -450,12 +477,14 @@ TLiteralFacts ExtractLiterals(std::string_view program, const char* swappedCase)
     starts.push_back(walk.Step(node, next).prefix);
     node = next;
   }
-  if (walk.corrupt)
-    return facts;
+  if (walk.corrupt || walk.workLeft == 0)
+    return {};
   TLiteralSet rest = EmptyMatch();
   double rarest = ExpectedFrequency(facts.inner, swappedCase);
-  for (size_t i = nodes.size(); i-- > 0;) {
+  size_t work = 0;
+  for (size_t i = nodes.size(); i-- > 0 && work < kMaxWalkWork;) {
     rest = PrefixOfJoin(starts[i], rest);
+    work += 1 + rest.literals.size();
     if (ExpectedFrequency(rest, swappedCase) <= rarest) {
       rarest = ExpectedFrequency(rest, swappedCase);
       facts.inner = Inexact(rest);

@@ -34,9 +34,19 @@ struct TLiteralSet {
   size_t ShortestLength() const;
 };
 
-// A known set holds at most this many literals of at most this many bytes together.
+// A known set holds at most this many literals of at most this many bytes together; one made by
+// joining two sets (each literal of one followed by each of the other), at most kMaxJoinLiterals
+// of kMaxJoinBytes.
 constexpr size_t kMaxSetLiterals = 4096;
 constexpr size_t kMaxSetBytes = 64 * 1024;
+constexpr size_t kMaxJoinLiterals = 256;
+constexpr size_t kMaxJoinBytes = 4096;
+// A literal longer than this is cut to its first (in a prefix set: to its last, in a suffix set)
+// kMaxLiteralBytes, as rare as any text needs to be.
+constexpr size_t kMaxLiteralBytes = 256;
+// The literal bytes that the whole walk may look at in its joins and unions; past them every set
+// of the program is unknown, so a long pattern costs a bounded time.
+constexpr size_t kMaxWalkWork = size_t{1} << 24;
 // A class of up to this many chars is a set of one-char literals; a larger one is any char.
 constexpr int kMaxClassLiterals = 10;
 

@@ -152,11 +152,18 @@ TEST(RegexLiteralsTest, SetsStayWithinTheirBounds) {
     words += std::to_string(10000 + i);
   }
   EXPECT_EQ(Written(FactsOf(words, false).prefix), "?");
-  // 10^4 literals are more than a set holds: the starts are the part before the last class.
-  const TLiteralSet cut = FactsOf("a[0-9][0-9][0-9][0-9]", false).prefix;
-  EXPECT_EQ(Written(cut).substr(0, 14), "a000 a001 a002");
-  EXPECT_EQ(cut.literals.size(), 1000u);
-  EXPECT_EQ(Written(FactsOf("a[0-9][0-9][0-9]", false).prefix).substr(0, 12), "a000= a001= ");
+  // 10^3 literals are more than a join of sets holds: the starts are the part before the last
+  // class.
+  const TLiteralSet cut = FactsOf("a[0-9][0-9][0-9]", false).prefix;
+  EXPECT_EQ(Written(cut).substr(0, 11), "a00 a01 a02");
+  EXPECT_EQ(cut.literals.size(), 100u);
+  EXPECT_EQ(Written(FactsOf("a[0-9][0-9]", false).prefix).substr(0, 10), "a00= a01= ");
+  // A pattern of many parts gives up the walk at its work bound: every set is unknown.
+  std::string options;
+  for (int i = 0; i < 200000; ++i)
+    options += "a?";
+  const regex_literals::TLiteralFacts facts = FactsOf(options, false);
+  EXPECT_FALSE(facts.prefix.known || facts.inner.known || facts.suffix.known);
 }
 
 bool HoldsAt(const std::string& text, size_t at, const TLiteral& literal, const char* swapped) {
