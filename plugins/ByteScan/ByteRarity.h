@@ -1,11 +1,12 @@
 // How common each byte is in source code and text, and the choice of a literal's rarest places
 // by it, exact or through a case swap: the one ranking that the plain search's phrase finder and
 // the engine's literal and class prefilters all use. Entry points: kByteCommonness,
-// FoldedCommonness, RarestByteIndex, RarestFoldedByteIndex, OtherRarestFoldedByteIndex.
+// FoldedCommonness, ExpectedByteShare, RarestByteIndex, RarestFoldedByteIndex, OtherRarestFoldedByteIndex.
 // Tests: tests/plugins/ByteScan/ByteRarityTest.cpp.
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstddef>
 
 namespace literal_scan {
@@ -35,6 +36,12 @@ constexpr std::array<unsigned char, 256> MakeByteCommonness() {
 }
 
 inline constexpr std::array<unsigned char, 256> kByteCommonness = MakeByteCommonness();
+
+// The expected share of a text's bytes that are c, read from the ranking: only its order is
+// stated, so a step of 16 in it counts as a factor of two, and a blank is about every byte.
+inline double ExpectedByteShare(unsigned char c) {
+  return std::exp2((static_cast<double>(kByteCommonness[c]) - 256.0) / 16.0);
+}
 
 // --- Case swaps ---
 // A swap is a 256-char table: swapped[c] is the other case of c. A subject char S matches a

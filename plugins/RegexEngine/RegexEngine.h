@@ -15,6 +15,8 @@
 //   RegexMemo.h/.cpp     the backtracker's failure memo                  (tests: RegexMemoTest)
 //   RegexSearch.cpp      EnsureProgram, ExecPos, ExecNext, registers    (tests: RegexSearchTest)
 //   RegexPrefilter.cpp   prefilters beyond the hints (line literal...)  (tests: RegexPrefilterTest)
+//   RegexLiterals.cpp    the literal sets of a program                  (tests: RegexLiteralsTest)
+//   RegexLiteralStarts.cpp the scans for the prefix and line literal sets (RegexLiteralStartsTest)
 //   RegexStartScans.cpp  the vectorised start scans (ByteClassScan.h)   (tests: RegexPrefilterTest)
 //   RegexLineEndRuns.cpp the scan of a class run up to a line end       (tests: RegexPrefilterTest)
 //   RegexWordStarts.cpp  the starts of a pattern that begins a word    (tests: RegexWordStartsTest)
@@ -29,7 +31,9 @@
 #pragma once
 
 #include "ByteClassScan.h"
+#include "LiteralSetScan.h"
 #include "RegexCompiledProgram.h"
+#include "RegexLiterals.h"
 #include "RegexMatcher.h"
 #include "RegexPlan.h"
 #include "RegexProgram.h"
@@ -309,9 +313,6 @@ private:
   // The fewest chars that every match consumes before the required literal: it stands at least
   // that far after the match's start.
   int32_t requiredLiteralLead = 0;
-  // In every match; set only when no match spans a line break. It points to lineLiteralText,
-  // which lineLiteralFinder finds.
-  const char* lineLiteral = nullptr;
   size_t mustContainRarest = 0;
   static constexpr int kMaxFirstChars = 3;
   char firstChars[kMaxFirstChars] = {};    // the chars a match can begin with, when that few
@@ -325,24 +326,24 @@ private:
   bool matchesWithinLines = false; // MatchesLieWithinLines
   int32_t maxMatchLength = -1;     // MaxMatchLength (RegexMatchLength.cpp)
   // The vectorised start scans (RegexStartScans.cpp).
-  std::string lineLiteralText;   // lineLiteral's chars: adjacent literal nodes joined
-  bool lineLiteralFolds = false; // found in either case
-  bool linePrefixKnown = false;  // linePrefixSet holds every char a match takes before it
+  // linePrefixSet holds every char a match takes before its line literal, when linePrefixKnown.
+  bool linePrefixKnown = false;
   TRegexCharSet linePrefixSet;
-  byte_class_scan::TLiteralFinder lineLiteralFinder;
-  std::string leadingLiteralText; // every match begins with it (two chars at least), or empty
-  byte_class_scan::TLiteralFinder leadingLiteralFinder;
-  static constexpr int kMaxAlternativeLiterals = 8;
-  // Every top-level alternative begins with a literal of two chars at least: a match begins with
-  // one of them (none when alternativeLiteralCount is 0).
-  int alternativeLiteralCount = 0;
-  std::string alternativeLiteralTexts[kMaxAlternativeLiterals];
-  byte_class_scan::TLiteralFinder alternativeLiteralFinders[kMaxAlternativeLiterals];
+  // The literal sets of the program and the scans for them (RegexLiteralStarts.cpp): a match
+  // begins with a literal of the prefix set when prefixScanSet; every match holds one of the line
+  // literals, and lies within a line, when lineLiteralsSet.
+  regex_literals::TLiteralFacts literalFacts;
+  bool prefixScanSet = false;
+  literal_set_scan::TLiteralSetFinder prefixFinder;
+  bool lineLiteralsSet = false;
+  regex_literals::TLiteralSet lineLiterals;
+  literal_set_scan::TLiteralSetFinder lineLiteralFinder;
   int32_t leadingClassRunMin = 0; // a match begins with so many chars of leadingClassRunSet
   TRegexCharSet leadingClassRunSet;
   // A match begins in a run of pivotPrefixSet chars that ends right before a char that
   // pivotFilter takes (DerivePivot); none when pivotKnown is false.
   bool pivotKnown = false;
+  double pivotShare = 0; // the expected share of a text's bytes that are pivot chars
   TRegexCharSet pivotPrefixSet;
   byte_class_scan::TStartFilter pivotFilter;
   // The pattern is a run of lineEndRunSet chars up to a multi-line "$" (DeriveLineEndRun).
@@ -506,13 +507,6 @@ private:
   int32_t DeriveMaxMatchLength() const;
 
   // RegexStartScans.cpp
-  struct TLiteralRun {
-    std::string text;
-    bool foldsCase = false;
-    const char* firstNode = nullptr; // nullptr: none
-  };
-  TLiteralRun LiteralRunAt(const char* node) const;
-  TLiteralRun LongestLiteralRun(const char* from) const;
   bool AddConsumedChars(const char* node, TRegexCharSet& chars) const;
   void DeriveLinePrefix(const char* first, const char* literalNode);
   void DeriveStartScans(const char* soleChain);
@@ -521,14 +515,18 @@ private:
   void DerivePivot(const char* soleChain);
   bool SearchPivotRuns(const char* start);
   bool DeriveSecondChars(TRegexCharSet& second);
-  void DeriveAlternativeLiterals();
-  bool SearchLeadingLiteral(const char* from, const char* last);
-  bool SearchAlternativeLiterals(const char* from, const char* last);
   template <typename FindNext>
   bool SearchFoundStarts(const char* from, const char* to, FindNext findNext);
   bool SearchClassRuns(const char* from, const char* last);
   bool SearchFilteredStarts(const char* from, const char* last);
   const char* LineRunStart(const char* from, const char* occurrence) const;
+
+  // RegexLiteralStarts.cpp
+  void DeriveLiteralStarts(const char* soleChain, const TProgramTraits& traits);
+  // The expected share of a text's bytes that are one of the chars (ByteRarity.h).
+  static double ShareOfChars(const TRegexCharSet& chars);
+  double StartCandidateShare() const;
+  bool SearchPrefixLiterals(const char* from, const char* last);
 
   // RegexLineEndRuns.cpp
   void DeriveLineEndRun(const char* soleChain);

@@ -224,7 +224,8 @@ void TRegexEngine::DiscardProgram() {
   backtracker.SetProgram(nullptr);
   program.reset();
   compiling.reset();
-  lineLiteral = nullptr;
+  lineLiteralsSet = false;
+  prefixScanSet = false;
   requiredLiteral = nullptr;
   requiredLiteralLength = 0;
   requiredLiteralFolds = false;

@@ -16,14 +16,12 @@ TStartStrategy ChooseStart(const TStartFacts& facts, bool extraPrefilters) {
   // than a line start (the literal after a multi-line "^" stands at a line start, where the
   // attempt's first node checks it), a line start or a line end rarer than any char, and a run
   // of a class rarer than one char of it.
-  if (facts.leadingLiteral)
-    return LeadingLiteral;
+  if (facts.prefixLiterals)
+    return PrefixLiterals;
   if (facts.lineStarts)
     return LineStarts;
   if (facts.lineEndRuns)
     return LineEndRuns;
-  if (facts.alternativeLiterals)
-    return AlternativeLiterals;
   if (facts.classRuns)
     return ClassRuns;
   if (facts.wordStarts)
@@ -43,10 +41,8 @@ const char* StartStrategyName(TStartStrategy start) {
     return "line-starts";
   case TStartStrategy::LineEndRuns:
     return "line-end-runs";
-  case TStartStrategy::LeadingLiteral:
-    return "leading-literal";
-  case TStartStrategy::AlternativeLiterals:
-    return "alternative-literals";
+  case TStartStrategy::PrefixLiterals:
+    return "prefix-literals";
   case TStartStrategy::ClassRuns:
     return "class-runs";
   case TStartStrategy::WordStarts:
@@ -63,9 +59,7 @@ const char* StartStrategyName(TStartStrategy start) {
 
 namespace {
 
-std::string Quoted(const std::string& text, bool folds) {
-  if (text.empty())
-    return "none";
+std::string QuotedText(const std::string& text) {
   std::string quoted = "\"";
   for (const char c : text) {
     const auto u = static_cast<unsigned char>(c);
@@ -81,7 +75,13 @@ std::string Quoted(const std::string& text, bool folds) {
       quoted += c;
     }
   }
-  return quoted + "\"" + (folds ? " (either case)" : "");
+  return quoted + "\"";
+}
+
+std::string Quoted(const std::string& text, bool folds) {
+  if (text.empty())
+    return "none";
+  return QuotedText(text) + (folds ? " (either case)" : "");
 }
 
 const char* YesNo(bool on) {
@@ -90,11 +90,25 @@ const char* YesNo(bool on) {
 
 } // namespace
 
+std::string DescribeLiterals(const regex_literals::TLiteralSet& set) {
+  if (!set.known)
+    return "unknown";
+  std::string text;
+  for (const regex_literals::TLiteral& literal : set.literals) {
+    text += text.empty() ? "" : " ";
+    text += QuotedText(literal.text);
+    text += literal.folds ? " (either case)" : "";
+    text += literal.exact ? " (whole)" : "";
+  }
+  return text;
+}
+
 std::string DescribePlan(const TSearchPlan& plan) {
   std::string text;
   text += std::string("start: ") + StartStrategyName(plan.start) + "\n";
+  text += "prefix literals: " + DescribeLiterals(plan.prefixLiterals) + "\n";
   text += "line literal runs: " +
-          (plan.lineLiteralRuns ? Quoted(plan.lineLiteral, plan.lineLiteralFolds) : "none") + "\n";
+          (plan.lineLiteralRuns ? DescribeLiterals(plan.lineLiterals) : std::string("none")) + "\n";
   text += std::string("pivot runs: ") + YesNo(plan.pivotRuns) + "\n";
   text += "pivot stages: " +
           (plan.pivotStages == 0 ? std::string("none") : std::to_string(plan.pivotStages)) + "\n";
@@ -123,15 +137,13 @@ void TRegexEngine::ChoosePlan() {
   facts.anchoredAtStart = anchoredAtStart;
   facts.lineStarts = lineStartCharCount > 0;
   facts.lineEndRuns = lineEndRunKnown;
-  facts.leadingLiteral = !leadingLiteralText.empty();
-  facts.alternativeLiterals = alternativeLiteralCount > 0;
+  facts.prefixLiterals = prefixScanSet;
   facts.classRuns = leadingClassRunMin > 0;
   facts.filteredStarts = startFilterSet;
   // A single first char is found as fast by the scans for it (with its second char).
   facts.wordStarts = wordStartFilterSet && !(firstCharCount == 1 || firstCharHint != 0);
   facts.firstCharHint = firstCharHint != 0;
   facts.fewFirstChars = firstCharCount > 0;
-  facts.lineLiteral = lineLiteral != nullptr;
   startWithPrefilters = regex_plan::ChooseStart(facts, true);
   startWithoutPrefilters = regex_plan::ChooseStart(facts, false);
 }
@@ -141,17 +153,18 @@ TStartStrategy TRegexEngine::PlannedStart() const {
 }
 
 bool TRegexEngine::PlansLineLiteralRuns() const {
-  return extraPrefilters && !anchoredAtStart && lineLiteral != nullptr;
+  return extraPrefilters && !anchoredAtStart && lineLiteralsSet;
 }
 
-// The runs before a pivot char, when neither the line literal nor a scan for literals or line
-// starts already limits the candidates to fewer places.
+// The runs before a pivot char, when neither the line literals nor a scan for line starts or
+// line ends already limits the candidates to fewer places, nor the prefix literals stand less
+// often than the pivot chars.
 bool TRegexEngine::PlansPivotRuns() const {
   const TStartStrategy start = PlannedStart();
   return extraPrefilters && pivotKnown && !PlansLineLiteralRuns() &&
          start != TStartStrategy::Anchored && start != TStartStrategy::LineStarts &&
-         start != TStartStrategy::LineEndRuns && start != TStartStrategy::LeadingLiteral &&
-         start != TStartStrategy::AlternativeLiterals;
+         start != TStartStrategy::LineEndRuns &&
+         (start != TStartStrategy::PrefixLiterals || pivotShare < StartCandidateShare());
 }
 
 regex_plan::TSearchPlan TRegexEngine::SearchPlan() {
@@ -165,11 +178,10 @@ regex_plan::TSearchPlan TRegexEngine::CompiledSearchPlan() const {
   if (!program)
     return plan;
   plan.start = PlannedStart();
+  plan.prefixLiterals = literalFacts.prefix;
   plan.lineLiteralRuns = PlansLineLiteralRuns();
-  if (plan.lineLiteralRuns) {
-    plan.lineLiteral = lineLiteralText;
-    plan.lineLiteralFolds = lineLiteralFolds;
-  }
+  if (plan.lineLiteralRuns)
+    plan.lineLiterals = lineLiterals;
   plan.pivotRuns = PlansPivotRuns();
   plan.pivotStages = plan.pivotRuns ? pivotStageCount : 0;
   plan.requiredLiteral = RequiredLiteral();

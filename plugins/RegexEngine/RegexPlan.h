@@ -5,6 +5,8 @@
 // (rxtool --plan). Tests: tests/plugins/RegexEngine/RegexPlanTest.cpp.
 #pragma once
 
+#include "RegexLiterals.h"
+
 #include <cstdint>
 #include <string>
 
@@ -12,16 +14,15 @@ namespace regex_plan {
 
 // Where the attempts of a search begin, the first strategy that applies in this order.
 enum class TStartStrategy : uint8_t {
-  Anchored,            // only at the search's first position: the pattern begins with "\A"
-  LeadingLiteral,      // where the literal that every match begins with stands
-  LineStarts,          // at line starts: the pattern begins with a multi-line "^"
-  LineEndRuns,         // at the first place of each class run that ends at a line end
-  AlternativeLiterals, // where one of the literals that the top-level alternatives begin with
-  ClassRuns,           // where a run of the leading repeat's class, as long as its min, begins
-  WordStarts,          // where a word begins with a first char: the pattern begins with "\b"
-  FilteredStarts,      // where the first char (and the second) pass a vectorised class test
-  FirstChars,          // at the places of the one to three chars a match can begin with
-  FirstCharSet,        // at each position whose char is in the first-character set
+  Anchored,       // only at the search's first position: the pattern begins with "\A"
+  PrefixLiterals, // where a literal of the prefix set (two chars at least) stands
+  LineStarts,     // at line starts: the pattern begins with a multi-line "^"
+  LineEndRuns,    // at the first place of each class run that ends at a line end
+  ClassRuns,      // where a run of the leading repeat's class, as long as its min, begins
+  WordStarts,     // where a word begins with a first char: the pattern begins with "\b"
+  FilteredStarts, // where the first char (and the second) pass a vectorised class test
+  FirstChars,     // at the places of the one to three chars a match can begin with
+  FirstCharSet,   // at each position whose char is in the first-character set
 };
 
 // What the analyses of a program found, as far as the choice of a strategy needs it.
@@ -29,23 +30,23 @@ struct TStartFacts {
   bool anchoredAtStart = false;
   bool lineStarts = false;
   bool lineEndRuns = false;
-  bool leadingLiteral = false;
-  bool alternativeLiterals = false;
+  bool prefixLiterals = false;
   bool classRuns = false;
   bool wordStarts = false;
   bool filteredStarts = false;
   bool firstCharHint = false; // a compile hint: used with the prefilters off as well
   bool fewFirstChars = false;
-  bool lineLiteral = false;
 };
 
 struct TSearchPlan {
   TStartStrategy start = TStartStrategy::FirstCharSet;
-  // The candidates are tried only in the stretch of each line before an occurrence of the line
-  // literal: no match crosses a line break, and every match holds the literal.
+  // The literals that every match begins with, as the literal extraction found them; the
+  // PrefixLiterals scan finds them.
+  regex_literals::TLiteralSet prefixLiterals;
+  // The candidates are tried only in the stretch of each line before an occurrence of one of the
+  // line literals: no match crosses a line break, and every match holds one of them.
   bool lineLiteralRuns = false;
-  std::string lineLiteral;
-  bool lineLiteralFolds = false;
+  regex_literals::TLiteralSet lineLiterals;
   // The candidates are tried only in the run of chars before each char of the pivot class: a
   // node that every match passes and that takes a char none of the nodes before it take.
   bool pivotRuns = false;
@@ -79,6 +80,10 @@ struct TSearchPlan {
 TStartStrategy ChooseStart(const TStartFacts& facts, bool extraPrefilters);
 
 const char* StartStrategyName(TStartStrategy start);
+
+// A literal set as the plan lists it: the literals quoted, "(either case)" after one that folds,
+// "(whole)" after one that is a whole match; "unknown" for an unknown set.
+std::string DescribeLiterals(const regex_literals::TLiteralSet& set);
 
 // The plan as lines of "name: value".
 std::string DescribePlan(const TSearchPlan& plan);

@@ -1,9 +1,10 @@
 // Search prefilters beyond the compile hints, derived once per compile from the program:
-//   - a literal that every match contains (the longest run of adjacent opLiteral and
-//     opLiteralNoCase nodes on the top-level chain, found in either case through the fold table
-//     when one of them folds), and
-//     whether the program can ever consume a CR or LF: when it cannot, a match lies inside one run
-//     of chars between line breaks, so the search skips every run that lacks the literal;
+//   - a literal that every match contains (the longest literal node on the top-level chain,
+//     found in either case through the fold table when it folds): a subject without it has no
+//     match;
+//   - whether the program can ever consume a CR or LF: when it cannot, a match lies inside one
+//     run of chars between line breaks, so the literal starts (RegexLiteralStarts.cpp) skip every
+//     run that lacks a literal of the inner set;
 //   - the chars a match can begin with, when the first-character set has at most three, so the
 //     search finds candidates with memchr instead of a bit test per char;
 //   - for a pattern that begins with a multi-line "^", the chars after which a line starts, so
@@ -204,8 +205,6 @@ bool TRegexEngine::DeriveMatchesWithinLines(const TProgramTraits& traits) const 
 }
 
 void TRegexEngine::DerivePrefilters() {
-  lineLiteral = nullptr;
-  lineLiteralFolds = false;
   requiredLiteral = nullptr;
   requiredLiteralLength = 0;
   requiredLiteralFolds = false;
@@ -241,6 +240,7 @@ void TRegexEngine::DerivePrefilters() {
   DeriveLineEndRun(first);
   DeriveWordStarts(first);
   DeriveRepeatedRunCheck(first);
+  DeriveLiteralStarts(first, traits);
   if (first == nullptr)
     return;
   const TChainLiteral required = LongestLiteralOnChain(first, true);
@@ -255,41 +255,4 @@ void TRegexEngine::DerivePrefilters() {
   DeriveLineStartChars(first);
   DeriveLeadingRun(first, traits);
   DeriveBackRefCheck(first);
-  if (traits.consumesLineBreak)
-    return;
-  // A literal at the very start already drives the scan through firstCharHint (an
-  // opLiteralNoCase gives no hint, so it may be the one).
-  const TLiteralRun line =
-      LongestLiteralRun(OpcodeOf(first) == opLiteral ? NextNode(first) : first);
-  if (line.firstNode == nullptr)
-    return;
-  const size_t length = line.text.size();
-  const size_t rarest =
-      line.foldsCase
-          ? literal_scan::RarestFoldedByteIndex(line.text.data(), length, Chars().swappedCase)
-          : literal_scan::RarestByteIndex(line.text.data(), length);
-  // With a first-char hint, or a few first chars, the scan already jumps from one occurrence of
-  // those chars to the next; the literal pays off only when its rarest byte (in both its cases
-  // when the literal folds) is rarer than one of them at least.
-  const unsigned char rarestCommonness =
-      line.foldsCase ? literal_scan::FoldedCommonness(line.text[rarest], Chars().swappedCase)
-                     : literal_scan::kByteCommonness[static_cast<unsigned char>(line.text[rarest])];
-  const char hint[1] = {firstCharHint};
-  const char* scanned = firstCharHint != 0 ? hint : firstChars;
-  const int scannedCount = firstCharHint != 0 ? 1 : firstCharCount;
-  bool rarerThanOne = scannedCount == 0;
-  for (int i = 0; i < scannedCount; ++i)
-    rarerThanOne =
-        rarerThanOne ||
-        rarestCommonness < literal_scan::kByteCommonness[static_cast<unsigned char>(scanned[i])];
-  if (!rarerThanOne)
-    return;
-  lineLiteralText = line.text;
-  if (!byte_class_scan::MakeLiteralFinder(lineLiteralText.data(), length,
-                                          line.foldsCase ? Chars().swappedCase : nullptr,
-                                          lineLiteralFinder))
-    return;
-  lineLiteral = lineLiteralText.data();
-  lineLiteralFolds = line.foldsCase;
-  DeriveLinePrefix(first, line.firstNode);
 }

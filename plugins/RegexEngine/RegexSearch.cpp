@@ -162,7 +162,7 @@ bool TRegexEngine::RequiredLiteralAhead(const char* start) {
 }
 
 const char* TRegexEngine::FindLineLiteral(const char* from) const {
-  return byte_class_scan::FindLiteralWith(lineLiteralFinder, from, inputEnd, inputEnd);
+  return lineLiteralFinder.Find(from, inputEnd, inputEnd);
 }
 
 bool TRegexEngine::Exec() {
@@ -222,10 +222,8 @@ bool TRegexEngine::SearchCandidates(const char* from, const char* last) {
     return SearchLineStarts(from, last);
   case TStartStrategy::LineEndRuns:
     return SearchLineEndRuns(from, last);
-  case TStartStrategy::LeadingLiteral:
-    return SearchLeadingLiteral(from, last);
-  case TStartStrategy::AlternativeLiterals:
-    return SearchAlternativeLiterals(from, last);
+  case TStartStrategy::PrefixLiterals:
+    return SearchPrefixLiterals(from, last);
   case TStartStrategy::ClassRuns:
     return SearchClassRuns(from, last);
   case TStartStrategy::WordStarts:
@@ -315,10 +313,11 @@ bool TRegexEngine::SearchLineStarts(const char* from, const char* last) {
   return false;
 }
 
-// The program never consumes a line break and every match holds lineLiteral: a match starting at
-// P lies in P's run of chars between line breaks and holds an occurrence of the literal at or
-// after P in that run. So only the positions from a run's start up to an occurrence are tried;
-// when the chars a match takes before the literal are known, a run ends at any other char too.
+// The program never consumes a line break and every match holds one of the line literals: a
+// match starting at P lies in P's run of chars between line breaks and holds an occurrence of one
+// at or after P in that run. So only the positions from a run's start up to an occurrence are
+// tried; when the chars a match takes before the literal are known, a run ends at any other char
+// too.
 bool TRegexEngine::SearchRunsWithLiteral(const char* s0) {
   for (const char* p = s0; p < inputEnd;) {
     const char* occurrence = FindLineLiteral(p);

@@ -1,13 +1,11 @@
 // The vectorised start scans of the prefilters (ByteClassScan.h), derived once per compile and
 // run by the search driver:
-//   - the literal that every match begins with (adjacent literal nodes joined), found by two of
-//     its rarest chars, or the literals that the top-level alternatives begin with;
 //   - for a pattern that begins with a repeat of at least m chars of one class, such as
 //     «\b[0-9a-f]{16}», the places where m chars of that class stand;
 //   - the class of the first char of a match and, where the program tells it, of the second, both
 //     tested 16 or 32 places at a time;
-//   - for the line literal (RegexPrefilter.cpp), the chars that a match can take before it, so
-//     that the positions before a char outside them are skipped;
+//   - for the line literals (RegexLiteralStarts.cpp), the chars that a match can take before
+//     them, so that the positions before a char outside them are skipped;
 //   - the pivot: a node on the top-level chain that always takes a char of a class that none of
 //     the nodes before it can take, such as "=" in «\w+\s*=\s*\w+» or "[!?]" after a run of
 //     "a"; a match then begins in the run of those nodes' chars that ends right before a char of
@@ -31,10 +29,6 @@ namespace {
 
 // A second-char class with more members than this filters too little to pay for its test.
 constexpr int kMaxUsefulSecondChars = 200;
-
-// How common (literal_scan::kByteCommonness) a first char is at least for the scans of the
-// alternatives' literals to beat the first-char filter: the most common lower-case letters.
-constexpr unsigned char kCommonFirstChar = 150;
 
 // The smallest count of a leading repeat for which the run scan beats the first-char filter.
 constexpr int32_t kMinClassRun = 3;
@@ -115,37 +109,6 @@ bool TRegexEngine::AddConsumedChars(const char* node, TRegexCharSet& chars) cons
   return false;
 }
 
-// The literal nodes from `node` on, up to the first other node, joined into one text that folds
-// case when one of them does. A match that passes the first passes them all one after another,
-// so it holds that text there; where a part compared exactly is taken through the case swap, a
-// scan finds more places, never fewer.
-TRegexEngine::TLiteralRun TRegexEngine::LiteralRunAt(const char* node) const {
-  TLiteralRun run;
-  run.firstNode = node;
-  for (; node != nullptr && IsLiteralNode(node); node = NextNodeOf(node)) {
-    run.text += OperandOf(node);
-    run.foldsCase = run.foldsCase || OpcodeOf(node) == opLiteralNoCase;
-  }
-  return run;
-}
-
-// The longest run of adjacent literal nodes on the chain from `from` (LiteralRunAt; a later one
-// winning over an earlier one of the same length). Every match of a sole alternative passes the
-// nodes of its chain, so it holds the run's text.
-TRegexEngine::TLiteralRun TRegexEngine::LongestLiteralRun(const char* from) const {
-  TLiteralRun longest;
-  for (const char* node = from; node != nullptr; node = NextNodeOf(node)) {
-    if (!IsLiteralNode(node))
-      continue;
-    const TLiteralRun run = LiteralRunAt(node);
-    if (run.text.size() >= longest.text.size())
-      longest = run;
-    while (NextNodeOf(node) != nullptr && IsLiteralNode(NextNodeOf(node)))
-      node = NextNodeOf(node);
-  }
-  return longest;
-}
-
 // The chars that the nodes before the line literal's first node can take, when each of them is
 // a node whose chars are known; a match's chars before its occurrence of the literal are all
 // among them.
@@ -204,55 +167,16 @@ bool TRegexEngine::DeriveSecondChars(TRegexCharSet& second) {
   return true;
 }
 
-// Each top-level alternative of two or more begins with a literal run of two chars at least
-// (after nodes that match the empty string): a match begins at a place of one of them.
-void TRegexEngine::DeriveAlternativeLiterals() {
-  alternativeLiteralCount = 0;
-  int count = 0;
-  for (const char* alternative = program->FirstNode(); IsAlternative(alternative);
-       alternative = NextNodeOf(alternative)) {
-    const char* node = FirstConsumingNode(OperandOf(alternative));
-    if (count == kMaxAlternativeLiterals || node == nullptr || !IsLiteralNode(node) ||
-        OperandOf(node)[1] == '\0')
-      return;
-    const TLiteralRun run = LiteralRunAt(node);
-    alternativeLiteralTexts[count] = run.text;
-    if (!byte_class_scan::MakeLiteralFinder(
-            alternativeLiteralTexts[count].data(), alternativeLiteralTexts[count].size(),
-            run.foldsCase ? Chars().swappedCase : nullptr, alternativeLiteralFinders[count]))
-      return;
-    ++count;
-  }
-  // First chars that are all rare (upper-case letters, digits, most punctuation) are found as
-  // fast by the first- and second-char filter, in one pass instead of one per literal.
-  bool commonFirstChar = false;
-  for (int c = 1; c < 256; ++c)
-    commonFirstChar = commonFirstChar || (firstCharSet.Has(static_cast<unsigned char>(c)) &&
-                                          literal_scan::kByteCommonness[c] >= kCommonFirstChar);
-  if (count >= 2 && commonFirstChar)
-    alternativeLiteralCount = count;
-}
-
 void TRegexEngine::DeriveStartScans(const char* soleChain) {
-  DeriveAlternativeLiterals();
-  leadingLiteralText.clear();
   leadingClassRunMin = 0;
   startFilterSet = false;
-  if (const char* node = FirstConsumingNode(soleChain); node != nullptr) {
-    // Adjacent literal nodes join, as the escaped char of «/\*» ends a node of its own.
-    const TLiteralRun run = IsLiteralNode(node) ? LiteralRunAt(node) : TLiteralRun{};
-    if (run.text.size() >= 2) {
-      leadingLiteralText = run.text;
-      if (!byte_class_scan::MakeLiteralFinder(leadingLiteralText.data(), leadingLiteralText.size(),
-                                              run.foldsCase ? Chars().swappedCase : nullptr,
-                                              leadingLiteralFinder))
-        leadingLiteralText.clear();
-    } else if (IsSimpleRepeat(OpcodeOf(node)) && SimpleRepeatOf(node).min >= kMinClassRun) {
-      leadingClassRunSet.Clear();
-      if (AddConsumedChars(SimpleRepeatOf(node).operand, leadingClassRunSet) &&
-          IsOneCharNode(SimpleRepeatOf(node).operand))
-        leadingClassRunMin = SimpleRepeatOf(node).min;
-    }
+  if (const char* node = FirstConsumingNode(soleChain); node != nullptr &&
+                                                        IsSimpleRepeat(OpcodeOf(node)) &&
+                                                        SimpleRepeatOf(node).min >= kMinClassRun) {
+    leadingClassRunSet.Clear();
+    if (AddConsumedChars(SimpleRepeatOf(node).operand, leadingClassRunSet) &&
+        IsOneCharNode(SimpleRepeatOf(node).operand))
+      leadingClassRunMin = SimpleRepeatOf(node).min;
   }
   // The end position is never a candidate of the filter: it reads the char after a start.
   if (firstCharSet.Has(0) ||
@@ -337,6 +261,7 @@ void TRegexEngine::DerivePivot(const char* soleChain) {
         pivotFilter.count = 1;
         pivotFilter.offsets[0] = 0;
         pivotPrefixSet = prefix;
+        pivotShare = ShareOfChars(pivot);
         pivotKnown = true;
         DerivePivotStages(soleChain, node);
         return;
@@ -360,45 +285,6 @@ bool TRegexEngine::SearchPivotRuns(const char* s0) {
     if (SearchCandidates(runStart, pivot))
       return true;
     p = pivot + 1;
-  }
-  return false;
-}
-
-// Candidates are the places of the leading literal.
-bool TRegexEngine::SearchLeadingLiteral(const char* from, const char* last) {
-  for (const char* p = from;; ++p) {
-    p = byte_class_scan::FindLiteralWith(leadingLiteralFinder, p, last + 1, inputEnd);
-    if (p == nullptr)
-      return false;
-    if (TryMatchAt(p))
-      return true;
-  }
-}
-
-// Candidates are the places of the alternatives' literals, each looked for in a window that
-// doubles while none of them is in it: a search that ends at its first match reads about as far
-// as that match for each literal, not as far as the rarest literal's next place.
-bool TRegexEngine::SearchAlternativeLiterals(const char* from, const char* last) {
-  constexpr ptrdiff_t kFirstWindow = 256;
-  ptrdiff_t window = kFirstWindow;
-  for (const char* p = from; p <= last;) {
-    const char* windowEnd = last + 1 - p > window ? p + window : last + 1;
-    const char* candidate = nullptr;
-    for (int k = 0; k < alternativeLiteralCount; ++k) {
-      const char* to = candidate != nullptr ? candidate : windowEnd;
-      if (const char* found =
-              byte_class_scan::FindLiteralWith(alternativeLiteralFinders[k], p, to, inputEnd))
-        candidate = found;
-    }
-    if (candidate == nullptr) {
-      p = windowEnd;
-      window *= 2;
-      continue;
-    }
-    if (TryMatchAt(candidate))
-      return true;
-    p = candidate + 1;
-    window = kFirstWindow;
   }
   return false;
 }

@@ -82,6 +82,10 @@ TEST_P(ExplosiveShapeOnAMegabyte, Finishes) {
   engine.SetExpression(c.pattern);
   engine.SetInputString(SubjectOf(c, kMegabyte));
   EXPECT_EQ(EngineMatches(engine), ExpectedFor(c, kMegabyte));
+  // A literal scan may pass over every place where the shape would explode; without the scans
+  // each of those places is tried, and the memo is what ends the search.
+  engine.SetExtraPrefilters(false);
+  EXPECT_EQ(EngineMatches(engine), ExpectedFor(c, kMegabyte));
   EXPECT_TRUE(engine.FailureMemoActive());
 }
 

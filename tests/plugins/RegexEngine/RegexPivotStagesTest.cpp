@@ -26,7 +26,7 @@ TEST(RegexPivotStagesTest, ThePlanCountsTheNodesBeforeThePivot) {
       {R"(\w{1,3}\s*=)", 2},
       {R"((\w+)\s*=)", 2},
       {R"(((\w+))(?#c)\s*=)", 2},
-      {R"(ab{1,2}\s*;)", 3},
+      {R"(a\w{1,2}\s*;)", 3},
       {R"((?m)\w*$\s*;)", 2},
       // An alternation or a loop before the pivot has no single class and count.
       {R"((a|b)\s*;)", 0},

@@ -27,7 +27,7 @@ struct TPlanCase {
   const char* pattern;
   TStartStrategy start;        // with the extra prefilters
   TStartStrategy plainStart;   // without them, case-sensitive
-  const char* lineLiteral;     // "" when the candidates are not limited to lines with one
+  const char* lineLiterals;    // "a|b": "" when the candidates are not limited to lines with one
   bool pivotRuns;              // the candidates are limited to the runs before a pivot char
   const char* requiredLiteral; // "" when none
   bool skipsLeadingRun;
@@ -41,20 +41,33 @@ std::string Name(TStartStrategy start) {
   return regex_plan::StartStrategyName(start);
 }
 
+bool HasLetter(const std::string& text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; });
+}
+
+// The texts of a set's literals joined by "|", in the set's order; "" for an unknown set.
+std::string Texts(const regex_literals::TLiteralSet& set) {
+  std::string texts;
+  for (const regex_literals::TLiteral& literal : set.literals)
+    texts += (texts.empty() ? "" : "|") + literal.text;
+  return texts;
+}
+
 // The same rows hold in both case modes (a literal then folds case), but for the literals.
 const TPlanCase kPlanCases[] = {
     {R"(\Aab)", Anchored, Anchored, "", false, "ab", false, true, 2},
-    {R"((?m)^abc)", LeadingLiteral, FirstCharSet, "abc", false, "abc", false, true, 3},
-    {R"((?m)^#define\s+\w+\s*\()", LeadingLiteral, FirstCharSet, "", false, "#define", false, false,
+    {R"((?m)^abc)", PrefixLiterals, FirstCharSet, "", false, "abc", false, true, 3},
+    {R"((?m)^#define\s+\w+\s*\()", PrefixLiterals, FirstCharSet, "", false, "#define", false, false,
      kNoBound},
-    {R"((?m)^a\d)", LineStarts, FirstCharSet, "", false, "a", false, true, 2},
+    {R"((?m)^a\d)", PrefixLiterals, FirstCharSet, "", false, "a", false, true, 2},
     {R"((?m-s)^.{100,}$)", LineStarts, FirstCharSet, "", false, "", false, true, kNoBound},
-    {R"(struct\s+\w+)", LeadingLiteral, FirstChars, "", false, "struct", false, false, kNoBound},
-    {R"(foo|bar|baz)", FilteredStarts, FirstCharSet, "", false, "", false, true, 3},
+    {R"(struct\s+\w+)", PrefixLiterals, FirstChars, "", false, "struct", false, false, kNoBound},
+    {R"(foo|bar|baz)", PrefixLiterals, FirstCharSet, "", false, "", false, true, 3},
     {R"([0-9a-f]{16})", ClassRuns, FirstCharSet, "", false, "", false, true, 16},
     {R"(\w+\s*=\s*\w+)", FilteredStarts, FirstCharSet, "", true, "=", true, false, kNoBound},
     {R"(\w+[ \t]*=[ \t]*\w+)", FilteredStarts, FirstCharSet, "=", false, "=", true, true, kNoBound},
-    {R"([xyz]\d)", FilteredStarts, FirstCharSet, "", true, "", false, true, 2},
+    {R"([xyz]\d)", PrefixLiterals, FirstCharSet, "", false, "", false, true, 2},
     {R"(\d+)", FilteredStarts, FirstCharSet, "", false, "", true, true, kNoBound},
     {R"(.*a)", FirstCharSet, FirstCharSet, "", false, "a", true, false, kNoBound},
     {R"((\w)\1)", FilteredStarts, FirstCharSet, "", false, "", false, true, kNoBound},
@@ -62,14 +75,14 @@ const TPlanCase kPlanCases[] = {
     {R"((?m)[ \t]{2,}?$)", LineEndRuns, FirstCharSet, "", false, "", false, true, kNoBound},
     {R"((?m)[ \t]{1,3}$)", FilteredStarts, FirstCharSet, "", false, "", false, true, 3},
     {R"((?m)\s+$)", FilteredStarts, FirstCharSet, "", false, "", true, false, kNoBound},
-    {R"((?m)[ \t]+$x)", FilteredStarts, FirstCharSet, "x", false, "x", true, true, kNoBound},
-    {R"(\b(int|long|short)\s+\w+)", WordStarts, FirstCharSet, "", false, "", false, false,
+    {R"((?m)[ \t]+$x)", FilteredStarts, FirstCharSet, "\tx| x", false, "x", true, true, kNoBound},
+    {R"(\b(int|long|short)\s+\w+)", PrefixLiterals, FirstCharSet, "", false, "", false, false,
      kNoBound},
-    {R"(a{2,5}b)", FilteredStarts, FirstCharSet, "b", false, "b", false, true, 6},
+    {R"(a{2,5}b)", PrefixLiterals, FirstCharSet, "aab", false, "b", false, true, 6},
     {R"((a|b)*c)", FilteredStarts, FirstCharSet, "c", false, "c", false, true, kNoBound},
     {R"(x|)", FirstCharSet, FirstCharSet, "", false, "", false, false, 1},
-    {R"(/\*.*?\*/)", LeadingLiteral, FirstChars, "", false, "/", false, false, kNoBound},
-    {R"(a\.\(\s)", LeadingLiteral, FirstChars, "", false, "(", false, false, 4},
+    {R"(/\*.*?\*/)", PrefixLiterals, FirstChars, "", false, "/", false, false, kNoBound},
+    {R"(a\.\(\s)", PrefixLiterals, FirstChars, "", false, "(", false, false, 4},
     {R"([^;]*;)", FirstCharSet, FirstCharSet, "", true, ";", true, false, kNoBound},
 };
 
@@ -82,16 +95,14 @@ TEST(RegexPlanTest, EachPatternGetsItsPlanInBothCaseModes) {
       engine.SetExpression(c.pattern);
       const regex_plan::TSearchPlan plan = engine.SearchPlan();
       EXPECT_EQ(Name(plan.start), Name(c.start)) << where;
-      EXPECT_EQ(plan.lineLiteralRuns, *c.lineLiteral != '\0') << where;
-      EXPECT_EQ(plan.lineLiteral, c.lineLiteral) << where;
-      EXPECT_EQ(plan.lineLiteralFolds, foldCase && plan.lineLiteralRuns) << where;
+      EXPECT_EQ(plan.lineLiteralRuns, *c.lineLiterals != '\0') << where;
+      EXPECT_EQ(Texts(plan.lineLiterals), c.lineLiterals) << where;
+      for (const regex_literals::TLiteral& literal : plan.lineLiterals.literals)
+        EXPECT_EQ(literal.folds, foldCase && HasLetter(literal.text)) << where;
       EXPECT_EQ(plan.pivotRuns, c.pivotRuns) << where;
       EXPECT_EQ(plan.requiredLiteral, c.requiredLiteral) << where;
       // A literal folds when one of its chars has another case.
-      const bool hasLetter =
-          std::any_of(c.requiredLiteral, c.requiredLiteral + std::strlen(c.requiredLiteral),
-                      [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; });
-      EXPECT_EQ(plan.requiredLiteralFolds, foldCase && hasLetter) << where;
+      EXPECT_EQ(plan.requiredLiteralFolds, foldCase && HasLetter(c.requiredLiteral)) << where;
       EXPECT_EQ(plan.skipsLeadingRun, c.skipsLeadingRun) << where;
       EXPECT_EQ(plan.matchesWithinLines, c.withinLines) << where;
       EXPECT_EQ(plan.maxMatchLength, c.maxMatchLength) << where;
@@ -123,10 +134,10 @@ TEST(RegexPlanTest, WordShapedPatternsGetTheirScansAndChecks) {
   } cases[] = {
       {R"(\b[A-Za-z_]\w*\s*\()", WordStarts, true, 3, false},
       {R"(\w+\s*=\s*\w+)", FilteredStarts, false, 2, false},
-      {R"(\b(int|long|short)\s+\w+)", WordStarts, true, 0, false},
+      {R"(\b(int|long|short)\s+\w+)", PrefixLiterals, true, 0, false},
       {R"(\b(\w+)\s+\1\b)", WordStarts, true, 0, true},
-      {R"(\bstruct\s+\w+\s*\{)", LeadingLiteral, true, 0, false},
-      {R"(\b0[xX][0-9a-fA-F]+\b)", FilteredStarts, true, 0, false},
+      {R"(\bstruct\s+\w+\s*\{)", PrefixLiterals, true, 0, false},
+      {R"(\b0[xX][0-9a-fA-F]+\b)", PrefixLiterals, true, 0, false},
       {R"((\w)\1)", FilteredStarts, false, 0, false},
   };
   for (const bool foldCase : {false, true}) {
@@ -168,10 +179,10 @@ TEST(RegexPlanTest, AGroupOfFixedWidthAndItsReferenceCheckTheCharThatFar) {
 // finds fewer candidates wins over one that finds more.
 TEST(RegexPlanTest, TheFirstStrategyWhoseFactsHoldIsChosen) {
   regex_plan::TStartFacts all;
-  all.lineStarts = all.lineEndRuns = all.leadingLiteral = all.alternativeLiterals = all.classRuns =
-      all.wordStarts = all.filteredStarts = all.firstCharHint = all.fewFirstChars = true;
-  const TStartStrategy order[] = {LeadingLiteral, LineStarts, LineEndRuns,    AlternativeLiterals,
-                                  ClassRuns,      WordStarts, FilteredStarts, FirstChars};
+  all.lineStarts = all.lineEndRuns = all.prefixLiterals = all.classRuns = all.wordStarts =
+      all.filteredStarts = all.firstCharHint = all.fewFirstChars = true;
+  const TStartStrategy order[] = {PrefixLiterals, LineStarts,     LineEndRuns, ClassRuns,
+                                  WordStarts,     FilteredStarts, FirstChars};
   regex_plan::TStartFacts facts = all;
   for (const TStartStrategy expected : order) {
     EXPECT_EQ(regex_plan::ChooseStart(facts, true), expected);
@@ -183,11 +194,8 @@ TEST(RegexPlanTest, TheFirstStrategyWhoseFactsHoldIsChosen) {
     case LineEndRuns:
       facts.lineEndRuns = false;
       break;
-    case LeadingLiteral:
-      facts.leadingLiteral = false;
-      break;
-    case AlternativeLiterals:
-      facts.alternativeLiterals = false;
+    case PrefixLiterals:
+      facts.prefixLiterals = false;
       break;
     case ClassRuns:
       facts.classRuns = false;

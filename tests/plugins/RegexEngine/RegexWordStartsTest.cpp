@@ -28,19 +28,19 @@ struct TWordStartCase {
 // The same in both case modes.
 const TWordStartCase kWordStartCases[] = {
     {R"(\b[A-Za-z_]\w*\s*\()", WordStarts, true},
-    {R"(\b(int|long|short)\s+\w+)", WordStarts, true},
+    {R"(\b(int|long|short)\s+\w+)", PrefixLiterals, true},
     {R"(\b(\w+)\s+\1\b)", WordStarts, true},
     {R"((?#c)\b\w+=)", WordStarts, true},
-    // One first char is found by its own scan; the check before an attempt still holds.
-    {R"(\b0[xX][0-9a-fA-F]+\b)", FilteredStarts, true},
-    {R"(\bstruct\s+\w+)", LeadingLiteral, true},
+    // A prefix literal set is found by its own scan; the check before an attempt still holds.
+    {R"(\b0[xX][0-9a-fA-F]+\b)", PrefixLiterals, true},
+    {R"(\bstruct\s+\w+)", PrefixLiterals, true},
     {R"(\b[0-9A-F]{8}\b)", ClassRuns, true},
     // A first char that is no word char, an end, or another assertion first: not at word starts.
     {R"(\b[;,]\w)", FilteredStarts, false},
     {R"(\b\w*)", FirstCharSet, false},
     {R"(\B\w+)", FilteredStarts, false},
     {R"(\w\b\w+)", FilteredStarts, false},
-    {R"(\bab|cd)", AlternativeLiterals, false},
+    {R"(\bab|cd)", PrefixLiterals, false},
 };
 
 TEST(RegexWordStartsTest, ThePlanTriesWordStartsExactlyWhenTheyHold) {

@@ -61,11 +61,13 @@ expect_exit 2 "$rxtool" --plan a b
 expect_exit 2 "$rxtool" --plan --dump a
 
 # The plan mode lists the plan, one fact a line.
-expected_plan=$'start: leading-literal\nline literal runs: "ab" (either case)\npivot runs: no\npivot stages: none
+expected_plan=$'start: prefix-literals
+prefix literals: "ab1" (either case) (whole) "ab2" (either case) (whole)
+line literal runs: none\npivot runs: no\npivot stages: none
 required literal: "ab" (either case)\nskips leading run: no\nword starts only: no
 repeated first char at: none\nrepeated run check: no\nmatches within lines: yes
 max match length: 3'
-[[ $("$rxtool" --plan --flags i 'ab\d') == "$expected_plan" ]] || fail "plan output of ab\\d"
+[[ $("$rxtool" --plan --flags i 'ab[12]') == "$expected_plan" ]] || fail "plan output of ab[12]"
 
 # The search mode reads standard input when no FILE is given.
 [[ $(printf 'xaby' | "$rxtool" '(a)b') == $'match 1 at 2 length 2: "ab"\n  group 1 at 2 length 1: "a"' ]] ||

@@ -1,0 +1,124 @@
+// The scans of a literal set against a plain loop: one literal, a few short ones, many, exact and
+// through the case swap, from every start and with every end; and the choice of the scan for a
+// set. Covers plugins/ByteScan/LiteralSetScan.cpp.
+#include "plugins/ByteScan/LiteralSetScan.h"
+#include "plugins/ByteScan/ByteRarity.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+using literal_set_scan::TNeedle;
+using literal_set_scan::TSetScan;
+
+const char* const kAscii = literal_scan::kAsciiSwap.data();
+
+bool StandsAt(const std::string& text, size_t at, size_t end, const TNeedle& needle) {
+  if (at + needle.text.size() > end)
+    return false;
+  for (size_t i = 0; i < needle.text.size(); ++i) {
+    const char s = text[at + i];
+    const char l = needle.text[i];
+    if (s != l && !(needle.folds && s == kAscii[static_cast<unsigned char>(l)]))
+      return false;
+  }
+  return true;
+}
+
+// The first place in [from, to) where a needle stands wholly before end, or npos.
+size_t PlainFind(const std::string& text, size_t from, size_t to, size_t end,
+                 const std::vector<TNeedle>& needles) {
+  for (size_t p = from; p < to; ++p)
+    for (const TNeedle& needle : needles)
+      if (StandsAt(text, p, end, needle))
+        return p;
+  return std::string::npos;
+}
+
+std::string RandomText(std::mt19937& random, const std::string& alphabet, size_t length) {
+  std::uniform_int_distribution<size_t> pick(0, alphabet.size() - 1);
+  std::string text;
+  for (size_t i = 0; i < length; ++i)
+    text += alphabet[pick(random)];
+  return text;
+}
+
+std::vector<TNeedle> RandomNeedles(std::mt19937& random, size_t count, bool folds) {
+  std::uniform_int_distribution<size_t> length(1, 5);
+  std::vector<TNeedle> needles;
+  for (size_t i = 0; i < count; ++i)
+    needles.push_back({RandomText(random, "abcAB_", length(random)), folds});
+  return needles;
+}
+
+// Every scan finds what the plain loop finds, from each start, up to each bound and end.
+TEST(LiteralSetScanTest, EachScanFindsWhatAPlainLoopFinds) {
+  std::mt19937 random(4242);
+  const size_t counts[] = {1, 2, 3, 8, 16, 40, 300};
+  int scansSeen[4] = {};
+  for (int round = 0; round < 300; ++round) {
+    const size_t count = counts[round % std::size(counts)];
+    const std::vector<TNeedle> needles = RandomNeedles(random, count, round % 2 == 1);
+    literal_set_scan::TLiteralSetFinder finder;
+    ASSERT_TRUE(finder.Build(needles, kAscii));
+    ++scansSeen[static_cast<int>(finder.Scan())];
+    // A NUL after the text, as the engine's subjects have.
+    const std::string text = RandomText(random, "abcABC_ x", 90);
+    const std::string buffer = text + '\0';
+    for (size_t from = 0; from <= text.size(); from += 7)
+      for (const size_t end : {text.size(), text.size() - 3}) {
+        for (const size_t to : {from + 1, from + 20, end}) {
+          if (to <= from || from > end)
+            continue;
+          const size_t expected = PlainFind(text, from, std::min(to, end), end, needles);
+          const char* found =
+              finder.Find(buffer.data() + from, buffer.data() + to, buffer.data() + end);
+          ASSERT_EQ(found == nullptr ? std::string::npos : size_t(found - buffer.data()), expected)
+              << "needles " << count << " from " << from << " to " << to << " end " << end;
+        }
+      }
+  }
+  EXPECT_GT(scansSeen[static_cast<int>(TSetScan::OneLiteral)], 0);
+  EXPECT_GT(scansSeen[static_cast<int>(TSetScan::PlaceFilter)], 0);
+  EXPECT_GT(scansSeen[static_cast<int>(TSetScan::Automaton)], 0);
+}
+
+// A literal that stands inside a longer one and ends first is still found at its own, later
+// start only when no earlier start exists: the earliest start wins.
+TEST(LiteralSetScanTest, TheEarliestStartWinsOverTheFirstEnd) {
+  std::vector<TNeedle> needles;
+  for (int i = 0; i < 100; ++i)
+    needles.push_back({"q" + std::to_string(1000 + i), false});
+  needles.push_back({"xyzzy-long-one", false});
+  needles.push_back({"zz", false});
+  literal_set_scan::TLiteralSetFinder finder;
+  ASSERT_TRUE(finder.Build(needles, kAscii));
+  EXPECT_EQ(finder.Scan(), TSetScan::Automaton);
+  const std::string text = "..xyzzy-long-one..";
+  const char* found =
+      finder.Find(text.data(), text.data() + text.size(), text.data() + text.size());
+  EXPECT_EQ(found, text.data() + 2);
+}
+
+TEST(LiteralSetScanTest, TheChoiceWeighsTheSetsChars) {
+  const struct {
+    std::vector<TNeedle> needles;
+    TSetScan scan;
+  } cases[] = {
+      {{}, TSetScan::None},
+      {{{"", false}, {"ab", false}}, TSetScan::None},
+      {{{"error", true}}, TSetScan::OneLiteral},
+      {{{"error", true}, {"warning", true}, {"fatal", true}}, TSetScan::PlaceFilter},
+      {{{"TODO", false}, {"FIXME", false}, {"XXX", false}}, TSetScan::PlaceFilter},
+      // Blanks and common letters at every place: the filter would pass most places.
+      {{{" e", false}, {"e ", false}, {"  ", false}}, TSetScan::Automaton},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(literal_set_scan::ChooseSetScan(c.needles, kAscii), c.scan) << c.needles.size();
+}
+
+} // namespace
