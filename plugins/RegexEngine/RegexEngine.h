@@ -16,7 +16,7 @@
 //   RegexSearch.cpp      EnsureProgram, ExecPos, ExecNext, registers    (tests: RegexSearchTest)
 //   RegexPrefilter.cpp   prefilters beyond the hints (line literal...)  (tests: RegexPrefilterTest)
 //   RegexLiterals.cpp    the literal sets of a program                  (tests: RegexLiteralsTest)
-//   RegexLiteralStarts.cpp the scans for the prefix and line literal sets (RegexLiteralStartsTest)
+//   RegexLiteralStarts.cpp the scans for the prefix and line literal sets (RegexLiteralsTest)
 //   RegexStartScans.cpp  the vectorised start scans (ByteClassScan.h)   (tests: RegexPrefilterTest)
 //   RegexLineEndRuns.cpp the scan of a class run up to a line end       (tests: RegexPrefilterTest)
 //   RegexWordStarts.cpp  the starts of a pattern that begins a word    (tests: RegexWordStartsTest)

@@ -3,7 +3,8 @@
 // break, only the stretch of a line before a literal that every match holds is searched (the
 // line literals, SearchRunsWithLiteral in RegexSearch.cpp). LiteralSetScan.h picks each set's
 // scan. Entry points: DeriveLiteralStarts, SearchPrefixLiterals.
-// Tests: tests/plugins/RegexEngine/RegexLiteralStartsTest.cpp.
+// Tests: tests/plugins/RegexEngine/RegexLiteralsTest.cpp (the prefix scan against every match
+// start), RegexPlanTest.cpp (which scans a pattern gets), RegexPrefilterTest.cpp (results).
 #include "ByteRarity.h"
 #include "RegexEngine.h"
 #include "RegexProgram.h"
