@@ -1,8 +1,8 @@
 // How common each byte is in source code and text, and the choice of a literal's rarest places
 // by it, exact or through a case swap: the one ranking that the plain search's phrase finder and
 // the engine's literal and class prefilters all use. Entry points: kByteCommonness,
-// FoldedCommonness, ExpectedByteShare, RarestByteIndex, RarestFoldedByteIndex, OtherRarestFoldedByteIndex.
-// Tests: tests/plugins/ByteScan/ByteRarityTest.cpp.
+// FoldedCommonness, ExpectedByteShare, RarestByteIndex, RarestFoldedByteIndex,
+// OtherRarestFoldedByteIndex. Tests: tests/plugins/ByteScan/ByteRarityTest.cpp.
 #pragma once
 
 #include <array>

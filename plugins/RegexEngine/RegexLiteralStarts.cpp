@@ -50,9 +50,10 @@ double TRegexEngine::StartCandidateShare() const {
 void TRegexEngine::DeriveLiteralStarts(const char* soleChain, const TProgramTraits& traits) {
   literalFacts = regex_literals::ExtractLiterals(CompiledProgram(), Chars().swappedCase);
   const regex_literals::TLiteralSet& prefix = literalFacts.prefix;
-  prefixScanSet = prefix.known && prefix.ShortestLength() >= kMinPrefixLength &&
-                  regex_literals::ExpectedFrequency(prefix, Chars().swappedCase) <= kMaxPrefixShare &&
-                  prefixFinder.Build(NeedlesOf(prefix), Chars().swappedCase);
+  prefixScanSet =
+      prefix.known && prefix.ShortestLength() >= kMinPrefixLength &&
+      regex_literals::ExpectedFrequency(prefix, Chars().swappedCase) <= kMaxPrefixShare &&
+      prefixFinder.Build(NeedlesOf(prefix), Chars().swappedCase);
   lineLiteralsSet = false;
   linePrefixKnown = false;
   lineLiterals = literalFacts.inner;
