@@ -119,63 +119,50 @@ TLiteral Joined(const TLiteral& a, const TLiteral& b, bool exact, bool keepEnd =
   return joined;
 }
 
-// The starts of a match of A then B: each exact literal of A goes on with each of B's; an
-// inexact one already is as far as is known. Past the bounds, A's literals as starts.
-TLiteralSet PrefixOfJoin(const TLiteralSet& a, const TLiteralSet& b) {
-  if (!a.known || !AnyExact(a))
-    return a;
-  if (!b.known)
-    return Inexact(a);
+// The edge of a match of A then B that one side's set stands at: its starts (A's set, at the
+// front) or its ends (B's set, at the back). Each exact literal of that set goes on with each
+// literal of the other side, across the join; an inexact one already is as far as is known. Past
+// the bounds, that set's literals as they are.
+enum class TJoinEdge { Front, Back };
+
+TLiteralSet EdgeOfJoin(const TLiteralSet& a, const TLiteralSet& b, TJoinEdge edge) {
+  const bool back = edge == TJoinEdge::Back;
+  const TLiteralSet& outer = back ? b : a;
+  const TLiteralSet& across = back ? a : b;
+  if (!outer.known || !AnyExact(outer))
+    return outer;
+  if (!across.known)
+    return Inexact(outer);
   size_t count = 0;
   size_t bytes = 0;
-  for (const TLiteral& x : a.literals)
-    for (const TLiteral& y : b.literals)
+  for (const TLiteral& x : outer.literals)
+    for (const TLiteral& y : across.literals)
       if (x.exact) {
         ++count;
         bytes += x.text.size() + y.text.size();
       }
-  if (!FitsJoinBounds(count + a.literals.size(), bytes))
-    return Inexact(a);
+  if (!FitsJoinBounds(count + outer.literals.size(), bytes))
+    return Inexact(outer);
   TLiteralSet joined;
   joined.known = true;
-  for (const TLiteral& x : a.literals) {
+  for (const TLiteral& x : outer.literals) {
     if (!x.exact) {
       joined.literals.push_back(x);
       continue;
     }
-    for (const TLiteral& y : b.literals)
-      joined.literals.push_back(Joined(x, y, y.exact));
+    // The joined literal is a whole match when the literal across the join is one.
+    for (const TLiteral& y : across.literals)
+      joined.literals.push_back(back ? Joined(y, x, y.exact, true) : Joined(x, y, y.exact));
   }
   return Normalized(std::move(joined));
 }
 
-// The ends of a match of A then B, the mirror of PrefixOfJoin.
+TLiteralSet PrefixOfJoin(const TLiteralSet& a, const TLiteralSet& b) {
+  return EdgeOfJoin(a, b, TJoinEdge::Front);
+}
+
 TLiteralSet SuffixOfJoin(const TLiteralSet& a, const TLiteralSet& b) {
-  if (!b.known || !AnyExact(b))
-    return b;
-  if (!a.known)
-    return Inexact(b);
-  size_t count = 0;
-  size_t bytes = 0;
-  for (const TLiteral& y : b.literals)
-    for (const TLiteral& x : a.literals)
-      if (y.exact) {
-        ++count;
-        bytes += x.text.size() + y.text.size();
-      }
-  if (!FitsJoinBounds(count + b.literals.size(), bytes))
-    return Inexact(b);
-  TLiteralSet joined;
-  joined.known = true;
-  for (const TLiteral& y : b.literals) {
-    if (!y.exact) {
-      joined.literals.push_back(y);
-      continue;
-    }
-    for (const TLiteral& x : a.literals)
-      joined.literals.push_back(Joined(x, y, x.exact, true));
-  }
-  return Normalized(std::move(joined));
+  return EdgeOfJoin(a, b, TJoinEdge::Back);
 }
 
 // What a match of A then B holds where they meet: an end of A's match, then a start of B's.
