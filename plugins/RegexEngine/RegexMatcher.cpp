@@ -384,6 +384,7 @@ const char* TBacktracker::StartRepeat(const char* node, const char* next) {
   const int32_t count =
       RegRepeat(operand, countsLeft < 0 ? repeat.max : std::min(repeat.max, min + countsLeft));
   memoStepsLeft -= count;
+  memoReach = std::max(memoReach, start + count);
   if (count < min)
     return kNoMatch;
   const bool greedy = !repeat.lazy;
@@ -821,7 +822,7 @@ inline bool TBacktracker::RunMatcher(const char* node) {
         if (node == kNoMatch)
           return false;
       } else {
-        const bool memoMade = --memoStepsLeft < 0 && ActivateMemo();
+        const bool memoMade = --memoStepsLeft < 0 && MemoBudgetSpent() && ActivateMemo();
         node = Backtrack();
         if (node == kNoMatch)
           return false;

@@ -20,8 +20,9 @@ constexpr int64_t kMaxKeysPerNode = 1 << 24;
 // The failure table never takes more than this (the search goes on without it otherwise).
 constexpr size_t kMaxTableBytes = size_t{128} << 20;
 // The table is made when a search has taken more than this many steps (failed paths, and chars
-// counted by simple repeats) per subject char plus kBudgetBase: an ordinary search takes a few
-// per char, one that explodes takes more than any multiple of the length.
+// counted by simple repeats) per char it has reached (from its first start to the furthest start
+// or repeat run) plus kBudgetBase: an ordinary search takes a few per char, one that explodes
+// takes more than any multiple of the chars it goes over.
 constexpr int64_t kBudgetPerChar = 16;
 constexpr int64_t kBudgetBase = 4096;
 
@@ -32,6 +33,9 @@ struct TKeyLayout {
   int32_t keyCount = 1;
   int32_t firstRow = -1;
   int32_t countCaps[regex_program::kMaxLoopDepth] = {};
+  // Bit l set: level l's loop cannot reach its upper bound on the subject (or has none here),
+  // so a failure at one of its counts holds at every lower count too (RecordFailure).
+  uint8_t minOnlyLevels = 0;
 };
 
 // One recorded node of the plan. Its key is a mixed-radix number: the class of the count of each
@@ -50,6 +54,10 @@ struct TMemoNode {
   int32_t loopMins[regex_program::kMaxLoopDepth] = {}; // min and max of each level's loop
   int32_t loopMaxes[regex_program::kMaxLoopDepth] = {};
   uint8_t bitGroups[kMaxKeyBits] = {}; // the body groups whose start the bits compare
+  // The node is the end node of the counted loop of this level (-1: of none), whose
+  // iteration-start bit is the key's bit checkBit (-1: its body is no group, so no bit).
+  int8_t checkLevel = -1;
+  int8_t checkBit = -1;
   TKeyLayout exact;
   TKeyLayout unbounded;
 };
