@@ -741,7 +741,10 @@ bool TBacktracker::MatchesUnbounded(const char* node) {
   std::copy(std::begin(groupStart), std::end(groupStart), savedStarts);
   std::copy(std::begin(groupEnd), std::end(groupEnd), savedEnds);
   PushFrame({fkUnboundedFloor, 0, 0, 0, 0, 0, 0});
-  unboundedFrameLimit = backtrackStack.size() + regex_memo::kMaxUnboundedRunFrames;
+  unboundedFrameLimit =
+      backtrackStack.size() +
+      std::max(regex_memo::kMinUnboundedRunFrames,
+               regex_memo::kUnboundedRunFramesPerChar * (static_cast<size_t>(inputLength) + 1));
   unboundedRun = true;
   bool matched = true;
   bool givenUp = false;

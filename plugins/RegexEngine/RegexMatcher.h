@@ -47,20 +47,17 @@ public:
     // Only the program's groups can have been set, by the last search's match or error.
     ClearGroupRegisters(program->groupCount);
     // The failure memo is made once this search has failed more often than an ordinary one can
-    // over the chars it has reached; a table made by an earlier search on this subject stays in
+    // over the chars where it fails; a table made by an earlier search on this subject stays in
     // use.
     memoStepsLeft = FailureMemoActive() ? INT64_MAX : memoBudget;
     memoStepsGiven = memoBudget;
-    searchFirst = nullptr;
+    spentLow = nullptr;
     memoReach = inputBegin;
   }
   // Whether the program matches from `position`: then MatchEnd and the registers of groups 1 up
   // to the program's groupCount hold the match. A failed attempt leaves every register as
   // BeginSearch left it.
   bool MatchAt(const char* position) {
-    if (searchFirst == nullptr) [[unlikely]]
-      searchFirst = position;
-    memoReach = std::max(memoReach, position);
     scanPos = position;
     return MatchPrim(program->FirstNode());
   }
@@ -130,9 +127,10 @@ private:
   int64_t memoBudget = 0;     // the steps a search on the current subject starts with
   int64_t memoStepsGiven = 0; // memoBudget and the steps earned since by the chars reached
   int64_t memoThreshold = -1; // SetFailureMemoThreshold
-  // The search's first start, and the furthest place that its starts and repeat runs have
-  // reached: the chars it has earned steps for.
-  const char* searchFirst = nullptr;
+  // The chars the search has earned steps for: from the lowest to the highest place where its
+  // steps ran out (nullptr before they first did), and up to the furthest end of a repeat's run.
+  const char* spentLow = nullptr;
+  const char* spentHigh = nullptr;
   const char* memoReach = nullptr;
 
   // SetProgressHook, and the steps left until it is called next.

@@ -75,9 +75,9 @@
 // earlier start passed the same place with a count of 1.
 //
 // The budget. Until its table is made a search counts its steps; it earns kBudgetPerChar of them
-// for every char from its first start to the furthest place it has reached, so one that keeps
-// going over the same few chars makes the table after a few thousand steps, however long the
-// subject, while an ordinary one never runs short.
+// for every char of the span where they ran out (MemoBudgetSpent), so one that keeps going over
+// the same few chars makes the table after a few thousand steps, however long the subject, while
+// an ordinary one never runs short.
 #include "RegexMemo.h"
 #include "RegexMatcher.h"
 #include "RegexProgram.h"
@@ -365,21 +365,26 @@ bool HasBackRef(const TProgramGraph& graph) {
 
 } // namespace
 
-// The steps a search starts with: a fixed threshold, or what its first char earns.
+// The steps a search starts with: a fixed threshold, or what one char earns.
 void TBacktracker::SetMemoBudget() {
   memoBudget = memoThreshold >= 0 ? memoThreshold : kBudgetPerChar + kBudgetBase;
 }
 
-// Called when the search's steps have run out: under the default budget the chars that it has
-// reached since its first start earn kBudgetPerChar steps each, so steps are added for those it
-// reached since the last call, and the budget is spent only when the steps still fall short. A
-// search that explodes spends it within the few chars it keeps going over, long before the end
-// of a long subject.
+// Called when the search's steps have run out. Under the default budget the chars between the
+// places where that happened, and those up to the end of the furthest repeat run, earn
+// kBudgetPerChar steps each: the steps of the chars covered since the last call are added, and
+// the budget is spent only when the steps still fall short. An ordinary search runs out at
+// places further and further on and earns as it goes; one that explodes runs out again and again
+// within the few chars it keeps going over, and makes the table after a few thousand steps,
+// wherever they lie in the subject and however far its first descent went.
 bool TBacktracker::MemoBudgetSpent() {
   if (memoThreshold >= 0)
     return true;
-  const int64_t reached = std::max(memoReach, scanPos) - searchFirst + 1;
-  const int64_t earned = kBudgetBase + kBudgetPerChar * reached;
+  if (spentLow == nullptr)
+    spentLow = spentHigh = scanPos;
+  spentLow = std::min(spentLow, scanPos);
+  spentHigh = std::max({spentHigh, scanPos, memoReach});
+  const int64_t earned = kBudgetBase + kBudgetPerChar * (spentHigh - spentLow + 1);
   if (earned > memoStepsGiven) {
     memoStepsLeft += earned - memoStepsGiven;
     memoStepsGiven = earned;

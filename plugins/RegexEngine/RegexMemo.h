@@ -20,9 +20,9 @@ constexpr int64_t kMaxKeysPerNode = 1 << 24;
 // The failure table never takes more than this (the search goes on without it otherwise).
 constexpr size_t kMaxTableBytes = size_t{128} << 20;
 // The table is made when a search has taken more than this many steps (failed paths, and chars
-// counted by simple repeats) per char it has reached (from its first start to the furthest start
-// or repeat run) plus kBudgetBase: an ordinary search takes a few per char, one that explodes
-// takes more than any multiple of the chars it goes over.
+// counted by simple repeats) per char of the span where it ran out of them (and of its repeat
+// runs) plus kBudgetBase: an ordinary search takes a few per char, one that explodes takes more
+// than any multiple of the chars it goes over.
 constexpr int64_t kBudgetPerChar = 16;
 constexpr int64_t kBudgetBase = 4096;
 
@@ -73,8 +73,12 @@ struct TMemoPlan {
 // The unbounded run: an attempt to show, at a state of a node under bounded loops, that the
 // rest of the program fails from there even with no loop stopped by its upper bound (which
 // only adds paths), and so fails for every count that the bounds tell apart. It runs at most
-// this many frames above the stack it starts on; a deeper one is given up for the subject.
-constexpr size_t kMaxUnboundedRunFrames = size_t{1} << 23;
+// kUnboundedRunFramesPerChar frames per subject char, and never fewer than
+// kMinUnboundedRunFrames, above the stack it starts on (and within the stack's cap); a deeper
+// one is given up for the subject. A run goes as deep as the chars its loops take, a few frames
+// for each char at each loop level: a lazy loop in a nest of five takes about 25.
+constexpr size_t kMinUnboundedRunFrames = size_t{1} << 23;
+constexpr size_t kUnboundedRunFramesPerChar = 32;
 
 // One bit per (row, subject position): set when the rest of the program failed from that state.
 class TFailureTable {

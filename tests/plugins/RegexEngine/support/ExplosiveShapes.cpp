@@ -51,6 +51,13 @@ const std::vector<TShapeCase>& ShapeCases() {
       {"", "(b|bb){0,500}d", 'b', "cd", LastChar},
       {"", "((a|aa){1,30}){1,30}c", 'a', "bc", NoMatch},
       {"", "(((a|b){1,9}){1,9}){1,9}c", 'a', "xc", NoMatch},
+      // Their family: lazy loops, the other case mode, nests of four and five
+      {"", "((a|aa){1,30}?){1,30}c", 'a', "bc", NoMatch},
+      {"i", "((a|aa){1,30}){1,30}c", 'a', "bC", NoMatch},
+      {"", "(((a|b){1,9}?){1,9}){1,9}?c", 'a', "xc", NoMatch},
+      {"", "((((a|b){1,99}){1,99}){1,99}){1,99}c", 'a', "xc", NoMatch},
+      {"i", "((((a|b){1,99}?){1,99}){1,99}?){1,99}c", 'a', "XC", NoMatch},
+      {"", "(((((a|b){1,9}){1,9}){1,9}){1,9}){1,9}c", 'a', "xc", NoMatch},
       // A repeat to the end, from every start, before a char that stands only before them all
       {"", "w.*[xy]", 'w', "", NoMatch, "y"},
       {"m", "^.*$[xy]", '\n', "", NoMatch, "x"},
