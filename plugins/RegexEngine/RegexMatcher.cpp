@@ -384,7 +384,8 @@ const char* TBacktracker::StartRepeat(const char* node, const char* next) {
   const int32_t count =
       RegRepeat(operand, countsLeft < 0 ? repeat.max : std::min(repeat.max, min + countsLeft));
   memoStepsLeft -= count;
-  memoReach = std::max(memoReach, start + count);
+  lastRunStart = start;
+  lastRunEnd = start + count;
   if (count < min)
     return kNoMatch;
   const bool greedy = !repeat.lazy;

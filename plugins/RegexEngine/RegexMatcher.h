@@ -52,7 +52,7 @@ public:
     memoStepsLeft = FailureMemoActive() ? INT64_MAX : memoBudget;
     memoStepsGiven = memoBudget;
     spentLow = nullptr;
-    memoReach = inputBegin;
+    lastRunStart = nullptr;
   }
   // Whether the program matches from `position`: then MatchEnd and the registers of groups 1 up
   // to the program's groupCount hold the match. A failed attempt leaves every register as
@@ -128,10 +128,12 @@ private:
   int64_t memoStepsGiven = 0; // memoBudget and the steps earned since by the chars reached
   int64_t memoThreshold = -1; // SetFailureMemoThreshold
   // The chars the search has earned steps for: from the lowest to the highest place where its
-  // steps ran out (nullptr before they first did), and up to the furthest end of a repeat's run.
+  // steps ran out, with the run of the repeat counted last each time (nullptr before they first
+  // did). The last run (nullptr for none yet in this search): its chars were counted as steps.
   const char* spentLow = nullptr;
   const char* spentHigh = nullptr;
-  const char* memoReach = nullptr;
+  const char* lastRunStart = nullptr;
+  const char* lastRunEnd = nullptr;
 
   // SetProgressHook, and the steps left until it is called next.
   std::function<void()> progressHook;

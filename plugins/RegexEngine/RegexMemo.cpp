@@ -371,7 +371,7 @@ void TBacktracker::SetMemoBudget() {
 }
 
 // Called when the search's steps have run out. Under the default budget the chars between the
-// places where that happened, and those up to the end of the furthest repeat run, earn
+// places where that happened, each with the run of the repeat counted last, earn
 // kBudgetPerChar steps each: the steps of the chars covered since the last call are added, and
 // the budget is spent only when the steps still fall short. An ordinary search runs out at
 // places further and further on and earns as it goes; one that explodes runs out again and again
@@ -380,10 +380,14 @@ void TBacktracker::SetMemoBudget() {
 bool TBacktracker::MemoBudgetSpent() {
   if (memoThreshold >= 0)
     return true;
-  if (spentLow == nullptr)
-    spentLow = spentHigh = scanPos;
-  spentLow = std::min(spentLow, scanPos);
-  spentHigh = std::max({spentHigh, scanPos, memoReach});
+  const char* low = scanPos;
+  const char* high = scanPos;
+  if (lastRunStart != nullptr) {
+    low = std::min(low, lastRunStart);
+    high = std::max(high, lastRunEnd);
+  }
+  spentLow = spentLow == nullptr ? low : std::min(spentLow, low);
+  spentHigh = spentHigh == nullptr ? high : std::max(spentHigh, high);
   const int64_t earned = kBudgetBase + kBudgetPerChar * (spentHigh - spentLow + 1);
   if (earned > memoStepsGiven) {
     memoStepsLeft += earned - memoStepsGiven;
