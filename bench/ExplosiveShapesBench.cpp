@@ -90,6 +90,11 @@ const TShape kShapes[] = {
     {"((a|aa){1,30}){1,30}c", "", "a", "bc", kOrdinaryTarget},
     {"(((a|b){1,9}){1,9}){1,9}c", "", "ab", "xc", kOrdinaryTarget},
     {"((((a|b){1,99}){1,99}){1,99}){1,99}c", "", "ab", "xc", kOrdinaryTarget},
+    // Their family: lazy loops, the other case mode, a nest of five.
+    {"((a|aa){1,30}?){1,30}c", "", "a", "bc", kOrdinaryTarget},
+    {"(?i)(((a|b){1,9}?){1,9}){1,9}?c", "", "ab", "xC", kOrdinaryTarget},
+    {"((((a|b){1,99}?){1,99}){1,99}?){1,99}c", "", "ab", "xc", kOrdinaryTarget},
+    {"(((((a|b){1,9}){1,9}){1,9}){1,9}){1,9}c", "", "ab", "xc", kOrdinaryTarget},
 };
 
 constexpr size_t kLengths[] = {100, 1000, 10000, 100000, 1000000};

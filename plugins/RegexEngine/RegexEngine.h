@@ -284,9 +284,9 @@ public:
   // Whether the failure memo (RegexMemo.cpp) is in use for the current subject.
   bool FailureMemoActive() const { return backtracker.FailureMemoActive(); }
   // How many steps (failed paths, and chars counted by repeats) a search may take before it
-  // makes the memo's table: by default (a negative value) regex_memo::kBudgetPerChar per subject
-  // char plus kBudgetBase. 0 makes it at the first failure; INT64_MAX never (the plain
-  // backtracker).
+  // makes the memo's table: by default (a negative value) regex_memo::kBudgetPerChar per char
+  // of the span where it ran out of steps plus kBudgetBase. 0 makes it at the first failure;
+  // INT64_MAX never (the plain backtracker).
   void SetFailureMemoThreshold(int64_t failures) { backtracker.SetFailureMemoThreshold(failures); }
 
 private:

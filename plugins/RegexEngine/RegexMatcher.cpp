@@ -384,6 +384,8 @@ const char* TBacktracker::StartRepeat(const char* node, const char* next) {
   const int32_t count =
       RegRepeat(operand, countsLeft < 0 ? repeat.max : std::min(repeat.max, min + countsLeft));
   memoStepsLeft -= count;
+  lastRunStart = start;
+  lastRunEnd = start + count;
   if (count < min)
     return kNoMatch;
   const bool greedy = !repeat.lazy;
@@ -740,7 +742,10 @@ bool TBacktracker::MatchesUnbounded(const char* node) {
   std::copy(std::begin(groupStart), std::end(groupStart), savedStarts);
   std::copy(std::begin(groupEnd), std::end(groupEnd), savedEnds);
   PushFrame({fkUnboundedFloor, 0, 0, 0, 0, 0, 0});
-  unboundedFrameLimit = backtrackStack.size() + regex_memo::kMaxUnboundedRunFrames;
+  unboundedFrameLimit =
+      backtrackStack.size() +
+      std::max(regex_memo::kMinUnboundedRunFrames,
+               regex_memo::kUnboundedRunFramesPerChar * (static_cast<size_t>(inputLength) + 1));
   unboundedRun = true;
   bool matched = true;
   bool givenUp = false;
@@ -821,7 +826,7 @@ inline bool TBacktracker::RunMatcher(const char* node) {
         if (node == kNoMatch)
           return false;
       } else {
-        const bool memoMade = --memoStepsLeft < 0 && ActivateMemo();
+        const bool memoMade = --memoStepsLeft < 0 && MemoBudgetSpent() && ActivateMemo();
         node = Backtrack();
         if (node == kNoMatch)
           return false;

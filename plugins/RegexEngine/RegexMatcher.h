@@ -46,9 +46,13 @@ public:
     backtrackStack.clear();
     // Only the program's groups can have been set, by the last search's match or error.
     ClearGroupRegisters(program->groupCount);
-    // The failure memo is made once this search has failed more often than an ordinary one can;
-    // a table made by an earlier search on this subject stays in use.
+    // The failure memo is made once this search has failed more often than an ordinary one can
+    // over the chars where it fails; a table made by an earlier search on this subject stays in
+    // use.
     memoStepsLeft = FailureMemoActive() ? INT64_MAX : memoBudget;
+    memoStepsGiven = memoBudget;
+    spentLow = nullptr;
+    lastRunStart = nullptr;
   }
   // Whether the program matches from `position`: then MatchEnd and the registers of groups 1 up
   // to the program's groupCount hold the match. A failed attempt leaves every register as
@@ -121,7 +125,15 @@ private:
   // 0 the table is made.
   int64_t memoStepsLeft = 0;
   int64_t memoBudget = 0;     // the steps a search on the current subject starts with
+  int64_t memoStepsGiven = 0; // memoBudget and the steps earned since by the chars reached
   int64_t memoThreshold = -1; // SetFailureMemoThreshold
+  // The chars the search has earned steps for: from the lowest to the highest place where its
+  // steps ran out, with the run of the repeat counted last each time (nullptr before they first
+  // did). The last run (nullptr for none yet in this search): its chars were counted as steps.
+  const char* spentLow = nullptr;
+  const char* spentHigh = nullptr;
+  const char* lastRunStart = nullptr;
+  const char* lastRunEnd = nullptr;
 
   // SetProgressHook, and the steps left until it is called next.
   std::function<void()> progressHook;
@@ -172,6 +184,7 @@ private:
 
   // RegexMemo.cpp
   void SetMemoBudget();
+  bool MemoBudgetSpent();
   void BuildMemoPlan();
   bool ActivateMemo();
   void ForgetFailures(bool programChanged);
@@ -186,6 +199,8 @@ private:
   bool AnyKeyFailed(const regex_memo::TMemoNode& memo, int32_t bitsZeroRow, int32_t pos);
   int32_t RepeatCountsLeft(const char* node, const char* start);
   void RecordFailure(const regex_memo::TMemoNode& memo, int32_t row, int32_t pos);
+  void RecordLowerCounts(const regex_memo::TMemoNode& memo, const regex_memo::TKeyLayout& layout,
+                         int32_t row, int32_t pos);
 };
 
 } // namespace regex_matcher

@@ -20,7 +20,9 @@
 //     and by the empty-iteration test of a loop (BodyMatchedEmpty: did this iteration begin at
 //     scanPos?). The registers of paths that meet at a node differ, but once anything is consumed
 //     every later such test is false whatever they hold, so the key keeps one bit per enclosing
-//     loop that the node can reach the test of without consuming: "its iteration began here";
+//     loop that the node can reach the test of without consuming: "its iteration began here"
+//     (none for a loop whose body consumes on every path, where the test is always false;
+//     FindEmptyPaths sees an inner counted loop with min >= 1 and such a body as consuming);
 //   - nothing else: the follow tests of the repeats and the viable-alternative skip read the
 //     subject only, and greedy or lazy order changes the order of tries, not whether all fail.
 // A FAILED future does not depend on the registers beyond those bits: no later node reads them.
@@ -67,7 +69,15 @@
 // matcher first looks the state up in the unbounded tables (failed, matched), and when neither
 // knows it, runs the rest without the bounds from there (MatchesUnbounded): its failures and
 // its matches are recorded, each state of it once, by the rules above, which hold for it as for
-// any program. Only when it matches does the search explore the state as it is.
+// any program. Only when it matches does the search explore the state as it is. A failure of it
+// also holds for the same state with lower counts (RecordLowerCounts), so the state at a loop's
+// entry, count 0, which each new start reaches afresh, is cut by the failure recorded when an
+// earlier start passed the same place with a count of 1.
+//
+// The budget. Until its table is made a search counts its steps; it earns kBudgetPerChar of them
+// for every char of the span where they ran out (MemoBudgetSpent), so one that keeps going over
+// the same few chars makes the table after a few thousand steps, however long the subject, while
+// an ordinary one never runs short.
 #include "RegexMemo.h"
 #include "RegexMatcher.h"
 #include "RegexProgram.h"
@@ -178,14 +188,16 @@ std::vector<TLoopRange> FindLoops(const TProgramGraph& graph) {
   return loops;
 }
 
-// Marks the body nodes of a loop from which its check is reached without consuming a char.
+// Marks the body nodes of a loop from which its check is reached without consuming a char
+// (consumes: per node index, every path through the node consumes one).
 // Not linear in the program: each sweep over the body is linear, and a sweep only needs a
 // successor after it when an edge leads backwards, which only the loops nested inside this one
 // have; so the sweeps are at most one more than the nesting depth below this loop, and over all
 // loops the cost is the body sizes times that depth. Depth is bounded by the groups (kMaxGroups)
 // and the loop levels (kMaxLoopDepth), and the plan is built only when a search needs the memo,
 // never at compile time.
-void FindEmptyPathsToCheck(const TProgramGraph& graph, TLoopRange& loop) {
+void FindEmptyPathsToCheck(const TProgramGraph& graph, const std::vector<char>& consumes,
+                           TLoopRange& loop) {
   const int32_t first = graph.indexAt[static_cast<size_t>(loop.bodyStart)];
   const int32_t last = graph.indexAt[static_cast<size_t>(loop.check)];
   loop.firstIndex = first;
@@ -196,7 +208,7 @@ void FindEmptyPathsToCheck(const TProgramGraph& graph, TLoopRange& loop) {
     for (int32_t i = last - 1; i >= first; --i) {
       char& reaches = loop.reaches[static_cast<size_t>(i - first)];
       const char* node = graph.program + graph.offsets[static_cast<size_t>(i)];
-      if (reaches || AlwaysConsumes(node))
+      if (reaches || consumes[static_cast<size_t>(i)])
         continue;
       graph.ForEachSuccessor(node, [&](const char* s) {
         const int32_t j = graph.Index(s);
@@ -205,6 +217,33 @@ void FindEmptyPathsToCheck(const TProgramGraph& graph, TLoopRange& loop) {
       });
       changed = changed || reaches;
     }
+  }
+}
+
+// Finds, for every loop, the body nodes that reach its check without consuming, inner loops
+// first: the entry of a counted loop with min >= 1 whose body cannot match empty consumes a char
+// on every path through it, as a node that always consumes does, which the loops around it then
+// see.
+void FindEmptyPaths(const TProgramGraph& graph, std::vector<TLoopRange>& loops) {
+  std::vector<char> consumes(graph.offsets.size());
+  std::vector<int32_t> entryOf(static_cast<size_t>(graph.size), -1); // loop end -> its entry
+  for (int32_t i = 0; i < graph.Count(); ++i) {
+    const char* node = graph.Node(i);
+    consumes[static_cast<size_t>(i)] = AlwaysConsumes(node);
+    if (OpcodeOf(node) == opLoopEntry && NextNodeOf(node) != nullptr)
+      entryOf[static_cast<size_t>(NextNodeOf(node) - graph.program)] = i;
+  }
+  std::vector<TLoopRange*> innerFirst;
+  for (TLoopRange& loop : loops)
+    innerFirst.push_back(&loop);
+  std::stable_sort(innerFirst.begin(), innerFirst.end(), [](const auto* a, const auto* b) {
+    return a->check - a->bodyStart < b->check - b->bodyStart;
+  });
+  for (TLoopRange* loop : innerFirst) {
+    FindEmptyPathsToCheck(graph, consumes, *loop);
+    const int32_t entry = entryOf[static_cast<size_t>(loop->check)];
+    if (loop->counted && loop->min >= 1 && !loop->reaches.front() && entry >= 0)
+      consumes[static_cast<size_t>(entry)] = 1;
   }
 }
 
@@ -236,16 +275,25 @@ std::vector<bool> FindMeetingNodes(const TProgramGraph& graph) {
 bool MakeKeyLayout(const TProgramGraph& graph, const std::vector<const TLoopRange*>& enclosing,
                    int32_t at, TMemoNode& memo) {
   for (const TLoopRange* loop : enclosing) {
+    const bool ownEnd = loop->counted && loop->check == at;
     if (loop->counted) {
       if (memo.countLevels == kMaxLoopDepth)
         return false;
+      if (ownEnd)
+        memo.checkLevel = static_cast<int8_t>(memo.countLevels);
       memo.loopMins[memo.countLevels] = loop->min;
       memo.loopMaxes[memo.countLevels++] = loop->max;
     }
+    // A body whose every path consumes a char never ends an iteration where it began: its bit
+    // would always be 0 (and at the loop's entry, count 0, the test is not made).
+    const bool bodyMayBeEmpty = loop->reaches.front() != 0;
     const int32_t i = graph.indexAt[static_cast<size_t>(at)] - loop->firstIndex;
-    if (loop->bodyGroup != 0 && at != loop->bodyStart && loop->reaches[static_cast<size_t>(i)]) {
+    if (loop->bodyGroup != 0 && bodyMayBeEmpty && at != loop->bodyStart &&
+        loop->reaches[static_cast<size_t>(i)]) {
       if (memo.bitCount == kMaxKeyBits)
         return false;
+      if (ownEnd)
+        memo.checkBit = static_cast<int8_t>(memo.bitCount);
       memo.bitGroups[memo.bitCount++] = static_cast<uint8_t>(loop->bodyGroup);
     }
   }
@@ -266,9 +314,12 @@ int32_t CountCap(int32_t min, int32_t max, int32_t length) {
 // bounds (none for the unbounded run); more than kMaxKeysPerNode gives 0.
 int32_t CountKeys(const TMemoNode& memo, bool unbounded, int32_t length, TKeyLayout& layout) {
   int64_t keys = int64_t{1} << memo.bitCount;
+  layout.minOnlyLevels = 0;
   for (int l = 0; l < memo.countLevels; ++l) {
-    layout.countCaps[l] =
-        CountCap(memo.loopMins[l], unbounded ? kUnboundedMax : memo.loopMaxes[l], length);
+    const int32_t max = unbounded ? kUnboundedMax : memo.loopMaxes[l];
+    layout.countCaps[l] = CountCap(memo.loopMins[l], max, length);
+    if (max > length + int64_t{2})
+      layout.minOnlyLevels |= static_cast<uint8_t>(1 << l);
     keys *= layout.countCaps[l] + 1;
     if (keys > kMaxKeysPerNode)
       return 0;
@@ -314,11 +365,35 @@ bool HasBackRef(const TProgramGraph& graph) {
 
 } // namespace
 
-// The steps a search may take before it makes the memo's table hold for a subject and threshold,
-// so a search only copies them.
+// The steps a search starts with: a fixed threshold, or what one char earns.
 void TBacktracker::SetMemoBudget() {
-  memoBudget =
-      memoThreshold >= 0 ? memoThreshold : kBudgetPerChar * (inputLength + 1) + kBudgetBase;
+  memoBudget = memoThreshold >= 0 ? memoThreshold : kBudgetPerChar + kBudgetBase;
+}
+
+// Called when the search's steps have run out. Under the default budget the chars between the
+// places where that happened, each with the run of the repeat counted last, earn
+// kBudgetPerChar steps each: the steps of the chars covered since the last call are added, and
+// the budget is spent only when the steps still fall short. An ordinary search runs out at
+// places further and further on and earns as it goes; one that explodes runs out again and again
+// within the few chars it keeps going over, and makes the table after a few thousand steps,
+// wherever they lie in the subject and however far its first descent went.
+bool TBacktracker::MemoBudgetSpent() {
+  if (memoThreshold >= 0)
+    return true;
+  const char* low = scanPos;
+  const char* high = scanPos;
+  if (lastRunStart != nullptr) {
+    low = std::min(low, lastRunStart);
+    high = std::max(high, lastRunEnd);
+  }
+  spentLow = spentLow == nullptr ? low : std::min(spentLow, low);
+  spentHigh = spentHigh == nullptr ? high : std::max(spentHigh, high);
+  const int64_t earned = kBudgetBase + kBudgetPerChar * (spentHigh - spentLow + 1);
+  if (earned > memoStepsGiven) {
+    memoStepsLeft += earned - memoStepsGiven;
+    memoStepsGiven = earned;
+  }
+  return memoStepsLeft < 0;
 }
 
 void TBacktracker::BuildMemoPlan() {
@@ -328,8 +403,7 @@ void TBacktracker::BuildMemoPlan() {
   if (HasBackRef(graph))
     return;
   std::vector<TLoopRange> loops = FindLoops(graph);
-  for (TLoopRange& loop : loops)
-    FindEmptyPathsToCheck(graph, loop);
+  FindEmptyPaths(graph, loops);
   // Loops nest like their byte ranges; a sweep in program order keeps the enclosing ones.
   std::sort(loops.begin(), loops.end(), [](const TLoopRange& a, const TLoopRange& b) {
     return a.bodyStart != b.bodyStart ? a.bodyStart < b.bodyStart : a.check > b.check;
@@ -499,9 +573,11 @@ int32_t TBacktracker::RepeatCountsLeft(const char* node, const char* start) {
 void TBacktracker::RecordFailure(const TMemoNode& memo, int32_t row, int32_t pos) {
   TFailureTable& failures = FailuresNow();
   failures.Set(row, pos);
+  const TKeyLayout& layout = LayoutNow(memo);
+  if (layout.minOnlyLevels != 0)
+    RecordLowerCounts(memo, layout, row, pos);
   if (!memo.openRepeat)
     return;
-  const TKeyLayout& layout = LayoutNow(memo);
   const int32_t keyBits = 1 << memo.bitCount;
   const int32_t bitsZeroRow = row - (row - layout.firstRow) % keyBits;
   const char* node = programBytes + memo.offset;
@@ -509,4 +585,36 @@ void TBacktracker::RecordFailure(const TMemoNode& memo, int32_t row, int32_t pos
        p <= inputLength && !failures.Has(bitsZeroRow, p) && OperandTakes(node, inputBegin + p - 1);
        ++p)
     failures.Set(bitsZeroRow, p);
+}
+
+// A loop that cannot reach its upper bound is decided by its count only where the count is
+// compared with min (may it leave?) and with 1 (the empty-iteration test, which count 0, the
+// loop's entry, skips). A lower count leaves at fewer places and iterates as a higher one does,
+// so every path from a state with a lower count, counts above it shifted by the difference, is
+// a path from the higher one: when the higher fails, so does the lower. The entry (count 0 at
+// the loop's end node) reads no iteration-start bit of its own loop; it is a lower state only of
+// a count whose last iteration consumed (that bit 0), and then of either bit. Each level's lower
+// counts are set down to the first already set, as each record sets those below it.
+void TBacktracker::RecordLowerCounts(const TMemoNode& memo, const TKeyLayout& layout, int32_t row,
+                                     int32_t pos) {
+  TFailureTable& failures = FailuresNow();
+  const int32_t key = row - layout.firstRow;
+  int32_t stride = 1 << memo.bitCount;
+  for (int l = memo.countLevels - 1; l >= 0; stride *= layout.countCaps[l--] + 1) {
+    if ((layout.minOnlyLevels & (1 << l)) == 0)
+      continue;
+    const int32_t count = key / stride % (layout.countCaps[l] + 1);
+    for (int32_t lower = count - 1; lower >= 0; --lower) {
+      const int32_t lowerRow = row - (count - lower) * stride;
+      if (failures.Has(lowerRow, pos))
+        break;
+      if (lower == 0 && l == memo.checkLevel && memo.checkBit >= 0) {
+        const int32_t bitStride = 1 << (memo.bitCount - 1 - memo.checkBit);
+        if ((key / bitStride) % 2 != 0)
+          break;
+        failures.Set(lowerRow + bitStride, pos);
+      }
+      failures.Set(lowerRow, pos);
+    }
+  }
 }

@@ -20,8 +20,9 @@ constexpr int64_t kMaxKeysPerNode = 1 << 24;
 // The failure table never takes more than this (the search goes on without it otherwise).
 constexpr size_t kMaxTableBytes = size_t{128} << 20;
 // The table is made when a search has taken more than this many steps (failed paths, and chars
-// counted by simple repeats) per subject char plus kBudgetBase: an ordinary search takes a few
-// per char, one that explodes takes more than any multiple of the length.
+// counted by simple repeats) per char of the span where it ran out of them (and of its repeat
+// runs) plus kBudgetBase: an ordinary search takes a few per char, one that explodes takes more
+// than any multiple of the chars it goes over.
 constexpr int64_t kBudgetPerChar = 16;
 constexpr int64_t kBudgetBase = 4096;
 
@@ -32,6 +33,9 @@ struct TKeyLayout {
   int32_t keyCount = 1;
   int32_t firstRow = -1;
   int32_t countCaps[regex_program::kMaxLoopDepth] = {};
+  // Bit l set: level l's loop cannot reach its upper bound on the subject (or has none here),
+  // so a failure at one of its counts holds at every lower count too (RecordFailure).
+  uint8_t minOnlyLevels = 0;
 };
 
 // One recorded node of the plan. Its key is a mixed-radix number: the class of the count of each
@@ -50,6 +54,10 @@ struct TMemoNode {
   int32_t loopMins[regex_program::kMaxLoopDepth] = {}; // min and max of each level's loop
   int32_t loopMaxes[regex_program::kMaxLoopDepth] = {};
   uint8_t bitGroups[kMaxKeyBits] = {}; // the body groups whose start the bits compare
+  // The node is the end node of the counted loop of this level (-1: of none), whose
+  // iteration-start bit is the key's bit checkBit (-1: its body is no group, so no bit).
+  int8_t checkLevel = -1;
+  int8_t checkBit = -1;
   TKeyLayout exact;
   TKeyLayout unbounded;
 };
@@ -65,8 +73,12 @@ struct TMemoPlan {
 // The unbounded run: an attempt to show, at a state of a node under bounded loops, that the
 // rest of the program fails from there even with no loop stopped by its upper bound (which
 // only adds paths), and so fails for every count that the bounds tell apart. It runs at most
-// this many frames above the stack it starts on; a deeper one is given up for the subject.
-constexpr size_t kMaxUnboundedRunFrames = size_t{1} << 23;
+// kUnboundedRunFramesPerChar frames per subject char, and never fewer than
+// kMinUnboundedRunFrames, above the stack it starts on (and within the stack's cap); a deeper
+// one is given up for the subject. A run goes as deep as the chars its loops take, a few frames
+// for each char at each loop level: a lazy loop in a nest of five takes about 25.
+constexpr size_t kMinUnboundedRunFrames = size_t{1} << 23;
+constexpr size_t kUnboundedRunFramesPerChar = 32;
 
 // One bit per (row, subject position): set when the rest of the program failed from that state.
 class TFailureTable {

@@ -51,6 +51,12 @@ const std::vector<TShapeCase>& ShapeCases() {
       {"", "(b|bb){0,500}d", 'b', "cd", LastChar},
       {"", "((a|aa){1,30}){1,30}c", 'a', "bc", NoMatch},
       {"", "(((a|b){1,9}){1,9}){1,9}c", 'a', "xc", NoMatch},
+      // Their family: lazy loops, the other case mode (deeper nests are in the shapes bench and
+      // RegexMemoTest: the plain matcher and the reference take minutes on them here)
+      {"", "((a|aa){1,30}?){1,30}c", 'a', "bc", NoMatch},
+      {"i", "((a|aa){1,30}){1,30}c", 'a', "bC", NoMatch},
+      {"", "(((a|b){1,9}?){1,9}){1,9}?c", 'a', "xc", NoMatch},
+      {"i", "((a|b){1,20}?){1,20}c", 'b', "XC", NoMatch},
       // A repeat to the end, from every start, before a char that stands only before them all
       {"", "w.*[xy]", 'w', "", NoMatch, "y"},
       {"m", "^.*$[xy]", '\n', "", NoMatch, "x"},
