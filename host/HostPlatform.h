@@ -1,14 +1,12 @@
 // What the host does differently on each platform: its standard streams, the identity of the file
-// that standard output writes into, and the commands only that platform has. One implementation per
-// platform (HostPlatformPosix.cpp, HostPlatformWin32.cpp), chosen by the build. Covered by
-// tests/host/FindEndToEndTest.cpp.
+// that standard output writes into, and the usage of the commands only that platform has. One
+// implementation per platform (HostPlatformPosix.cpp, HostPlatformWin32.cpp), chosen by the build.
+// Covered by tests/host/FindEndToEndTest.cpp.
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace quillbox {
 
@@ -23,11 +21,8 @@ bool StandardOutputIsTerminal();
 // name spells it. Empty when standard output is no such file (a terminal, a pipe, a device).
 std::function<bool(const std::string& fileName)> StandardOutputFileTest();
 
-// Carries out a command line that only this platform knows and returns its exit status; no
-// value for every other command line.
-std::optional<int> RunPlatformCommand(const std::vector<std::string>& args);
-
-// The usage lines of those commands for the help text, each ending in a line break.
+// The usage lines of the commands that only this platform has (main.cpp runs them), for the
+// help text, each ending in a line break.
 std::string_view PlatformUsage();
 
 } // namespace quillbox

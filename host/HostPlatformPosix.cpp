@@ -25,10 +25,6 @@ std::function<bool(const std::string&)> StandardOutputFileTest() {
   };
 }
 
-std::optional<int> RunPlatformCommand(const std::vector<std::string>&) {
-  return std::nullopt;
-}
-
 std::string_view PlatformUsage() {
   return "";
 }

@@ -1,17 +1,14 @@
 // The host on Windows: binary standard streams, files known by volume and file index, and the
-// two commands of the Windows host: its main
-// window (no arguments) and the scripted `demo`. Entry points: see HostPlatform.h. Covered by
-// tests/host/FindEndToEndTest.cpp and tests/host/MainWindowDemoTest.cpp.
+// usage of the Windows program's commands (host/windows/). Entry points: see HostPlatform.h.
+// Covered by tests/host/FindEndToEndTest.cpp and tests/host/windows/MainWindowWin32Test.cpp.
 #include "HostPlatform.h"
-
-#include "DemoCommandWin32.h"
-#include "MainWindowWin32.h"
 
 #include <windows.h>
 
 #include <cstdint>
 #include <fcntl.h>
 #include <io.h>
+#include <optional>
 #include <stdio.h>
 
 namespace quillbox {
@@ -61,16 +58,6 @@ std::function<bool(const std::string&)> StandardOutputFileTest() {
     CloseHandle(file);
     return identity && identity->Volume == output.Volume && identity->Index == output.Index;
   };
-}
-
-std::optional<int> RunPlatformCommand(const std::vector<std::string>& args) {
-  if (args.empty()) {
-    return RunMainWindow();
-  }
-  if (args.front() == "demo") {
-    return RunDemo(std::vector<std::string>(args.begin() + 1, args.end()));
-  }
-  return std::nullopt;
 }
 
 std::string_view PlatformUsage() {

@@ -10,6 +10,11 @@
 #include "ResultPrinter.h"
 #include "TraceView.h"
 
+#ifdef _WIN32
+#include "windows/DemoCommandWin32.h"
+#include "windows/MainWindowWin32.h"
+#endif
+
 #include <cstdio>
 #include <exception>
 #include <iostream>
@@ -61,6 +66,20 @@ int Run(const std::vector<std::string>& args) {
   return problem.empty() ? status : quillbox::kExitFailure;
 }
 
+// The commands of the Windows program: its main window (no arguments) and the scripted `demo`.
+// No value for every other command line.
+std::optional<int> RunWindowsCommand([[maybe_unused]] const std::vector<std::string>& args) {
+#ifdef _WIN32
+  if (args.empty()) {
+    return quillbox::RunMainWindow();
+  }
+  if (args.front() == "demo") {
+    return quillbox::RunDemo(std::vector<std::string>(args.begin() + 1, args.end()));
+  }
+#endif
+  return std::nullopt;
+}
+
 void ReportError(const std::string& text) {
   std::cout << std::flush;
   std::cerr << "quillbox: error: " << text << "\n";
@@ -72,7 +91,7 @@ int main(int argc, char** argv) {
   quillbox::PrepareStandardStreams();
   const std::vector<std::string> args(argv + 1, argv + argc);
   try {
-    if (const std::optional<int> status = quillbox::RunPlatformCommand(args)) {
+    if (const std::optional<int> status = RunWindowsCommand(args)) {
       return *status;
     }
     return Run(args);

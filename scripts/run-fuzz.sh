@@ -13,18 +13,15 @@ seconds=${FUZZ_SECONDS:-60}
 timeout=${FUZZ_TIMEOUT:-10}
 rss_mb=${FUZZ_RSS_MB:-2048}
 build=build-fuzz
-fuzzer=$build/regex_fuzzer
+fuzzer=$build/fuzz/regex_fuzzer
 
-mkdir -p "$build/corpus" "$build/findings"
-sources=(fuzz/RegexFuzzer.cpp)
-# The engine's sources of this platform, and the byte scans below it: the Windows side
-# (*Win32.cpp) is for the mingw builds.
-for source in plugins/RegexEngine/*.cpp plugins/ByteScan/*.cpp; do
-  [[ $source == *Win32.cpp ]] || sources+=("$source")
-done
+# The harness is a target of the project's own build, configured for clang with the fuzzer's
+# coverage (FILEFIND_FUZZ), so that it takes the engine's sources as the build chooses them.
 echo "run-fuzz: building $fuzzer"
-clang++ -std=c++20 -O1 -g -fno-omit-frame-pointer -fsanitize=fuzzer,address,undefined \
-  -fno-sanitize-recover=all -Iplugins/RegexEngine -Iplugins/ByteScan "${sources[@]}" -o "$fuzzer"
+cmake -S . -B "$build" -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DFILEFIND_FUZZ=ON >/dev/null
+cmake --build "$build" --target regex_fuzzer -j "$(nproc)" >/dev/null
+mkdir -p "$build/corpus" "$build/findings"
 
 echo "run-fuzz: fuzzing for ${seconds}s from fuzz/corpus (new inputs go to $build/corpus)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

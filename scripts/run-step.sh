@@ -95,7 +95,7 @@ note_skipped_tests() {
 }
 
 # The test suites are the labels that tests/CMakeLists.txt gives each test folder; tests without
-# a label form the suite "other", so none is left out.
+# a label form the suite "other", so none is left out. The fuzzing is a step of its own.
 test_suites=(toolkit synedit system engine plugins host)
 
 run_suites() {
@@ -109,7 +109,7 @@ run_suites() {
       --no-tests=error -j "$jobs"
     note_skipped_tests "$build"
   done
-  run_step "$prefix: other tests" ctest --test-dir "$build" -LE "^($all)\$" --output-on-failure \
+  run_step "$prefix: other tests" ctest --test-dir "$build" -LE "^($all|fuzz)\$" --output-on-failure \
     --no-tests=ignore -j "$jobs"
   note_skipped_tests "$build"
 }

@@ -24,7 +24,8 @@ run_step "sanitize: build" cmake --build build-sanitize -j "$jobs"
 stop_if_failed
 run_suites build-sanitize sanitize
 
-run_step "fuzz: 60 s of libFuzzer" bash scripts/run-fuzz.sh
+run_step "fuzz: 60 s of libFuzzer" ctest --test-dir build -L '^fuzz$' --output-on-failure \
+  --no-tests=error
 
 # Each Windows target built and its suites run under Wine (scripts/run-windows-tests.sh).
 run_step "win32: build, tests under Wine" bash scripts/run-windows-tests.sh win32

@@ -1,6 +1,6 @@
 // The operating-system services that the plug-in uses, behind one narrow interface: wildcard
 // enumeration of a folder, the file-exists test, shared reading of a file, in order and by
-// place, memory for a file's bytes, and a cheap clock. PosixOsServices.cpp and Win32OsServices.cpp
+// place, memory for a file's bytes, and a cheap clock. OsServicesPosix.cpp and OsServicesWin32.cpp
 // implement it, one of them chosen by the build.
 // Entry points: FindMatchingEntries, TSharedFileReader, AllocateByteBuffer, CoarseSteadyNow. Tests:
 // tests/system/OsServicesTest.cpp

@@ -1,7 +1,7 @@
 // The toolkit's automation interface for the process's host: windows found by their handle,
 // controls by component name, driven as a person at the window would drive them. The headless
-// toolkit implements it over its own objects (Automation.cpp); on Win32 it works on the real
-// windows only, with window messages (Win32Automation.cpp), from any module of the process.
+// toolkit implements it over its own objects (AutomationPosix.cpp); on Win32 it works on the real
+// windows only, with window messages (AutomationWin32.cpp), from any module of the process.
 // Entry points: Click, PressKey, SetControlText, SetControlChecked. Tests:
 // tests/toolkit/AutomationTest.cpp
 #pragma once

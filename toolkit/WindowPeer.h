@@ -1,7 +1,7 @@
 // The window behind a control: what the platform-neutral controls ask of a window system that
 // keeps real windows. The headless window system keeps none (CreateWindowPeer gives no peer and
 // the controls keep their state themselves); the Win32 one keeps one window per control.
-// Entry point: CreateWindowPeer. Tests: tests/toolkit/Win32WindowsTest.cpp
+// Entry point: CreateWindowPeer. Tests: tests/toolkit/WindowSystemWin32Test.cpp
 #pragma once
 
 #include "toolkit/Controls.h"

@@ -1,6 +1,6 @@
 // The window system's functions for forms: window handles, their lookup and MoveWindow. The
-// headless window system (WindowSystem.cpp) keeps a registry of its own; the Win32 one
-// (Win32WindowSystem.cpp) puts the real windows and the real MoveWindow behind them.
+// headless window system (WindowSystemPosix.cpp) keeps a registry of its own; the Win32 one
+// (WindowSystemWin32.cpp) puts the real windows and the real MoveWindow behind them.
 // Entry points: AllocateWindowHandle, FindForm, MoveWindow. Tests: tests/toolkit/FormsTest.cpp
 #pragma once
 

@@ -1,7 +1,7 @@
 // What the end-to-end tests need of the platform they run on: the path separator, running the
 // built quillbox with arguments exactly as given, a fresh folder, and files that the folder lists
 // but that cannot be opened. One implementation per platform (EndToEndPlatformPosix.cpp,
-// EndToEndPlatformWin32.cpp). Used by FindEndToEndTest.cpp and MainWindowDemoTest.cpp.
+// EndToEndPlatformWin32.cpp). Used by FindEndToEndTest.cpp and windows/MainWindowWin32Test.cpp.
 #pragma once
 
 #include <filesystem>

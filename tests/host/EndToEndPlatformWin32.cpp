@@ -1,7 +1,7 @@
 // The end-to-end tests' platform on Windows: CreateProcessA with the arguments quoted as the C
 // runtime splits them and standard error read through a pipe, files held open without sharing, and
 // the system's own DLL as a library without the plug-in's exports. Entry points: see
-// EndToEndPlatform.h. Used by FindEndToEndTest.cpp and MainWindowDemoTest.cpp.
+// EndToEndPlatform.h. Used by FindEndToEndTest.cpp and windows/MainWindowWin32Test.cpp.
 #include "EndToEndPlatform.h"
 
 #include <gtest/gtest.h>

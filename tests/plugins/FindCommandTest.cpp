@@ -1,6 +1,6 @@
 // The search form's Find command: the enabling rule of "All Open Files", the refusals, the busy
 // state, the warning for unsaved editors, and the return to idle after an error (its layout is
-// in FindFormObjectsTest.cpp). Covers plugins/Unit1.cpp.
+// in FindFormObjectsPosixTest.cpp). Covers plugins/Unit1.cpp.
 #include "TempFolder.h"
 #include "TestHost.h"
 

@@ -4,6 +4,8 @@
 // Used by tests/plugins/.
 #include "TestHostPlatform.h"
 
+#include "toolkit/WindowHandleWin32.h"
+
 #include <stdexcept>
 #include <string>
 #include <windows.h>
@@ -25,10 +27,8 @@ void* PluginExport(void* library, const char* name) {
   return reinterpret_cast<void*>(symbol);
 }
 
-// A window handle is significant in its low 32 bits, also in a 64-bit process; it widens with
-// its sign.
 void MoveWindowAsUser(uint32_t window, int x, int y, int width, int height) {
-  const HWND handle = reinterpret_cast<HWND>(static_cast<LONG_PTR>(static_cast<int32_t>(window)));
+  const HWND handle = WindowOfHandle(window);
   MoveWindow(handle, x, y, width, height, TRUE);
 }
 

@@ -1,6 +1,6 @@
 // What only the POSIX OS services have: symbolic links, named pipes and devices (which are no
 // files to open), and files of /proc.
-// Covers system/PosixOsServices.cpp.
+// Covers system/OsServicesPosix.cpp.
 #include "OsServicesTestSupport.h"
 #include "TempFolder.h"
 

@@ -1,6 +1,6 @@
 // The operating-system services as both platforms give them: wildcard enumeration of a folder,
-// the file-exists test and shared reading of whole files. Covers system/PosixOsServices.cpp and
-// system/Win32OsServices.cpp; OsServicesPosixTest.cpp and OsServicesWin32Test.cpp hold what only
+// the file-exists test and shared reading of whole files. Covers system/OsServicesPosix.cpp and
+// system/OsServicesWin32.cpp; OsServicesPosixTest.cpp and OsServicesWin32Test.cpp hold what only
 // one platform has.
 #include "OsServicesTestSupport.h"
 #include "TempFolder.h"

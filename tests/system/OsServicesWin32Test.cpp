@@ -1,6 +1,6 @@
 // What the Windows OS services take from Windows' own rules, where they differ from the wildcard
 // rules that the POSIX build applies: 8.3 short names, "*.*" as "*", hidden dot files, sharing
-// modes and devices. Covers system/Win32OsServices.cpp.
+// modes and devices. Covers system/OsServicesWin32.cpp.
 #include "OsServicesTestSupport.h"
 #include "TempFolder.h"
 

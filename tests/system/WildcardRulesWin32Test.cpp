@@ -1,6 +1,6 @@
 // The Linux build's emulation of Windows's wildcard rules (system/WildcardMatch.cpp) against
 // Windows' own, FindFirstFileA through FindMatchingEntries, case by case: both answer alike but
-// for the two differences named in the test. Covers system/Win32OsServices.cpp and
+// for the two differences named in the test. Covers system/OsServicesWin32.cpp and
 // WildcardMatch.cpp.
 #include "system/OsServices.h"
 #include "system/WildcardMatch.h"

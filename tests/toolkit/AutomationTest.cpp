@@ -1,7 +1,7 @@
 // The automation interface: lookups by handle and name, text and check state, clicks and key
 // presses (also on disabled controls), the close box, and the texts of message and error boxes
-// reaching their handlers. Runs on both window systems: covers toolkit/Automation.cpp and
-// toolkit/Dialogs.cpp, and on Win32 toolkit/Win32Automation.cpp and toolkit/Win32Dialogs.cpp.
+// reaching their handlers. Runs on both window systems: covers toolkit/AutomationPosix.cpp and
+// toolkit/DialogsPosix.cpp, and on Win32 toolkit/AutomationWin32.cpp and toolkit/DialogsWin32.cpp.
 #include "toolkit/Automation.h"
 
 #include "tests/toolkit/NewControl.h"

@@ -1,6 +1,6 @@
 // Forms and the window system: handles, MoveWindow, showing and closing, the default button,
 // the key preview, and release deferred to the end of the outermost event. Covers toolkit/Forms.cpp
-// and toolkit/WindowSystem.cpp.
+// and toolkit/WindowSystemPosix.cpp.
 #include "toolkit/Forms.h"
 
 #include "toolkit/Automation.h"

@@ -1,5 +1,5 @@
 // A picture of the whole screen as Windows draws it, saved as a 24-bit BMP file.
-// Entry point: SaveScreenAsBmp. Covered by tests/host/MainWindowDemoTest.cpp.
+// Entry point: SaveScreenAsBmp. Covered by tests/host/windows/MainWindowWin32Test.cpp.
 #pragma once
 
 #include <string>

@@ -2,7 +2,7 @@
 // Column and Text, which reads its rows from the results it keeps (an owner-data list, so that
 // a million hits cost no million list items). New rows wait until Flush, so that a search with
 // many hits repaints the list a few times a second rather than once per hit. Entry point:
-// TResultsList. Covered by tests/host/MainWindowDemoTest.cpp.
+// TResultsList. Covered by tests/host/windows/MainWindowWin32Test.cpp.
 #pragma once
 
 #include "HostView.h"

@@ -1,10 +1,10 @@
 // Dialog boxes on Win32: the simple message box and the error box are MessageBoxA boxes owned by
 // the tool window, captioned with the name of the module that holds the toolkit.
-// Entry points: ShowMessage, ShowErrorBox. Tests: tests/toolkit/Win32WindowsTest.cpp
+// Entry points: ShowMessage, ShowErrorBox. Tests: tests/toolkit/WindowSystemWin32Test.cpp
 #include "toolkit/Dialogs.h"
 
 #include "toolkit/Forms.h"
-#include "toolkit/Win32WindowPeer.h"
+#include "toolkit/WindowPeerWin32.h"
 
 #include <iostream>
 

@@ -1,6 +1,6 @@
 // Mouse clicks and key presses put into the system's input queue (SendInput), as a person's mouse
 // and keyboard make them. Entry points: ClickAt, TypeText, PressKey. Covered by
-// tests/host/MainWindowDemoTest.cpp.
+// tests/host/windows/MainWindowWin32Test.cpp.
 #include "SystemInputWin32.h"
 
 #include "HostError.h"

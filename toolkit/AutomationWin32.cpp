@@ -5,6 +5,7 @@
 // Entry points: Click, PressKey, SetControlText, SetMessageBoxHandler, SetBoxObserver. Tests:
 // tests/toolkit/AutomationTest.cpp
 #include "toolkit/Automation.h"
+#include "toolkit/WindowHandleWin32.h"
 
 #define WIN32_LEAN_AND_MEAN
 #include <windows.h>
@@ -17,10 +18,6 @@
 namespace automation {
 
 namespace {
-
-HWND WindowOf(uint32_t handle) {
-  return static_cast<HWND>(LongToHandle(static_cast<LONG>(handle)));
-}
 
 std::string ClassOf(HWND window) {
   char name[256] = {};
@@ -50,7 +47,7 @@ std::string ComponentNameOf(HWND window) {
 }
 
 HWND FormWindow(uint32_t window) {
-  HWND form = WindowOf(window);
+  HWND form = WindowOfHandle(window);
   if (!IsForm(form)) {
     throw EAutomationError("No window with handle " + std::to_string(window));
   }
@@ -259,7 +256,7 @@ void Act(F&& send) {
 } // namespace
 
 bool WindowExists(uint32_t window) {
-  return IsForm(WindowOf(window));
+  return IsForm(WindowOfHandle(window));
 }
 
 bool WindowVisible(uint32_t window) {

@@ -1,6 +1,6 @@
 // windowprobe.exe: what a person sees on the Windows desktop, read from inside Wine for the tests
-// that drive quillbox.exe with real X input (tests/host/xinput_test.sh). It answers one command
-// per line on standard input, or the one command given as its arguments. Entry point: main.
+// that drive quillbox.exe with real X input (tests/host/windows/xinput_test.sh). It answers one
+// command per line on standard input, or the one command given as its arguments. Entry point: main.
 //
 // Fields are separated by TABs; CLASS and CAPTION match exactly, "*" matches any.
 //   windows                   the visible top-level windows (of some size) from the top of the

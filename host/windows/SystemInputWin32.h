@@ -1,7 +1,7 @@
 // Mouse clicks and key presses put into the system's input queue (SendInput), as a person's mouse
 // and keyboard make them: they reach the window under the pointer or the one with the focus, and
 // activate and raise windows as real input does. The demo's steps use them. Entry points:
-// ClickAt, TypeText, PressKey. Covered by tests/host/MainWindowDemoTest.cpp.
+// ClickAt, TypeText, PressKey. Covered by tests/host/windows/MainWindowWin32Test.cpp.
 #pragma once
 
 #include <windows.h>

@@ -1,7 +1,7 @@
 // The main window's open editors: a list of file names that the user adds (typed into a field,
 // or chosen with the open-file dialog) and removes, and the "Unsaved changes" switch; the host
 // answers qbGetEdCount, qbGetEdFileName* and qbFilesModified from them. Entry point:
-// TOpenEditorsPane. Covered by tests/host/MainWindowDemoTest.cpp.
+// TOpenEditorsPane. Covered by tests/host/windows/MainWindowWin32Test.cpp.
 #pragma once
 
 #include <windows.h>

@@ -1,7 +1,7 @@
 // The real window behind a control on Win32: its class and styles by kind, its font, its
 // component name (for the automation), and the state that lives in the window once it exists.
-// Entry points: CreateWindowPeer, TWin32WindowPeer. Tests: tests/toolkit/Win32WindowsTest.cpp
-#include "toolkit/Win32WindowPeer.h"
+// Entry points: CreateWindowPeer, TWin32WindowPeer. Tests: tests/toolkit/WindowSystemWin32Test.cpp
+#include "toolkit/WindowPeerWin32.h"
 
 #include "toolkit/Automation.h"
 #include "toolkit/ExtCtrls.h"

@@ -1,6 +1,6 @@
 // The headless window system's boxes without a handler: their texts go to standard error, and
 // an observer sees each of them first.
-// Covers toolkit/Dialogs.cpp.
+// Covers toolkit/DialogsPosix.cpp.
 #include "toolkit/Automation.h"
 #include "toolkit/Dialogs.h"
 

@@ -1,7 +1,7 @@
 // `quillbox demo [OPTIONS] [--screenshot FILE.bmp] [--] [PHRASE]`: the main window, the File
 // Find command, one Find typed and clicked in the real tool window, and with --screenshot a
 // picture of the screen once the results list holds the hits. Entry point: RunDemo. Covered by
-// tests/host/MainWindowDemoTest.cpp.
+// tests/host/windows/MainWindowWin32Test.cpp.
 #pragma once
 
 #include <string>

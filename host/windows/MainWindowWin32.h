@@ -2,7 +2,7 @@
 // "File Find" command (menu and toolbar) calls plgShow, the results list fills while a search
 // runs and opens a hit in the viewer, the open editors answer the plug-in's questions, the status
 // bar says how each run ended, and closing the window frees the tool window. Entry points:
-// TMainWindow, RunMainWindow. Covered by tests/host/MainWindowDemoTest.cpp.
+// TMainWindow, RunMainWindow. Covered by tests/host/windows/MainWindowWin32Test.cpp.
 #pragma once
 
 #include "HostSession.h"

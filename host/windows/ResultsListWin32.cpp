@@ -1,7 +1,7 @@
 // The main window's search-results list: a list view in report mode with the columns File, Line,
 // Column and Text, which reads its rows from the results it keeps (an owner-data list, so that
 // a million hits cost no million list items). New rows wait until Flush. Entry point:
-// TResultsList. Covered by tests/host/MainWindowDemoTest.cpp.
+// TResultsList. Covered by tests/host/windows/MainWindowWin32Test.cpp.
 #include "ResultsListWin32.h"
 
 #include "HostError.h"

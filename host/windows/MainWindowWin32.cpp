@@ -2,12 +2,13 @@
 // "File Find" command (menu and toolbar) calls plgShow, the results list fills while a search
 // runs and opens a hit in the viewer, the open editors answer the plug-in's questions, the status
 // bar says how each run ended, and closing the window frees the tool window. Entry points:
-// TMainWindow, RunMainWindow. Covered by tests/host/MainWindowDemoTest.cpp.
+// TMainWindow, RunMainWindow. Covered by tests/host/windows/MainWindowWin32Test.cpp.
 #include "MainWindowWin32.h"
 
 #include "HostError.h"
 #include "MessagePumpWin32.h"
 #include "OwnedWindowsWin32.h"
+#include "toolkit/WindowHandleWin32.h"
 
 #include <commctrl.h>
 
@@ -49,10 +50,6 @@ constexpr UINT kFlushIntervalMs = 100;
 // activated or moved: every 50 ms for 400 ms.
 constexpr UINT kRestackIntervalMs = 50;
 constexpr int kRestackChecks = 8;
-
-HWND AsWindow(uint32_t handle) {
-  return reinterpret_cast<HWND>(static_cast<uintptr_t>(handle));
-}
 
 int HeightOf(HWND window) {
   RECT rect{};
@@ -389,8 +386,9 @@ void TMainWindow::SendPlaceToSession() {
 // while after each activation and button press (ScheduleRestack) and puts them back on top
 // (KeepOwnedWindowsAbove); on Windows it finds them in place and changes nothing.
 void TMainWindow::ToolWindowAttached(uint32_t toolWindow) {
-  if (window != nullptr && IsWindow(AsWindow(toolWindow))) {
-    SetWindowLongPtrA(AsWindow(toolWindow), GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(window));
+  if (window != nullptr && IsWindow(WindowOfHandle(toolWindow))) {
+    SetWindowLongPtrA(WindowOfHandle(toolWindow), GWLP_HWNDPARENT,
+                      reinterpret_cast<LONG_PTR>(window));
     ScheduleRestack();
   }
 }
@@ -517,7 +515,7 @@ std::string TMainWindow::StatusText() const {
 // destruction would take an owned window with it.
 void TMainWindow::Close() {
   if (const uint32_t toolWindow = plugin.GetWinHandle(); toolWindow != 0) {
-    SetWindowLongPtrA(AsWindow(toolWindow), GWLP_HWNDPARENT, 0);
+    SetWindowLongPtrA(WindowOfHandle(toolWindow), GWLP_HWNDPARENT, 0);
   }
   plugin.WinFree();
   DestroyWindow(window);

@@ -1,6 +1,6 @@
 // The main window's stand-in for an editor jumping to a hit: a window owned by the main window
 // with a read-only text box that shows the hit's file, its line scrolled into view and the hit
-// selected. Entry point: TResultViewer. Covered by tests/host/MainWindowDemoTest.cpp.
+// selected. Entry point: TResultViewer. Covered by tests/host/windows/MainWindowWin32Test.cpp.
 #include "ResultViewerWin32.h"
 
 #include "HostError.h"

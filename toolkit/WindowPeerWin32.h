@@ -1,8 +1,9 @@
-// The Win32 window system's parts: the real window behind each control (Win32WindowPeer.cpp)
-// and the message handling, keyboard navigation and window lookup (Win32WindowSystem.cpp).
-// Entry points: TWin32WindowPeer, PeerOfWindow. Tests: tests/toolkit/Win32WindowsTest.cpp
+// The Win32 window system's parts: the real window behind each control (WindowPeerWin32.cpp)
+// and the message handling, keyboard navigation and window lookup (WindowSystemWin32.cpp).
+// Entry points: TWin32WindowPeer, PeerOfWindow. Tests: tests/toolkit/WindowSystemWin32Test.cpp
 #pragma once
 
+#include "toolkit/WindowHandleWin32.h"
 #include "toolkit/WindowPeer.h"
 
 #define WIN32_LEAN_AND_MEAN
@@ -10,15 +11,6 @@
 
 #include <memory>
 #include <string>
-
-// Window handles travel as 32-bit values: a window handle's significant bits fit in 32 bits also
-// on 64-bit Windows, which sign-extends them back.
-inline HWND WindowOfHandle(TWindowHandle handle) {
-  return static_cast<HWND>(LongToHandle(static_cast<LONG>(handle)));
-}
-inline TWindowHandle HandleOfWindow(HWND window) {
-  return HandleToUlong(window);
-}
 
 // The window classes of the toolkit's own windows; the controls use the system's classes.
 inline constexpr char kPanelWindowClass[] = "ToolkitPanel";

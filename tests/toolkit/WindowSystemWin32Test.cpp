@@ -2,19 +2,23 @@
 // fonts, typed texts read back, the close box, clicks from BM_CLICK, the Enter and Alt+letter
 // keys through the host's own message loop, the keys of a dialog typed through the system's
 // input (Ctrl+A, Alt+Space, Space on a check box, the host's Ctrl keys), tab order, resizing, and
-// the boxes seen by the automation's hook. Covers toolkit/Win32WindowPeer.cpp,
-// toolkit/Win32WindowSystem.cpp, toolkit/Win32Dialogs.cpp and toolkit/Win32Automation.cpp.
+// the boxes seen by the automation's hook. Covers toolkit/WindowPeerWin32.cpp,
+// toolkit/WindowSystemWin32.cpp, toolkit/DialogsWin32.cpp, toolkit/AutomationWin32.cpp and
+// toolkit/WindowHandleWin32.h.
 #include "tests/toolkit/NewControl.h"
 #include "toolkit/Automation.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/StdCtrls.h"
-#include "toolkit/Win32WindowPeer.h"
+#include "toolkit/WindowHandleWin32.h"
+#include "toolkit/WindowPeerWin32.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <ios>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -43,7 +47,7 @@ void PumpMessages() {
 
 // A small tool window laid out as the search form is: a top strip with an edit, a check box
 // and a bold label, the memo filling the middle, a bottom strip with the default button.
-class Win32WindowsTest : public ::testing::Test {
+class WindowSystemWin32Test : public ::testing::Test {
 protected:
   void SetUp() override {
     form->SetName("Form1");
@@ -98,7 +102,7 @@ protected:
   std::vector<std::string> clicks;
 };
 
-TEST_F(Win32WindowsTest, ToolWindowHasItsFrameAtItsOuterSize) {
+TEST_F(WindowSystemWin32Test, ToolWindowHasItsFrameAtItsOuterSize) {
   const RECT outer = RectOf(window);
   EXPECT_EQ(outer.left, 40);
   EXPECT_EQ(outer.top, 30);
@@ -129,7 +133,7 @@ LOGFONTA FontOf(HWND window) {
   return font;
 }
 
-TEST_F(Win32WindowsTest, ControlsUseTheFormsFontAndTheLabelItsBoldOne) {
+TEST_F(WindowSystemWin32Test, ControlsUseTheFormsFontAndTheLabelItsBoldOne) {
   for (const TControl* control : std::initializer_list<const TControl*>{edit, memo, box, button}) {
     const LOGFONTA font = FontOf(WindowOf(*control));
     EXPECT_STREQ(font.lfFaceName, "MS Shell Dlg 2") << control->Name();
@@ -147,7 +151,7 @@ TEST_F(Win32WindowsTest, ControlsUseTheFormsFontAndTheLabelItsBoldOne) {
   EXPECT_EQ(label.bottom - label.top, warning->Height());
 }
 
-TEST_F(Win32WindowsTest, WhatIsTypedIsWhatTextReads) {
+TEST_F(WindowSystemWin32Test, WhatIsTypedIsWhatTextReads) {
   HWND memoWindow = WindowOf(*memo);
   SetFocus(memoWindow);
   // The character of a key comes from translating it, behind what is already queued.
@@ -165,7 +169,7 @@ TEST_F(Win32WindowsTest, WhatIsTypedIsWhatTextReads) {
   EXPECT_EQ(automation::ControlText(HandleOfWindow(window), "edit"), "from code");
 }
 
-TEST_F(Win32WindowsTest, CloseBoxHidesTheWindow) {
+TEST_F(WindowSystemWin32Test, CloseBoxHidesTheWindow) {
   SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_TRUE(IsWindow(window));
   EXPECT_FALSE(IsWindowVisible(window));
@@ -174,7 +178,7 @@ TEST_F(Win32WindowsTest, CloseBoxHidesTheWindow) {
   EXPECT_TRUE(IsWindowVisible(window));
 }
 
-TEST_F(Win32WindowsTest, ButtonClicksRunTheHandlersAndTheBoxFollowsTheRealBox) {
+TEST_F(WindowSystemWin32Test, ButtonClicksRunTheHandlersAndTheBoxFollowsTheRealBox) {
   SendMessageA(WindowOf(*button), BM_CLICK, 0, 0);
   SendMessageA(WindowOf(*box), BM_CLICK, 0, 0);
   EXPECT_TRUE(box->Checked());
@@ -189,7 +193,7 @@ TEST_F(Win32WindowsTest, ButtonClicksRunTheHandlersAndTheBoxFollowsTheRealBox) {
   EXPECT_EQ(clicks.size(), 3u);
 }
 
-TEST_F(Win32WindowsTest, EnterAndAltLetterPressTheDefaultButtonUnlessItIsDisabled) {
+TEST_F(WindowSystemWin32Test, EnterAndAltLetterPressTheDefaultButtonUnlessItIsDisabled) {
   HWND editWindow = WindowOf(*edit);
   SetFocus(editWindow);
   PostMessageA(editWindow, WM_KEYDOWN, VK_RETURN, 1);
@@ -208,7 +212,7 @@ TEST_F(Win32WindowsTest, EnterAndAltLetterPressTheDefaultButtonUnlessItIsDisable
 // Keys that reach a form through the host's own loop go to the form's key preview before the
 // dialog manager: Enter that the form consumes presses no button, and an Esc that nobody consumes
 // leaves the window and its memo as they were.
-TEST_F(Win32WindowsTest, HostLoopKeysReachTheKeyPreviewBeforeTheDialogManager) {
+TEST_F(WindowSystemWin32Test, HostLoopKeysReachTheKeyPreviewBeforeTheDialogManager) {
   std::vector<std::string> keys;
   bool consume = true;
   form->SetKeyPreview(true);
@@ -240,7 +244,7 @@ TEST_F(Win32WindowsTest, HostLoopKeysReachTheKeyPreviewBeforeTheDialogManager) {
   EXPECT_TRUE(IsWindow(WindowOf(*client)));
 }
 
-TEST_F(Win32WindowsTest, TabVisitsTheRealWindowsInTabOrder) {
+TEST_F(WindowSystemWin32Test, TabVisitsTheRealWindowsInTabOrder) {
   std::vector<HWND> expected;
   for (const TWinControl* control : form->TabOrderList()) {
     expected.push_back(WindowOf(*control));
@@ -262,7 +266,7 @@ TEST_F(Win32WindowsTest, TabVisitsTheRealWindowsInTabOrder) {
   EXPECT_EQ(GetFocus(), WindowOf(*edit));
 }
 
-TEST_F(Win32WindowsTest, ResizingMovesTheMemoWithTheWindowAndKeepsTheStrips) {
+TEST_F(WindowSystemWin32Test, ResizingMovesTheMemoWithTheWindowAndKeepsTheStrips) {
   const RECT memoBefore = RectOf(WindowOf(*memo));
   const RECT topBefore = RectOf(WindowOf(*top));
   MoveWindow(window, 40, 30, 453, 326, TRUE);
@@ -303,7 +307,7 @@ TSeenBox SeeBox(const std::string& kind, const std::string& text) {
   return TSeenBox{kind, text, caption, GetWindow(box, GW_OWNER)};
 }
 
-TEST_F(Win32WindowsTest, BoxesAreSeenByTheHookWithTextAndKindOwnedByTheToolWindow) {
+TEST_F(WindowSystemWin32Test, BoxesAreSeenByTheHookWithTextAndKindOwnedByTheToolWindow) {
   std::vector<TSeenBox> seen;
   automation::SetMessageBoxHandler(
       [&](const std::string& text) { seen.push_back(SeeBox("message", text)); });
@@ -334,7 +338,7 @@ TEST_F(Win32WindowsTest, BoxesAreSeenByTheHookWithTextAndKindOwnedByTheToolWindo
 
 // The host pumps its messages in the middle of a long event (a search): what a person does
 // meanwhile reaches the form at once.
-TEST_F(Win32WindowsTest, WindowStaysLiveWhileAnEventPumpsMessages) {
+TEST_F(WindowSystemWin32Test, WindowStaysLiveWhileAnEventPumpsMessages) {
   std::string typedMeanwhile;
   button->SetOnClick([&](TObject*) {
     button->SetEnabled(false);
@@ -352,7 +356,7 @@ TEST_F(Win32WindowsTest, WindowStaysLiveWhileAnEventPumpsMessages) {
   EXPECT_FALSE(form->Visible());
 }
 
-TEST_F(Win32WindowsTest, FormReleasedWhileItsEventPumpsMessagesGoesWhenTheEventReturns) {
+TEST_F(WindowSystemWin32Test, FormReleasedWhileItsEventPumpsMessagesGoesWhenTheEventReturns) {
   TForm* released = form.release();
   bool aliveAfterPump = false;
   button->SetOnClick([&](TObject*) {
@@ -369,7 +373,7 @@ TEST_F(Win32WindowsTest, FormReleasedWhileItsEventPumpsMessagesGoesWhenTheEventR
 
 // The observer sees each of the toolkit's boxes once, with its kind, before the handler answers
 // it.
-TEST_F(Win32WindowsTest, TheBoxObserverSeesEachBoxOnceBeforeItsHandler) {
+TEST_F(WindowSystemWin32Test, TheBoxObserverSeesEachBoxOnceBeforeItsHandler) {
   std::vector<std::string> seen;
   automation::SetBoxObserver([&](const std::string& text, bool isErrorBox) {
     seen.push_back((isErrorBox ? "observed error: " : "observed message: ") + text);
@@ -434,7 +438,7 @@ std::pair<DWORD, DWORD> SelectionOf(HWND edit) {
   return {start, end};
 }
 
-TEST_F(Win32WindowsTest, CtrlASelectsTheWholeTextOfTheEditsAndTheMemo) {
+TEST_F(WindowSystemWin32Test, CtrlASelectsTheWholeTextOfTheEditsAndTheMemo) {
   ASSERT_EQ(GetForegroundWindow(), window);
   for (TCustomEdit* control : std::initializer_list<TCustomEdit*>{edit, memo}) {
     HWND target = WindowOf(*control);
@@ -451,7 +455,7 @@ TEST_F(Win32WindowsTest, CtrlASelectsTheWholeTextOfTheEditsAndTheMemo) {
 
 // The host's accelerators see its Ctrl keys, which the dialog manager would have handed to the
 // control with the focus instead.
-TEST_F(Win32WindowsTest, CtrlKeysReachTheHostsLoop) {
+TEST_F(WindowSystemWin32Test, CtrlKeysReachTheHostsLoop) {
   SetFocus(WindowOf(*edit));
   TypeKeys({VK_CONTROL}, 'F');
   const std::vector<MSG> seen = PumpInput();
@@ -473,7 +477,7 @@ void CALLBACK CloseWindowMenu(HWND, UINT, UINT_PTR timer, DWORD) {
   EndMenu();
 }
 
-TEST_F(Win32WindowsTest, AltSpaceOpensTheWindowMenuAndPressesNoButton) {
+TEST_F(WindowSystemWin32Test, AltSpaceOpensTheWindowMenuAndPressesNoButton) {
   SetFocus(WindowOf(*memo));
   windowMenuSeen = false;
   // The menu runs its own loop inside the key's handling; the timer looks and closes it.
@@ -487,7 +491,7 @@ TEST_F(Win32WindowsTest, AltSpaceOpensTheWindowMenuAndPressesNoButton) {
 
 // Once the keyboard was used, a check box ticked with Space keeps the focus with its outline
 // shown, and the default button keeps its default style after the focus moved.
-TEST_F(Win32WindowsTest, KeyboardCuesAndTheDefaultButtonStayAfterTheKeyboardWasUsed) {
+TEST_F(WindowSystemWin32Test, KeyboardCuesAndTheDefaultButtonStayAfterTheKeyboardWasUsed) {
   HWND boxWindow = WindowOf(*box);
   HWND buttonWindow = WindowOf(*button);
   SetFocus(WindowOf(*edit));
@@ -511,7 +515,7 @@ TEST_F(Win32WindowsTest, KeyboardCuesAndTheDefaultButtonStayAfterTheKeyboardWasU
 }
 
 // A form shown again comes back from being minimized, in front and active.
-TEST_F(Win32WindowsTest, ShowRestoresAMinimizedFormAndActivatesIt) {
+TEST_F(WindowSystemWin32Test, ShowRestoresAMinimizedFormAndActivatesIt) {
   ShowWindow(window, SW_MINIMIZE);
   PumpInput();
   ASSERT_TRUE(IsIconic(window));
@@ -523,3 +527,24 @@ TEST_F(Win32WindowsTest, ShowRestoresAMinimizedFormAndActivatesIt) {
 }
 
 } // namespace
+
+// The 32-bit handle of the interface widens with its sign: 0x80000000 and above become the
+// top of the 64-bit address range, as a 32-bit process's handle does when a 64-bit one sees it.
+TEST(WindowHandleTest, WidensWithItsSignAndNarrowsToItsLowHalf) {
+  struct TCase {
+    uint32_t Handle;
+    uint64_t Wide; // the HWND's value in a 64-bit process
+  };
+  const TCase cases[] = {
+      {0x00010001u, 0x0000000000010001ull},
+      {0x7FFFFFFFu, 0x000000007FFFFFFFull},
+      {0x80000000u, 0xFFFFFFFF80000000ull},
+      {0xFFFFFFFEu, 0xFFFFFFFFFFFFFFFEull},
+  };
+  for (const TCase& c : cases) {
+    const HWND window = WindowOfHandle(c.Handle);
+    const uint64_t expected = sizeof(void*) == 8 ? c.Wide : c.Handle;
+    EXPECT_EQ(reinterpret_cast<uintptr_t>(window), expected) << std::hex << c.Handle;
+    EXPECT_EQ(HandleOfWindow(window), c.Handle) << std::hex << c.Handle;
+  }
+}

@@ -1,7 +1,7 @@
 // The stacking rule of owned windows, kept by the owner itself: the windows that the main window
 // owns (the tool window, and the boxes that the tool window owns) stay above it whatever brings
 // the main window to the front. Entry point: KeepOwnedWindowsAbove. Covered by
-// tests/host/MainWindowDemoTest.cpp.
+// tests/host/windows/MainWindowWin32Test.cpp.
 #pragma once
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 // The main window's open editors: a list of file names that the user adds (typed into a field,
 // or chosen with the open-file dialog) and removes, and the "Unsaved changes" switch. Entry
-// point: TOpenEditorsPane. Covered by tests/host/MainWindowDemoTest.cpp.
+// point: TOpenEditorsPane. Covered by tests/host/windows/MainWindowWin32Test.cpp.
 #include "OpenEditorsPaneWin32.h"
 
 #include "HostError.h"

@@ -3,7 +3,7 @@
 // with --screenshot a picture of the screen once the results list holds the hits, with --time
 // how long the run took until every hit was shown, then each step as a person would take it
 // (clicks and keys through the system's input), each followed by a report of the stacking.
-// Entry point: RunDemo. Covered by tests/host/MainWindowDemoTest.cpp.
+// Entry point: RunDemo. Covered by tests/host/windows/MainWindowWin32Test.cpp.
 #include "DemoCommandWin32.h"
 
 #include "CommandLine.h"
@@ -19,6 +19,7 @@
 
 #include "plugins/Unit1ControlNames.h"
 #include "toolkit/Automation.h"
+#include "toolkit/WindowHandleWin32.h"
 
 #include <windows.h>
 
@@ -77,10 +78,6 @@ TDemoCommand ParseDemoArguments(const std::vector<std::string>& args) {
 
 RECT ScreenRect(const TMainWindowRect& rect) {
   return {rect.Left, rect.Top, rect.Right, rect.Bottom};
-}
-
-HWND AsWindow(uint32_t handle) {
-  return reinterpret_cast<HWND>(static_cast<uintptr_t>(handle));
 }
 
 // Windows paint when their messages are handled; a picture taken at once would show half-drawn
@@ -245,7 +242,7 @@ void RunStep(const std::string& step, TMainWindow& mainWindow, const TPluginLibr
   const size_t colon = step.find(':');
   const std::string name = step.substr(0, colon);
   const std::string argument = colon == std::string::npos ? "" : step.substr(colon + 1);
-  HWND tool = AsWindow(toolWindow);
+  HWND tool = WindowOfHandle(toolWindow);
   if (name == "click-main") {
     ClickAt(CentreOf(mainWindow.Results().Handle()));
   } else if (name == "minimize-tool") {
@@ -281,7 +278,7 @@ void RunStep(const std::string& step, TMainWindow& mainWindow, const TPluginLibr
 // Once the main window is closed, the plug-in names no window and the tool window is gone.
 void PrintClosedState(const TPluginLibrary& plugin, uint32_t toolWindow) {
   std::cout << "closed\t" << plugin.GetWinHandle() << "\t"
-            << (IsWindow(AsWindow(toolWindow)) ? 1 : 0) << "\n"
+            << (IsWindow(WindowOfHandle(toolWindow)) ? 1 : 0) << "\n"
             << std::flush;
 }
 

@@ -3,14 +3,14 @@
 // and the keyboard hook that gives the forms their key events and dialog navigation inside the
 // host's message loop.
 // Entry points: AllocateWindowHandle, MoveWindow, ToolkitWindowProc, DialogKeysHook.
-// Tests: tests/toolkit/Win32WindowsTest.cpp, tests/toolkit/FormsTest.cpp
+// Tests: tests/toolkit/WindowSystemWin32Test.cpp, tests/toolkit/FormsTest.cpp
 #include "toolkit/WindowSystem.h"
 
 #include "toolkit/Automation.h"
 #include "toolkit/ExtCtrls.h"
 #include "toolkit/Forms.h"
 #include "toolkit/StdCtrls.h"
-#include "toolkit/Win32WindowPeer.h"
+#include "toolkit/WindowPeerWin32.h"
 
 #include <optional>
 #include <stdexcept>
