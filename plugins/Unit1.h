@@ -74,7 +74,7 @@ void FindInOpenFilesRegex(TForm1& form, int32_t editorCount);
 // The phrase is a copy, so that edits of the memo while the host handles a hit apply from the
 // next file only.
 // Each hit is followed by the pulse's AfterHit, and each piece of a file read in pieces by its
-// Check (Unit1SearchPulse.h).
+// Check (SearchPulse.h).
 bool SearchFilePlain(TForm1& form, std::string phrase, TSynEdit& editor,
                      const std::string& fileName, TSearchPulse& pulse);
 bool SearchFileRegex(TRegexEngine& engine, TSynEdit& editor, const std::string& fileName,

@@ -4,11 +4,11 @@
 // Entry points: FindInFolderPlain, FindInFolderRegex, SearchFilePlain, SearchFileRegex.
 // Tests: tests/plugins/PlainSearchTest.cpp, tests/plugins/RegexSearchTest.cpp,
 // tests/plugins/StopSearchTest.cpp
+#include "plugins/FileHits.h"
 #include "plugins/QuillboxAPI.h"
 #include "plugins/QuillboxFindUtils.h"
+#include "plugins/SearchPulse.h"
 #include "plugins/Unit1.h"
-#include "plugins/Unit1FileHits.h"
-#include "plugins/Unit1SearchPulse.h"
 #include "toolkit/Dialogs.h"
 
 #include "RegexEngine.h"
@@ -158,7 +158,7 @@ bool SearchFilePlain(TForm1& form, std::string phrase, TSynEdit& editor,
   const bool caseSensitive = form.cbCaseSensitive->Checked();
   THitReporter reporter(fileName, pulse);
   return ForEachPlainHit(
-      editor.Lines(), fileName, phrase, caseSensitive, TSearchPath::Fast,
+      editor.Lines(), fileName, phrase, caseSensitive,
       [&](const TFileHit& hit) { reporter.Report(hit); }, kFilePieceSize,
       [&pulse] { pulse.Check(); });
 }
@@ -167,7 +167,6 @@ bool SearchFileRegex(TRegexEngine& engine, TSynEdit& editor, const std::string& 
                      TSearchPulse& pulse) {
   THitReporter reporter(fileName, pulse);
   return ForEachRegexHit(
-      engine, editor.Lines(), fileName, TSearchPath::Fast,
-      [&](const TFileHit& hit) { reporter.Report(hit); }, kFilePieceSize,
-      [&pulse] { pulse.Check(); });
+      engine, editor.Lines(), fileName, [&](const TFileHit& hit) { reporter.Report(hit); },
+      kFilePieceSize, [&pulse] { pulse.Check(); });
 }

@@ -1,11 +1,12 @@
-// The fast paths of the per-file search give exactly the hits of the straightforward search:
+// The per-file search gives exactly the hits of the straightforward search (StraightforwardHits.h):
 // random files with every kind of line break and NULs, CR-only files, binary bytes and long
 // lines, phrases with and without line breaks in both case modes, and random patterns; and the
-// caller's turn after each piece. Covers plugins/Unit1FileHits.cpp and, through it, the
-// piece-wise reading (plugins/Unit1FilePieces.cpp) and the engine's prefilters.
-#include "plugins/Unit1FileHits.h"
+// caller's turn after each piece. Covers plugins/FileHits.cpp and, through it, the
+// piece-wise reading (plugins/FilePieces.cpp) and the engine's prefilters.
+#include "plugins/FileHits.h"
 
 #include "RegexEngine.h"
+#include "StraightforwardHits.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,9 @@ void PrintTo(const TReportedHit& hit, std::ostream* out) {
        << testing::PrintToString(hit.lineText) << ")";
 }
 
+// The plug-in's search, or the plain one of StraightforwardHits.h.
+enum class TSearchPath { Fast, Straightforward };
+
 class FileHitsTest : public ::testing::Test {
 protected:
   // The hits of one search of a file with these bytes, as the host would receive them.
@@ -56,7 +60,10 @@ protected:
   std::vector<TReportedHit> PlainHits(const std::string& bytes, const std::string& phrase,
                                       bool caseSensitive, TSearchPath path, size_t pieceSize = 5) {
     return Hits(bytes, [&](const std::string& fileName, const THitHandler& onHit) {
-      ForEachPlainHit(lines, fileName, phrase, caseSensitive, path, onHit, pieceSize);
+      if (path == Straightforward)
+        ForEachPlainHitStraightforward(lines, fileName, phrase, caseSensitive, onHit);
+      else
+        ForEachPlainHit(lines, fileName, phrase, caseSensitive, onHit, pieceSize);
     });
   }
 
@@ -66,7 +73,10 @@ protected:
     engine.SetExpression(pattern);
     engine.SetModifierFlag(1, !caseSensitive);
     const auto search = [&](const std::string& fileName, const THitHandler& onHit) {
-      ForEachRegexHit(engine, lines, fileName, path, onHit, pieceSize);
+      if (path == Straightforward)
+        ForEachRegexHitStraightforward(engine, lines, fileName, onHit);
+      else
+        ForEachRegexHit(engine, lines, fileName, onHit, pieceSize);
     };
     // As in a run, the engine has compiled at an earlier file, so its literal prefilter is on.
     Hits("", search);
@@ -186,11 +196,9 @@ TEST_F(FileHitsTest, MemoryThatRunsOutNamesTheFile) {
   TRegexEngine engine;
   engine.SetExpression("b[a-z]+");
   const std::function<void()> searches[] = {
-      [&] { ForEachPlainHit(lines, fileName, "beta", false, Fast, exhausted); },
-      [&] { ForEachPlainHit(lines, fileName, "beta\r\n", false, Fast, exhausted); },
-      [&] { ForEachPlainHit(lines, fileName, "beta", false, Straightforward, exhausted); },
-      [&] { ForEachRegexHit(engine, lines, fileName, Fast, exhausted); },
-      [&] { ForEachRegexHit(engine, lines, fileName, Straightforward, exhausted); },
+      [&] { ForEachPlainHit(lines, fileName, "beta", false, exhausted); },
+      [&] { ForEachPlainHit(lines, fileName, "beta\r\n", false, exhausted); },
+      [&] { ForEachRegexHit(engine, lines, fileName, exhausted); },
   };
   for (const auto& search : searches) {
     try {
@@ -352,9 +360,9 @@ TEST_F(FileHitsTest, AfterEachPieceTheCallerHasATurnThatMayEndTheSearch) {
       engine.SetExpression(c.regex == nullptr ? "" : c.regex);
       const auto search = [&] {
         if (c.regex == nullptr)
-          ForEachPlainHit(lines, fileName, "hit", true, Fast, onHit, 16, afterPiece);
+          ForEachPlainHit(lines, fileName, "hit", true, onHit, 16, afterPiece);
         else
-          ForEachRegexHit(engine, lines, fileName, Fast, onHit, 16, afterPiece);
+          ForEachRegexHit(engine, lines, fileName, onHit, 16, afterPiece);
       };
       if (raiseAtPiece > 0 && c.inPieces)
         EXPECT_THROW(search(), EEndedByCaller) << c.name;

@@ -1,6 +1,6 @@
 // The plain search's reading of what POSIX alone gives a folder: a named pipe, which is no file
-// to read in pieces. Covers plugins/Unit1FilePieces.cpp.
-#include "plugins/Unit1FilePieces.h"
+// to read in pieces. Covers plugins/FilePieces.cpp.
+#include "plugins/FilePieces.h"
 
 #include "TempFolder.h"
 

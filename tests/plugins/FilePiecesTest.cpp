@@ -1,7 +1,7 @@
 // The plain search's own reading: pieces that overlap by a phrase's length less one, and the
 // line of a place, counted on request, with the whole line's text also where it reaches outside
-// the piece (read again from the file). Covers plugins/Unit1FilePieces.cpp.
-#include "plugins/Unit1FilePieces.h"
+// the piece (read again from the file). Covers plugins/FilePieces.cpp.
+#include "plugins/FilePieces.h"
 
 #include "TempFolder.h"
 

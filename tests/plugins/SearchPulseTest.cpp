@@ -1,7 +1,7 @@
 // The pulse of a search run with a clock that the test moves: when the host handles its messages
 // (after every hit, at other check points once the interval has passed) and where a stop ends the
-// run. Covers plugins/Unit1SearchPulse.cpp.
-#include "plugins/Unit1SearchPulse.h"
+// run. Covers plugins/SearchPulse.cpp.
+#include "plugins/SearchPulse.h"
 
 #include <gtest/gtest.h>
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 
 using namespace regex_program;
 
@@ -314,8 +315,7 @@ bool TReferenceMatcher::TestAndAdvance(const char* node, bool& handled) {
   case opLineEnd:
     return IsLineEnd();
   case opAnyButSeparator:
-    return advanceIf(c != '\0' && !PairStartsAt(scanPos) &&
-                     !lineBreakSet.Has(static_cast<unsigned char>(c)));
+    return advanceIf(c != '\0' && !PairStartsAt(scanPos) && !IsLineBreak(c));
   case opWordBoundary:
     return AtWordBoundary();
   case opNotWordBoundary:
@@ -363,30 +363,33 @@ bool TReferenceMatcher::PairStartsAt(const char* p) const {
          p[1] == pairedSeparatorSecond;
 }
 
+// The dialect's line anchors, stated over the chars on each side of the position: a line starts
+// at the subject's start, right after a whole pair, and after a line break; it ends at the
+// subject's end (its NUL), right before a pair, and before a line break; and neither happens
+// inside a pair, between its two chars.
+bool TReferenceMatcher::InsidePair() const {
+  return pairedSeparatorSet && scanPos > inputBegin && scanPos[-1] == pairedSeparatorFirst &&
+         scanPos[0] == pairedSeparatorSecond;
+}
+
 bool TReferenceMatcher::IsLineStart() const {
-  const char* p = scanPos;
-  if (p == inputBegin)
+  const std::string_view before(inputBegin, static_cast<size_t>(scanPos - inputBegin));
+  if (before.empty())
     return true;
-  const char prev = p[-1];
-  if (pairedSeparatorSet && prev == pairedSeparatorSecond && p - 1 > inputBegin &&
-      p[-2] == pairedSeparatorFirst)
+  const char pair[] = {pairedSeparatorFirst, pairedSeparatorSecond};
+  if (pairedSeparatorSet && before.ends_with(std::string_view(pair, 2)))
     return true;
-  if (!lineBreakSet.Has(static_cast<unsigned char>(prev)))
-    return false;
-  return !(pairedSeparatorSet && prev == pairedSeparatorFirst && *p == pairedSeparatorSecond);
+  return IsLineBreak(before.back()) && !InsidePair();
 }
 
 bool TReferenceMatcher::IsLineEnd() const {
-  const char* p = scanPos;
-  const char c = *p;
-  if (c == '\0')
+  if (*scanPos == '\0' || PairStartsAt(scanPos))
     return true;
-  if (PairStartsAt(p))
-    return true;
-  if (!lineBreakSet.Has(static_cast<unsigned char>(c)))
-    return false;
-  return !(pairedSeparatorSet && c == pairedSeparatorSecond && p > inputBegin &&
-           p[-1] == pairedSeparatorFirst);
+  return IsLineBreak(*scanPos) && !InsidePair();
+}
+
+bool TReferenceMatcher::IsLineBreak(char c) const {
+  return lineBreakSet.Has(static_cast<unsigned char>(c));
 }
 
 bool TReferenceMatcher::IsWordChar(char c) const {
@@ -523,7 +526,7 @@ int32_t TReferenceMatcher::RegRepeat(const char* operand, int32_t max) {
     case opAnyChar:
       return true;
     case opAnyButSeparator:
-      return c != '\0' && !PairStartsAt(p) && !lineBreakSet.Has(static_cast<unsigned char>(c));
+      return c != '\0' && !PairStartsAt(p) && !IsLineBreak(c);
     case opLiteral:
       return c == operandText[0];
     case opLiteralNoCase:

@@ -98,6 +98,8 @@ private:
   bool MatchBackRef(int n, bool noCase);
   bool IsLineStart() const;
   bool IsLineEnd() const;
+  bool InsidePair() const;
+  bool IsLineBreak(char c) const;
   bool PairStartsAt(const char* p) const;
   bool IsWordChar(char c) const;
   bool AtWordBoundary() const;

@@ -1,7 +1,7 @@
 // The file in pieces for the plain search, and the line of a hit's place: breaks counted on
 // request with the vectorised count, pieces already passed read again by place.
 // Entry points: TFilePieces, TFileLines. Tests: tests/plugins/FilePiecesTest.cpp
-#include "plugins/Unit1FilePieces.h"
+#include "plugins/FilePieces.h"
 
 #include <algorithm>
 #include <cstring>

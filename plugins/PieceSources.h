@@ -4,8 +4,8 @@
 // Entry points: TFilePieceSource, TBufferTextSource. Tests: tests/plugins/FileHitsTest.cpp.
 #pragma once
 
-#include "plugins/Unit1FilePieces.h"
-#include "plugins/Unit1SearchLoop.h"
+#include "plugins/FilePieces.h"
+#include "plugins/SearchLoop.h"
 #include "synedit/SynEdit.h"
 
 #include <cstddef>

@@ -1,13 +1,12 @@
-// The hits of one loaded file: the fast paths, each a piece source and a match finder (a phrase's,
-// the engine's) for the one search loop, and the straightforward search they agree with.
+// The hits of one file: each search a piece source and a match finder (a phrase's, the
+// engine's) for the one search loop.
 // Entry points: ForEachPlainHit, ForEachRegexHit. Tests: tests/plugins/FileHitsTest.cpp.
-#include "plugins/Unit1FileHits.h"
+#include "plugins/FileHits.h"
 
 #include "plugins/ByteScan/PhraseFinder.h"
-#include "plugins/QuillboxFindUtils.h"
-#include "plugins/Unit1FilePieces.h"
-#include "plugins/Unit1PieceSources.h"
-#include "plugins/Unit1SearchLoop.h"
+#include "plugins/FilePieces.h"
+#include "plugins/PieceSources.h"
+#include "plugins/SearchLoop.h"
 
 #include "RegexEngine.h"
 
@@ -19,47 +18,8 @@
 
 namespace {
 
-char LowerAsciiLetter(char c) {
-  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-// Maps A to Z to a to z and keeps every other byte, so lengths and positions stay.
-std::string LowerAsciiLetters(std::string_view text) {
-  std::string lowered(text);
-  for (char& c : lowered)
-    c = LowerAsciiLetter(c);
-  return lowered;
-}
-
 bool HasLineBreak(std::string_view text) {
   return text.find_first_of("\r\n") != text.npos;
-}
-
-// The text buffer's index-to-position rule as it stands: walk the lines from the first.
-TBufferCoord WalkToPosition(const TSynEditStringList& lines, int index) {
-  int before = 0;
-  for (int n = 0; n < lines.Count(); ++n) {
-    const auto length = static_cast<int>(lines.Strings(n).size());
-    if (before + length + 2 > index)
-      return TBufferCoord{index - before + 1, n + 1};
-    before += length + 2;
-  }
-  return TBufferCoord{1, lines.Count() + 1};
-}
-
-// The whole text as the rule states it: the lines joined with CR LF between them.
-std::string JoinLines(const TSynEditStringList& lines) {
-  std::string text;
-  for (int n = 0; n < lines.Count(); ++n) {
-    if (n > 0)
-      text += "\r\n";
-    text += lines.Strings(n);
-  }
-  return text;
-}
-
-TFileHit HitInLines(const TSynEditStringList& lines, TBufferCoord place, int length) {
-  return {place, length, lines.Strings(place.Line - 1)};
 }
 
 // The matches of a phrase in each piece: every occurrence wholly inside the piece, each search
@@ -146,35 +106,6 @@ private:
   bool first = true;
 };
 
-// Hands on every match of Exec and then ExecNext, each as the hit that hitAt makes of its index
-// in the subject (from 0) and its length. True when there was one.
-template <typename HitAt>
-bool ForEachMatch(TRegexEngine& engine, const THitHandler& onHit, HitAt hitAt) {
-  bool anyHit = false;
-  for (bool found = engine.Exec(); found; found = engine.ExecNext()) {
-    onHit(hitAt(static_cast<size_t>(engine.MatchStart(0) - 1), engine.MatchLen(0)));
-    anyHit = true;
-  }
-  return anyHit;
-}
-
-bool ForEachPlainHitStraightforward(TSynEditStringList& lines, const std::string& fileName,
-                                    std::string phrase, bool caseSensitive,
-                                    const THitHandler& onHit) {
-  lines.LoadFromFile(fileName);
-  std::string text = JoinLines(lines);
-  if (!caseSensitive) {
-    text = LowerAsciiLetters(text);
-    phrase = LowerAsciiLetters(phrase);
-  }
-  bool anyHit = false;
-  for (int p = PosFrom(phrase, text, 1); p != 0; p = PosFrom(phrase, text, p + 1)) {
-    onHit(HitInLines(lines, WalkToPosition(lines, p - 1), static_cast<int>(phrase.size())));
-    anyHit = true;
-  }
-  return anyHit;
-}
-
 // A hit of a phrase without line breaks lies inside one line, where the file's bytes and the
 // joined text hold the same chars at the same columns: the file is read in pieces and searched
 // as it stands, and a hit's line is found from the file's places. A phrase with a line break is
@@ -194,16 +125,6 @@ bool ForEachPlainHitFast(TSynEditStringList& lines, const std::string& fileName,
     return false;
   TPhraseMatches matches(phrase, caseSensitive);
   return ForEachHitOfPieces(pieces, matches, fileName, onHit, afterPiece);
-}
-
-bool ForEachRegexHitStraightforward(TRegexEngine& engine, TSynEditStringList& lines,
-                                    const std::string& fileName, const THitHandler& onHit) {
-  lines.LoadFromFile(fileName);
-  engine.SetExtraPrefilters(false);
-  engine.SetInputString(JoinLines(lines));
-  return ForEachMatch(engine, onHit, [&](size_t index, int length) {
-    return HitInLines(lines, WalkToPosition(lines, static_cast<int>(index)), length);
-  });
 }
 
 // The joined text in the text buffer, searched where it stands.
@@ -282,23 +203,17 @@ bool NamingTheFileWhenMemoryRunsOut(const std::string& fileName, Search search) 
 } // namespace
 
 bool ForEachPlainHit(TSynEditStringList& lines, const std::string& fileName,
-                     std::string_view phrase, bool caseSensitive, TSearchPath path,
-                     const THitHandler& onHit, size_t pieceSize, const TPieceHandler& afterPiece) {
+                     std::string_view phrase, bool caseSensitive, const THitHandler& onHit,
+                     size_t pieceSize, const TPieceHandler& afterPiece) {
   return NamingTheFileWhenMemoryRunsOut(fileName, [&] {
-    if (path == TSearchPath::Straightforward)
-      return ForEachPlainHitStraightforward(lines, fileName, std::string(phrase), caseSensitive,
-                                            onHit);
     return ForEachPlainHitFast(lines, fileName, phrase, caseSensitive, onHit, pieceSize,
                                afterPiece);
   });
 }
 
 bool ForEachRegexHit(TRegexEngine& engine, TSynEditStringList& lines, const std::string& fileName,
-                     TSearchPath path, const THitHandler& onHit, size_t pieceSize,
-                     const TPieceHandler& afterPiece) {
+                     const THitHandler& onHit, size_t pieceSize, const TPieceHandler& afterPiece) {
   return NamingTheFileWhenMemoryRunsOut(fileName, [&] {
-    if (path == TSearchPath::Straightforward)
-      return ForEachRegexHitStraightforward(engine, lines, fileName, onHit);
     return ForEachRegexHitFast(engine, lines, fileName, onHit, pieceSize, afterPiece);
   });
 }

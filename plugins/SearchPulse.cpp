@@ -1,7 +1,7 @@
 // The pulse of one search run: the host's messages after each hit and at the interval, and the
 // stop at a check point. Entry points: TSearchPulse::AfterHit, TSearchPulse::Check.
 // Tests: tests/plugins/SearchPulseTest.cpp
-#include "plugins/Unit1SearchPulse.h"
+#include "plugins/SearchPulse.h"
 
 #include <utility>
 

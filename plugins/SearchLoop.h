@@ -3,7 +3,7 @@
 // hit. Entry points: ForEachHitOfPieces, PlaceHit. Tests: tests/plugins/FileHitsTest.cpp.
 #pragma once
 
-#include "plugins/Unit1FileHits.h"
+#include "plugins/FileHits.h"
 
 #include <concepts>
 #include <cstddef>

@@ -1,7 +1,7 @@
 // The piece sources of the search loop: the file's pieces with lines counted in the file, and
 // the text buffer's joined text. Entry points: TFilePieceSource, TBufferTextSource.
 // Tests: tests/plugins/FileHitsTest.cpp
-#include "plugins/Unit1PieceSources.h"
+#include "plugins/PieceSources.h"
 
 // A line too long for the host's ints is not read: its text would only be thrown away.
 TLineOfPlace TFilePieceSource::LineOf(size_t place) {
