@@ -3,6 +3,8 @@
 // Entry point: THostSession. Covered by tests/host/HostSessionTest.cpp.
 #include "HostSession.h"
 
+#include "plugins/Unit1Messages.h"
+
 #include <algorithm>
 #include <cstring>
 #include <limits>
@@ -111,7 +113,7 @@ int32_t THostSession::AppProcessMessages() {
 // A box appears above a results list that is up to date.
 void THostSession::ShowMessageBox(const std::string& text) {
   ShowPendingResults();
-  if (text != kNoResultsMessage) {
+  if (text != form1::kNoResultsMessage) {
     ++refusals;
   }
   view.MessageBoxShown(text);

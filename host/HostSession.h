@@ -16,9 +16,6 @@
 
 namespace quillbox {
 
-// The tool window's message after a search that ran and found nothing.
-constexpr std::string_view kNoResultsMessage = "did not find any results";
-
 // How the host presents itself to the plug-in.
 struct THostSetup {
   TMainWindowRect MainWindow;

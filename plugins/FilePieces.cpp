@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
-#include <stdexcept>
 
 namespace {
 
@@ -32,7 +31,7 @@ TFilePieces::TFilePieces(const std::string& fileName, size_t pieceSize, TWholeLi
 // 4 GiB); a piece is searched as one text, whose positions must fit an int.
 void TFilePieces::CheckLength() {
   if (held > MaxTextLength || start > std::numeric_limits<size_t>::max() - held) {
-    throw std::length_error("File too large to search: " + fileName);
+    throw EFileTooLarge(fileName);
   }
 }
 

@@ -29,7 +29,7 @@ constexpr size_t kFilePieceSize = TSynEditStringList::kPieceSize;
 // as long as the line, unless lines may be cut: then a piece that holds no break ends where its
 // buffer is full, inside the line, and the next begins with its last lineOverlap bytes. A piece is
 // followed by a NUL in the buffer. Raises EFOpenError when the file cannot be opened,
-// std::length_error when a piece (a line that is not cut) is too long for a text's int
+// EFileTooLarge when a piece (a line that is not cut) is too long for a text's int
 // positions; the file's own size is not bound by them.
 class TFilePieces {
 public:

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "plugins/FileHits.h"
+#include "system/OsServices.h"
 
 #include <concepts>
 #include <cstddef>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -34,7 +34,7 @@ struct TLineOfPlace {
 inline TFileHit PlaceHit(const TLineOfPlace& line, size_t place, int length,
                          const std::string& fileName) {
   if (!line.fitsInt)
-    throw std::length_error("File too large to search: " + fileName);
+    throw EFileTooLarge(fileName);
   const TBufferCoord coord{static_cast<int>(place - line.start) + 1,
                            static_cast<int>(line.index) + 1};
   return {coord, length, line.text, line.textEndsWithNul};

@@ -5,6 +5,7 @@
 
 #include "plugins/QuillboxAPI.h"
 #include "plugins/Unit1ControlNames.h"
+#include "plugins/Unit1Messages.h"
 #include "toolkit/Dialogs.h"
 
 namespace {
@@ -153,7 +154,7 @@ void TForm1::bFindClick(TObject* /*sender*/) {
   bFind->SetCaption("Busy..");
   bFind->SetEnabled(false);
   if (edSearch->Text().empty()) {
-    ShowMessage("Enter a search phrase");
+    ShowMessage(form1::kEnterPhraseMessage);
     return;
   }
   qbClearSearchResults();
@@ -166,11 +167,11 @@ void TForm1::bFindClick(TObject* /*sender*/) {
 
 void TForm1::FindInFolder() {
   if (edFolder->Text().empty()) {
-    ShowMessage("Enter a folder to search through");
+    ShowMessage(form1::kEnterFolderMessage);
     return;
   }
   if (edFileType->Text().empty()) {
-    ShowMessage("Enter a file type (masks) to search, separated by semi colons");
+    ShowMessage(form1::kEnterFileTypeMessage);
     return;
   }
   if (cbRegex->Checked()) {
@@ -183,7 +184,7 @@ void TForm1::FindInFolder() {
 void TForm1::FindInOpenFiles() {
   const int32_t editorCount = qbGetEdCount();
   if (editorCount < 1) {
-    ShowMessage("No files are open");
+    ShowMessage(form1::kNoOpenFilesMessage);
     return;
   }
   if (qbFilesModified() != 0) {

@@ -9,6 +9,7 @@
 #include "plugins/QuillboxFindUtils.h"
 #include "plugins/SearchPulse.h"
 #include "plugins/Unit1.h"
+#include "plugins/Unit1Messages.h"
 #include "toolkit/Dialogs.h"
 
 #include "RegexEngine.h"
@@ -16,8 +17,6 @@
 #include <functional>
 
 namespace {
-
-constexpr int ModifierIndexI = 1;
 
 // The full names of a folder run's targets: the path prefix followed by each listed name.
 std::unique_ptr<TStringList> FolderTargets(const TForm1& form) {
@@ -107,7 +106,7 @@ void SearchTargets(const TStringList& targets, TSearchPulse& pulse,
     return;
   }
   if (filesWithHits == 0) {
-    ShowMessage("did not find any results");
+    ShowMessage(form1::kNoResultsMessage);
   }
 }
 
@@ -129,7 +128,7 @@ void RunRegex(TForm1& form, const TStringList& targets) {
   engine.SetProgressHook([&pulse] { pulse.Check(); });
   // The pattern and the case option are read once for the whole run.
   engine.SetExpression(UnescapePhrase(form.edSearch->Text()));
-  engine.SetModifierFlag(ModifierIndexI, !form.cbCaseSensitive->Checked());
+  engine.SetModifierFlag(miI, !form.cbCaseSensitive->Checked());
   SearchTargets(targets, pulse, [&](const std::string& fileName) {
     return SearchFileRegex(engine, editor.Get(), fileName, pulse);
   });

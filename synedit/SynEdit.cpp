@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <stdexcept>
 
 namespace {
 
@@ -50,7 +49,7 @@ void TSynEditStringList::LoadFromFile(const std::string& fileName) {
 void TSynEditStringList::AddLineStart(const std::string& fileName) {
   if (text.size() > MaxTextLength) {
     Clear();
-    throw std::length_error("File too large to search: " + fileName);
+    throw EFileTooLarge(fileName);
   }
   lineStarts.push_back(static_cast<int>(text.size()));
 }
@@ -69,7 +68,7 @@ void TSynEditStringList::AppendJoined(std::string_view bytes, const std::string&
       });
   if (text.size() > MaxTextLength) {
     Clear();
-    throw std::length_error("File too large to search: " + fileName);
+    throw EFileTooLarge(fileName);
   }
 }
 

@@ -46,6 +46,13 @@ public:
       : std::runtime_error("Stream read error: " + fileName) {}
 };
 
+// A file, or a line of it, is longer than a text's int positions can count.
+class EFileTooLarge : public std::runtime_error {
+public:
+  explicit EFileTooLarge(const std::string& fileName)
+      : std::runtime_error("File too large to search: " + fileName) {}
+};
+
 // Memory ran out while a file was searched; names the file, which a bare std::bad_alloc does not.
 class EOutOfMemory : public std::runtime_error {
 public:
