@@ -52,6 +52,7 @@ public:
     memoStepsLeft = FailureMemoActive() ? INT64_MAX : memoBudget;
     memoStepsGiven = memoBudget;
     spentLow = nullptr;
+    spentHigh = nullptr;
     lastRunStart = nullptr;
   }
   // Whether the program matches from `position`: then MatchEnd and the registers of groups 1 up

@@ -180,6 +180,22 @@ TEST(RegexMemo, TableLastsForOneSubjectAndProgram) {
   EXPECT_EQ(EngineMatches(plain), expected);
 }
 
+// What a search has spent is measured over the chars of its own subject: a search of a subject
+// that lies below the last one in memory makes its table as soon as the last one did.
+TEST(RegexMemo, EachSearchMeasuresItsStepsOverItsOwnSubject) {
+  const std::string low = std::string(20, 'a') + "-c";
+  // Each view is followed by a NUL, as a view must be.
+  const std::string text = low + std::string(1 << 20, '\0') + low;
+  TRegexEngine engine;
+  engine.SetExpression("(a|aa)*c");
+  for (const size_t from : {text.size() - low.size(), size_t{0}}) {
+    engine.SetInputView(text.data() + from, low.size());
+    EXPECT_TRUE(engine.Exec()) << from;
+    EXPECT_EQ(engine.MatchStart(0), 22) << from;
+    EXPECT_TRUE(engine.FailureMemoActive()) << from;
+  }
+}
+
 TEST(RegexMemo, TableRefusesMoreThanItsBound) {
   regex_memo::TFailureTable table;
   EXPECT_FALSE(table.Make(static_cast<int64_t>(regex_memo::kMaxTableBytes) * 8 + 1, 1));
