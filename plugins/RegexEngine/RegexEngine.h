@@ -1,10 +1,11 @@
-// TRegexEngine: the plug-in's regular-expression engine, and its exception ERegexEngine.
+// TRegexEngine: the plug-in's regular-expression engine (its errors: RegexErrors.h).
 //
 // One object holds a pattern (Expression), a subject (InputString), the modifier flags, the
 // character settings the syntax refers to, the compiled program (a value fixed after compiling,
 // RegexCompiledProgram.h) and the match registers of the last search. The program format is
 // stated in RegexProgram.h. The operations live in one file per stage:
 //   RegexObject.cpp      construction, properties, modifiers, errors   (tests: RegexObjectTest)
+//   RegexErrors.h        ERegexEngine and the error codes, for the engine and the matcher
 //   RegexCompiledProgram.cpp the char settings a program is compiled under (RegexObjectTest)
 //   RegexEmit.cpp        the two-pass emission layer                    (tests: RegexCompilerTest)
 //   RegexCompiler.cpp    CompilePattern, ParseReg, ParseSequence, ParseQuantified
@@ -33,6 +34,7 @@
 #include "ByteClassScan.h"
 #include "LiteralSetScan.h"
 #include "RegexCompiledProgram.h"
+#include "RegexErrors.h"
 #include "RegexLiterals.h"
 #include "RegexMatcher.h"
 #include "RegexPlan.h"
@@ -47,15 +49,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-class ERegexEngine : public std::runtime_error {
-public:
-  ERegexEngine(const std::string& message, int code, int patternOffset)
-      : std::runtime_error(message), Code(code), PatternOffset(patternOffset) {}
-
-  int Code;
-  int PatternOffset;
-};
 
 // The settings that the chars a match can begin with depend on: an end-of-line test takes the
 // line-break chars and the first of the paired separator, a literal compared through SwapCase
@@ -89,54 +82,6 @@ struct TRegexEngineDefaults {
 };
 
 extern TRegexEngineDefaults RegexEngineDefaults;
-
-// Error codes, in the order of the error table (ErrorText in RegexObject.cpp).
-enum TRegexErrorCode : int {
-  reNoErrors = 0,
-  reCompNullArgument = 100,
-  reCompRegexpTooBig = 101,
-  reCompParseRegTooManyBrackets = 102,
-  reCompParseRegUnmatchedBrackets = 103,
-  reCompParseRegUnmatchedBrackets2 = 104,
-  reCompParseRegJunkOnEnd = 105,
-  reCompPlusStarOperandCouldBeEmpty = 106,
-  reCompNestedSQP = 107,
-  reCompBadHexDigit = 108,
-  reCompInvalidRange = 109,
-  reCompParseAtomTrailingBackslash = 110,
-  reCompNoHexCodeAfterBSlashX = 111,
-  reCompHexCodeAfterBSlashXTooBig = 112,
-  reCompUnmatchedSquareBrackets = 113,
-  reCompInternalUrp = 114,
-  reCompQuantifierFollowsNothing = 115,
-  reCompTrailingBackslash = 116,
-  reCompRarseAtomInternalDisaster = 119,
-  reCompBracesArgTooBig = 122,
-  reCompBracesMinGreaterThanMax = 124,
-  reCompUnclosedComment = 125,
-  reCompComplexBracesSwitchedOff = 126,
-  reCompUnrecognizedModifier = 127,
-  reCompBadLinePairedSeparator = 128,
-  reExecRegRepeatCalledInappropriately = 1000,
-  reExecMatchPrimMemoryCorruption = 1001,
-  reExecMatchPrimCorruptedPointers = 1002,
-  reExecNoExpression = 1003,
-  reExecCorruptedProgram = 1004,
-  reExecNoInputStringSpecified = 1005,
-  reExecOffsetMustBeGreaterThanZero = 1006,
-  reExecNextWithoutExec = 1007,
-  reExecGetInputStringWithoutInputString = 1008,
-  reDumpCorruptedOpcode = 1011,
-  reModifierUnsupported = 1013,
-  reExecLoopStackExceeded = 1014,
-  reExecLoopWithoutEntry = 1015,
-  reExecBacktrackStackExhausted = 1016,
-  reExecInputStringTooLong = 1017,
-  reBadPCodeImported = 2000,
-};
-
-// The codes below this one are compile errors: their messages carry the position in the pattern.
-constexpr int kFirstNonCompileErrorCode = 1000;
 
 // Modifier bits of ModifierFlags, by letter.
 enum TRegexModifierBit : uint32_t {
