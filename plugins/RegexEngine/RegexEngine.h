@@ -20,11 +20,12 @@
 //   RegexProgramWalk.cpp the successor walk that the analyses share     (RegexProgramWalkTest)
 //   RegexNodeChars.h/.cpp the chars of a node, of a set                 (tests: RegexPrefilterTest)
 //   RegexFirstChars.h/.cpp FirstCharsOf                                 (tests: RegexSearchTest)
-//   RegexPrefilter.h/.cpp the hints, traits, required literal, line starts, leading run
+//   RegexPrefilter.h/.cpp the hints, traits, required literal, leading run, repeated char
 //                        (tests: RegexPrefilterTest)
 //   RegexLiterals.h/.cpp the literal sets of a program                  (tests: RegexLiteralsTest)
 //   RegexLiteralStarts.h/.cpp the scans for the prefix and line literal sets (RegexLiteralsTest)
 //   RegexStartScans.h/.cpp the vectorised start scans (ByteClassScan.h) (RegexPrefilterTest)
+//   RegexLineStarts.h/.cpp the line starts of a pattern led by "^"   (RegexPlanTest)
 //   RegexLineEndRuns.h/.cpp a class run up to a line end                (RegexPrefilterTest)
 //   RegexWordStarts.h/.cpp the starts of a pattern that begins a word   (RegexWordStartsTest)
 //   RegexPivotStages.h/.cpp the walk back from a pivot char             (RegexPivotStagesTest)
@@ -355,6 +356,9 @@ private:
   // RegexLiteralStarts.cpp
   bool SearchPrefixLiterals(const char* from, const char* last);
 
+  // RegexLineStarts.cpp
+  bool SearchLineStarts(const char* from, const char* last);
+
   // RegexLineEndRuns.cpp
   bool SearchLineEndRuns(const char* from, const char* last);
 
@@ -375,9 +379,9 @@ private:
   bool SearchFrom(const char* start);
   bool SearchCandidates(const char* from, const char* last);
   bool SearchRunsWithLiteral(const char* start);
-  bool SearchLineStarts(const char* from, const char* last);
   const char* AfterLeadingRun(const char* failedAt);
   bool SearchFirstChars(const char* from, const char* last);
+  bool PassesCandidateChecks(const char* position);
   bool TryMatchAt(const char* position);
   bool RepeatsItsFirstChar(const char* position) const;
   const char* FindMustContain(const char* from) const;

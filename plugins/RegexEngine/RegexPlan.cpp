@@ -292,7 +292,7 @@ TProgramFacts AnalyseProgram(const regex_program::TCompiledProgram& program, boo
   // The analyses of pattern shapes look at the chain of a sole top-level alternative.
   const char* soleChain = regex_program::SoleAlternativeChain(program.Bytes());
   facts.required = regex_prefilter::RequiredLiteralOf(program, soleChain);
-  facts.lineStarts = regex_prefilter::LineStartCharsOf(program, soleChain);
+  facts.lineStarts = regex_line_starts::LineStartCharsOf(program, soleChain);
   facts.leadingRunOperand = regex_prefilter::LeadingRunOperandOf(soleChain, facts.traits);
   facts.backRef = regex_prefilter::BackRefCheckOf(program, soleChain);
   facts.classRun = regex_start_scans::LeadingClassRunOf(program, soleChain);
@@ -350,6 +350,9 @@ TSearchPlan ChoosePlan(const TProgramFacts& facts, bool extraPrefilters) {
   plan.repeatedRunCheck = facts.repeatedRun.has_value();
   if (facts.repeatedRun)
     plan.repeatedRun = *facts.repeatedRun;
+  plan.checksCandidates = plan.backRefDistance > 0 || plan.wordStartsOnly ||
+                          plan.repeatedRunCheck || plan.checksRequiredLiteral;
+  plan.skipsPastFailures = plan.leadingRunOperand != nullptr || plan.wordStartsOnly;
   return plan;
 }
 

@@ -8,7 +8,8 @@
 // The start mechanisms, each with its analysis and its scan:
 //   Anchored, FirstChars, FirstCharSet  RegexSearch.cpp, the first-char set RegexFirstChars.h
 //   PrefixLiterals, line literal runs   RegexLiteralStarts.h (the sets: RegexLiterals.h)
-//   LineStarts, leading run, required literal, repeated first char   RegexPrefilter.h
+//   LineStarts                          RegexLineStarts.h
+//   leading run, required literal, repeated first char   RegexPrefilter.h
 //   LineEndRuns                         RegexLineEndRuns.h
 //   ClassRuns, FilteredStarts, pivot runs   RegexStartScans.h (pivot stages: RegexPivotStages.h)
 //   WordStarts                          RegexWordStarts.h
@@ -19,6 +20,7 @@
 #include "ByteClassScan.h"
 #include "LiteralSetScan.h"
 #include "RegexCompiledProgram.h"
+#include "RegexLineStarts.h"
 #include "RegexLiterals.h"
 #include "RegexPivotStages.h"
 #include "RegexPrefilter.h"
@@ -110,7 +112,7 @@ struct TSearchPlan {
   // An attempt checks the required literal ahead of it, at least requiredLiteralLead chars on.
   bool checksRequiredLiteral = false;
   int32_t requiredLiteralLead = 0;
-  regex_prefilter::TLineStartChars lineStarts;
+  regex_line_starts::TLineStartChars lineStarts;
   const char* leadingRunOperand = nullptr; // into the program: the leading run's single-char node
   bool backRefFolds = false;
   regex_start_scans::TLeadingClassRun classRun;
@@ -128,6 +130,11 @@ struct TSearchPlan {
   std::shared_ptr<const literal_set_scan::TLiteralSetFinder> lineLiteralFinder;
   std::optional<TRegexCharSet> linePrefix;
   regex_pivot_stages::TPivotRuns pivot; // for pivotRuns
+  // Whether a candidate is checked before its attempt (backRefDistance, wordStartsOnly,
+  // repeatedRunCheck, checksRequiredLiteral), and whether a failed attempt rules out the places
+  // after it (leadingRunOperand, wordStartsOnly): one test each for the plans that have none.
+  bool checksCandidates = false;
+  bool skipsPastFailures = false;
 };
 
 // What the analyses of a compiled program found (AnalyseProgram), each fact from its own analysis.
@@ -140,7 +147,7 @@ struct TProgramFacts {
   bool matchesWithinLines = false;
   int32_t maxMatchLength = -1;
   regex_prefilter::TRequiredLiteral required;
-  regex_prefilter::TLineStartChars lineStarts;
+  regex_line_starts::TLineStartChars lineStarts;
   const char* leadingRunOperand = nullptr;
   regex_prefilter::TBackRefCheck backRef;
   regex_start_scans::TLeadingClassRun classRun;

@@ -7,8 +7,6 @@
 //   - whether the program can ever consume a CR or LF: when it cannot, a match lies inside one
 //     run of chars between line breaks, so the literal starts (RegexLiteralStarts.cpp) skip every
 //     run that lacks a literal of the inner set;
-//   - for a pattern that begins with a multi-line "^", the chars after which a line starts, so
-//     the search visits line starts only;
 //   - for a pattern that begins with a repeat such as «\w+» (also inside groups, «(\w+)@»), the
 //     run of chars after a failed attempt that no attempt can begin in (LeadingRunOperandOf says
 //     why);
@@ -132,25 +130,6 @@ TBackRefCheck BackRefCheckOf(const TCompiledProgram& program, const char* first)
         check.asciiSwap && (program.chars.swappedCase[c] == static_cast<char>(c) ||
                             program.chars.swappedCase[c] == static_cast<char>(c ^ 0x20));
   return check;
-}
-
-// The chars after which opLineStart can succeed (besides the subject's start): the line breaks
-// and the second char of the paired separator. Kept only when there are one or two of them.
-TLineStartChars LineStartCharsOf(const TCompiledProgram& program, const char* first) {
-  TLineStartChars starts;
-  first = first == nullptr ? nullptr : PastComments(first);
-  if (first == nullptr || OpcodeOf(first) != opLineStart)
-    return starts;
-  TRegexCharSet breaks = program.chars.lineBreaks;
-  if (program.chars.pairedSeparatorSet)
-    breaks.Add(static_cast<unsigned char>(program.chars.pairedSeparatorSecond));
-  int count = 0;
-  for (int c = 0; c < 256; ++c)
-    if (breaks.Has(static_cast<unsigned char>(c)) && count++ < 2)
-      starts.chars[count - 1] = static_cast<char>(c);
-  if (count >= 1 && count <= 2)
-    starts.count = count;
-  return starts;
 }
 
 // A match lies inside one line when no node can consume a CR or an LF, and is never empty when

@@ -1,8 +1,8 @@
 // The analyses of a compiled program behind the compile hints and the prefilters that are not
 // start scans of their own: the hints (a leading literal's first char, "\A", the literal a
 // pattern that begins with a repeat must contain), the program's traits (line breaks,
-// back-references), whether matches lie within lines, the required literal, the chars after which
-// a multi-line "^" holds, the leading run and the repeated first char of «(\w)\1». Each is a
+// back-references), whether matches lie within lines, the required literal, the leading run and
+// the repeated first char of «(\w)\1». Each is a
 // function of the program that returns its facts (RegexPrefilter.cpp); ChoosePlan (RegexPlan.h)
 // puts them in the plan. Tests: tests/plugins/RegexEngine/RegexPrefilterTest.cpp.
 #pragma once
@@ -45,14 +45,6 @@ struct TRequiredLiteral {
   int32_t lead = 0;
 };
 TRequiredLiteral RequiredLiteralOf(const TCompiledProgram& program, const char* soleChain);
-
-// The chars after which a pattern that begins with a multi-line "^" can begin a match (besides
-// the subject's start), when there are one or two of them; count 0 otherwise.
-struct TLineStartChars {
-  char chars[2] = {};
-  int count = 0;
-};
-TLineStartChars LineStartCharsOf(const TCompiledProgram& program, const char* soleChain);
 
 // The single-char node of a leading «X+» (or another unbounded repeat) after whose failed attempt
 // the rest of X's run is ruled out; nullptr for none.

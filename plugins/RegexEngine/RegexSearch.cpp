@@ -101,7 +101,8 @@ bool TRegexEngine::MatchesLieWithinLines() {
   return EnsureProgram() && activePlan->matchesWithinLines;
 }
 
-bool TRegexEngine::TryMatchAt(const char* position) {
+// Whether a candidate passes the plan's checks before an attempt.
+bool TRegexEngine::PassesCandidateChecks(const char* position) {
   const regex_plan::TSearchPlan& plan = *activePlan;
   if (plan.backRefDistance > 0 && !RepeatsItsFirstChar(position))
     return false;
@@ -112,7 +113,11 @@ bool TRegexEngine::TryMatchAt(const char* position) {
     return false;
   // A match from here holds the required literal at or after its lead; with none there, this
   // start fails at once, and so does every later one, at the cost of the kept place's test.
-  if (!RequiredLiteralAhead(position))
+  return RequiredLiteralAhead(position);
+}
+
+bool TRegexEngine::TryMatchAt(const char* position) {
+  if (activePlan->checksCandidates && !PassesCandidateChecks(position))
     return false;
   if (!backtracker.MatchAt(position))
     return false;
@@ -284,41 +289,13 @@ bool TRegexEngine::SearchFirstChars(const char* from, const char* last) {
 // at a word start (RegexWordStarts.cpp), or the position itself.
 const char* TRegexEngine::AfterLeadingRun(const char* failedAt) {
   const regex_plan::TSearchPlan& plan = *activePlan;
+  if (!plan.skipsPastFailures)
+    return failedAt;
   const char* ruledOut = plan.wordStartsOnly ? LastOfWordRun(failedAt) : failedAt;
   if (plan.leadingRunOperand == nullptr)
     return ruledOut;
   return std::max(ruledOut, failedAt + backtracker.CountRun(plan.leadingRunOperand, failedAt,
                                                             kSimpleRepeatMax));
-}
-
-// The pattern begins with a multi-line "^": only the subject's start and the positions right
-// after a line-start char (the plan's lineStarts) can begin a match. The next place of each of
-// those chars before `last` is kept until the search passes it (`last` when there is none), so
-// each char's scan reads the text once, also where the other char breaks every line.
-bool TRegexEngine::SearchLineStarts(const char* from, const char* last) {
-  const char* lineStartChars = activePlan->lineStarts.chars;
-  const int lineStartCharCount = activePlan->lineStarts.count;
-  const TRegexCharSet& firstCharSet = activePlan->firstCharSet;
-  const char* next[2] = {nullptr, nullptr};
-  for (const char* p = from; p <= last;) {
-    const bool atLineStart =
-        p == inputBegin ||
-        std::memchr(lineStartChars, p[-1], static_cast<size_t>(lineStartCharCount)) != nullptr;
-    if (atLineStart && firstCharSet.Has(static_cast<unsigned char>(*p)) && TryMatchAt(p))
-      return true;
-    const char* nextBreak = last;
-    for (int i = 0; i < lineStartCharCount; ++i) {
-      if (next[i] == nullptr || next[i] < p) {
-        const void* hit = std::memchr(p, lineStartChars[i], static_cast<size_t>(last - p));
-        next[i] = hit == nullptr ? last : static_cast<const char*>(hit);
-      }
-      nextBreak = std::min(nextBreak, next[i]);
-    }
-    if (nextBreak == last)
-      return false;
-    p = nextBreak + 1;
-  }
-  return false;
 }
 
 // The program never consumes a line break and every match holds one of the line literals: a
