@@ -1,6 +1,7 @@
 // The upper half of the pattern compiler: CompilePattern runs the sizing and the emitting pass and
-// derives the search hints; ParseReg, ParseSequence and ParseQuantified parse alternations,
-// alternatives and quantified pieces. Covered by tests/plugins/RegexEngine/RegexCompilerTest.cpp.
+// plans the search of the program (PlanSearch); ParseReg, ParseSequence and ParseQuantified parse
+// alternations, alternatives and quantified pieces. Covered by
+// tests/plugins/RegexEngine/RegexCompilerTest.cpp.
 #include "RegexEngine.h"
 #include "RegexProgram.h"
 
@@ -77,11 +78,7 @@ bool TRegexEngine::CompilePattern(const char* pattern) {
     program = std::move(compiling);
     backtracker.SetProgram(program.get());
 
-    const char* const programStart[] = {program->FirstNode()};
-    firstCharSet = FirstCharsFrom(programStart);
-    DeriveSearchHints(flags);
-    DerivePrefilters();
-    ChoosePlan();
+    PlanSearch((flags & pfLeadingRepeat) != 0);
   } catch (...) {
     abandon();
     throw;
@@ -91,26 +88,16 @@ bool TRegexEngine::CompilePattern(const char* pattern) {
   return true;
 }
 
-// The hints only apply to a pattern with a sole top-level alternative; mustContain only to one
-// whose first piece is a repeat.
-void TRegexEngine::DeriveSearchHints(int flags) {
-  firstCharHint = 0;
-  anchoredAtStart = false;
-  mustContain = nullptr;
-  mustContainLength = 0;
-
-  const char* first = SoleAlternativeChain(program->Bytes());
-  if (first == nullptr)
-    return;
-  if (OpcodeOf(first) == opLiteral)
-    firstCharHint = *OperandOf(first);
-  else if (OpcodeOf(first) == opInputStart)
-    anchoredAtStart = true;
-  if ((flags & pfLeadingRepeat) != 0) {
-    const TChainLiteral literal = LongestLiteralOnChain(first, false);
-    mustContain = literal.text;
-    mustContainLength = literal.length;
-  }
+// The analyses of the new program, and its plans with the extra prefilters and without them.
+void TRegexEngine::PlanSearch(bool leadingRepeat) {
+  const regex_plan::TProgramFacts facts = regex_plan::AnalyseProgram(*program, leadingRepeat);
+  if (!facts.firstCharsKnown)
+    RaiseError(reExecMatchPrimMemoryCorruption);
+  prefilterPlan = regex_plan::ChoosePlan(facts, true);
+  hintPlan = regex_plan::ChoosePlan(facts, false);
+  // The place of the last program's required literal says nothing about this one's.
+  requiredScanFrom = nullptr;
+  requiredFoundAt = nullptr;
 }
 
 // An alternation up to the end of the text, or, in a group, up to its ")". The result is the

@@ -1,30 +1,38 @@
-// TRegexEngine: the plug-in's regular-expression engine, and its exception ERegexEngine.
+// TRegexEngine: the plug-in's regular-expression engine (its errors: RegexErrors.h).
 //
 // One object holds a pattern (Expression), a subject (InputString), the modifier flags, the
 // character settings the syntax refers to, the compiled program (a value fixed after compiling,
-// RegexCompiledProgram.h) and the match registers of the last search. The program format is
-// stated in RegexProgram.h. The operations live in one file per stage:
+// RegexCompiledProgram.h), its search plans (RegexPlan.h) and the match registers of the last
+// search. A compile makes the program, runs the analyses of it (each a function of the program
+// that returns its facts) and lets ChoosePlan turn the facts into the plan, which the search
+// driver runs from. The program format is stated in RegexProgram.h. One file per stage:
 //   RegexObject.cpp      construction, properties, modifiers, errors   (tests: RegexObjectTest)
+//   RegexErrors.h        ERegexEngine and the error codes, for the engine and the matcher
 //   RegexCompiledProgram.cpp the char settings a program is compiled under (RegexObjectTest)
 //   RegexEmit.cpp        the two-pass emission layer                    (tests: RegexCompilerTest)
 //   RegexCompiler.cpp    CompilePattern, ParseReg, ParseSequence, ParseQuantified
 //   RegexAtoms.cpp       ParseAtom, escapes, literal runs, classes      (tests: RegexCompilerTest)
-//   RegexProgramWalk.cpp the successor walk that the analyses below share (RegexProgramWalkTest)
-//   RegexFirstChars.cpp  FirstCharsOf                                   (tests: RegexSearchTest)
 //   RegexMatcher.h/.cpp  TBacktracker: one attempt on an explicit stack  (tests: RegexMatcherTest)
 //   RegexMemo.h/.cpp     the backtracker's failure memo                  (tests: RegexMemoTest)
-//   RegexSearch.cpp      EnsureProgram, ExecPos, ExecNext, registers    (tests: RegexSearchTest)
-//   RegexPrefilter.cpp   prefilters beyond the hints (line literal...)  (tests: RegexPrefilterTest)
-//   RegexLiterals.cpp    the literal sets of a program                  (tests: RegexLiteralsTest)
-//   RegexLiteralStarts.cpp the scans for the prefix and line literal sets (RegexLiteralsTest)
-//   RegexStartScans.cpp  the vectorised start scans (ByteClassScan.h)   (tests: RegexPrefilterTest)
-//   RegexLineEndRuns.cpp the scan of a class run up to a line end       (tests: RegexPrefilterTest)
-//   RegexWordStarts.cpp  the starts of a pattern that begins a word    (tests: RegexWordStartsTest)
-//   RegexPivotStages.cpp the walk back from a pivot char             (tests: RegexPivotStagesTest)
-//   RegexRepeatedRun.cpp the check before «(\w+)\s+\1», «(\w+)-\1»   (tests: RegexRepeatedRunTest)
-//   RegexMatchLength.cpp MaxMatchLength, the longest an attempt reads  (tests: RegexPrefilterTest)
-//   RegexMinLength.cpp   MinCharsBefore, the chars before a node       (tests: RegexMinLengthTest)
-//   RegexPlan.cpp        ChoosePlan, SearchPlan: the start strategy     (tests: RegexPlanTest)
+//   RegexSearch.cpp      EnsureProgram, ExecPos, ExecNext, registers, the first-char starts
+//                        (tests: RegexSearchTest)
+// The analyses, each in its own namespace, and the scans they select:
+//   RegexProgramWalk.cpp the successor walk that the analyses share     (RegexProgramWalkTest)
+//   RegexNodeChars.h/.cpp the chars of a node, of a set                 (tests: RegexPrefilterTest)
+//   RegexFirstChars.h/.cpp FirstCharsOf                                 (tests: RegexSearchTest)
+//   RegexPrefilter.h/.cpp the hints, traits, required literal, leading run, repeated char
+//                        (tests: RegexPrefilterTest)
+//   RegexLiterals.h/.cpp the literal sets of a program                  (tests: RegexLiteralsTest)
+//   RegexLiteralStarts.h/.cpp the scans for the prefix and line literal sets (RegexLiteralsTest)
+//   RegexStartScans.h/.cpp the vectorised start scans (ByteClassScan.h) (RegexPrefilterTest)
+//   RegexLineStarts.h/.cpp the line starts of a pattern led by "^"   (RegexPlanTest)
+//   RegexLineEndRuns.h/.cpp a class run up to a line end                (RegexPrefilterTest)
+//   RegexWordStarts.h/.cpp the starts of a pattern that begins a word   (RegexWordStartsTest)
+//   RegexPivotStages.h/.cpp the walk back from a pivot char             (RegexPivotStagesTest)
+//   RegexRepeatedRun.h/.cpp the check before «(\w+)\s+\1», «(\w+)-\1»     (RegexRepeatedRunTest)
+//   RegexMatchLength.h/.cpp MaxMatchLength, the longest an attempt reads (RegexPrefilterTest)
+//   RegexMinLength.h/.cpp MinCharsBefore, the chars before a node       (tests: RegexMinLengthTest)
+//   RegexPlan.h/.cpp     AnalyseProgram, ChoosePlan, DescribePlan       (tests: RegexPlanTest)
 //   RegexDump.cpp        DumpRegexProgram, the readable program listing
 // Matches are checked against a literal recursive reference matcher in RegexOracleTest, and the
 // compiler and matcher together against PCRE2 in RegexPcre2Test.
@@ -33,6 +41,8 @@
 #include "ByteClassScan.h"
 #include "LiteralSetScan.h"
 #include "RegexCompiledProgram.h"
+#include "RegexErrors.h"
+#include "RegexFirstChars.h"
 #include "RegexLiterals.h"
 #include "RegexMatcher.h"
 #include "RegexPlan.h"
@@ -47,32 +57,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-class ERegexEngine : public std::runtime_error {
-public:
-  ERegexEngine(const std::string& message, int code, int patternOffset)
-      : std::runtime_error(message), Code(code), PatternOffset(patternOffset) {}
-
-  int Code;
-  int PatternOffset;
-};
-
-// The settings that the chars a match can begin with depend on: an end-of-line test takes the
-// line-break chars and the first of the paired separator, a literal compared through SwapCase
-// the other case of its first char (swappedCase holds SwapCase of every char).
-struct TFirstCharSettings {
-  const TRegexCharSet& lineBreaks;
-  bool pairedSeparatorSet;
-  char pairedSeparatorFirst;
-  const char* swappedCase;
-};
-
-// The chars with which a match that begins at any of the start nodes of the compiled program can
-// begin (NUL among them for the end of the subject), found in one walk over the nodes that the
-// starts lead to (RegexFirstChars.cpp); nothing when the program is corrupt.
-std::optional<TRegexCharSet> FirstCharsOf(std::string_view program,
-                                          std::span<const char* const> starts,
-                                          const TFirstCharSettings& settings);
 
 // The engine-wide defaults, copied into every new object by the constructor.
 struct TRegexEngineDefaults {
@@ -89,54 +73,6 @@ struct TRegexEngineDefaults {
 };
 
 extern TRegexEngineDefaults RegexEngineDefaults;
-
-// Error codes, in the order of the error table (ErrorText in RegexObject.cpp).
-enum TRegexErrorCode : int {
-  reNoErrors = 0,
-  reCompNullArgument = 100,
-  reCompRegexpTooBig = 101,
-  reCompParseRegTooManyBrackets = 102,
-  reCompParseRegUnmatchedBrackets = 103,
-  reCompParseRegUnmatchedBrackets2 = 104,
-  reCompParseRegJunkOnEnd = 105,
-  reCompPlusStarOperandCouldBeEmpty = 106,
-  reCompNestedSQP = 107,
-  reCompBadHexDigit = 108,
-  reCompInvalidRange = 109,
-  reCompParseAtomTrailingBackslash = 110,
-  reCompNoHexCodeAfterBSlashX = 111,
-  reCompHexCodeAfterBSlashXTooBig = 112,
-  reCompUnmatchedSquareBrackets = 113,
-  reCompInternalUrp = 114,
-  reCompQuantifierFollowsNothing = 115,
-  reCompTrailingBackslash = 116,
-  reCompRarseAtomInternalDisaster = 119,
-  reCompBracesArgTooBig = 122,
-  reCompBracesMinGreaterThanMax = 124,
-  reCompUnclosedComment = 125,
-  reCompComplexBracesSwitchedOff = 126,
-  reCompUnrecognizedModifier = 127,
-  reCompBadLinePairedSeparator = 128,
-  reExecRegRepeatCalledInappropriately = 1000,
-  reExecMatchPrimMemoryCorruption = 1001,
-  reExecMatchPrimCorruptedPointers = 1002,
-  reExecNoExpression = 1003,
-  reExecCorruptedProgram = 1004,
-  reExecNoInputStringSpecified = 1005,
-  reExecOffsetMustBeGreaterThanZero = 1006,
-  reExecNextWithoutExec = 1007,
-  reExecGetInputStringWithoutInputString = 1008,
-  reDumpCorruptedOpcode = 1011,
-  reModifierUnsupported = 1013,
-  reExecLoopStackExceeded = 1014,
-  reExecLoopWithoutEntry = 1015,
-  reExecBacktrackStackExhausted = 1016,
-  reExecInputStringTooLong = 1017,
-  reBadPCodeImported = 2000,
-};
-
-// The codes below this one are compile errors: their messages carry the position in the pattern.
-constexpr int kFirstNonCompileErrorCode = 1000;
 
 // Modifier bits of ModifierFlags, by letter.
 enum TRegexModifierBit : uint32_t {
@@ -226,23 +162,26 @@ public:
 
   // Read-only views of the compile results.
   std::string_view CompiledProgram() const;
-  bool FirstCharSetHas(unsigned char c) const { return firstCharSet.Has(c); }
-  char FirstCharHint() const { return firstCharHint; }
-  bool AnchoredAtStart() const { return anchoredAtStart; }
+  bool FirstCharSetHas(unsigned char c) const { return prefilterPlan.firstCharSet.Has(c); }
+  char FirstCharHint() const { return prefilterPlan.firstCharHint; }
+  bool AnchoredAtStart() const {
+    return prefilterPlan.start == regex_plan::TStartStrategy::Anchored;
+  }
   std::string MustContain() const;
 
   // The search prefilters beyond the compile hints (on by default). They never change a result,
   // only how many positions are tried; switching them off serves to show exactly that.
-  void SetExtraPrefilters(bool on) { extraPrefilters = on; }
+  void SetExtraPrefilters(bool on) {
+    extraPrefilters = on;
+    activePlan = on ? &prefilterPlan : &hintPlan;
+  }
   // A literal that every match of the compiled program contains (empty when there is none, or
   // no program yet): a subject without it has no match. Unlike MustContain, it is found for
   // every pattern with one top-level alternative. With the i modifier it is compared through
   // SwapCase (RequiredLiteralFoldsCase) when SwapCase changes one of its chars, so the text as
   // written is only one of its spellings.
   std::string RequiredLiteral() const;
-  bool RequiredLiteralFoldsCase() const {
-    return requiredLiteral != nullptr && requiredLiteralFolds;
-  }
+  bool RequiredLiteralFoldsCase() const { return prefilterPlan.requiredLiteralFolds; }
   // Whether the text holds the required literal, compared as the program compares it (true when
   // there is none).
   bool HoldsRequiredLiteral(std::string_view text) const;
@@ -294,88 +233,16 @@ private:
   const char* groupStart[regex_program::kMaxGroups] = {};
   const char* groupEnd[regex_program::kMaxGroups] = {};
 
-  // --- Compile results (RegexCompiler.cpp, RegexFirstChars.cpp) ---
-  char firstCharHint = 0;
-  bool anchoredAtStart = false;
-  const char* mustContain = nullptr;
-  int32_t mustContainLength = 0;
-  TRegexCharSet firstCharSet;
-
-  // --- Extra prefilters (RegexPrefilter.cpp) ---
+  // --- The search plans of the compiled program (RegexPlan.cpp), with the extra prefilters and
+  // without them; the search driver runs from the one that activePlan points to. ---
   bool extraPrefilters = true;
-  const char* requiredLiteral = nullptr; // in every match
+  regex_plan::TSearchPlan prefilterPlan;
+  regex_plan::TSearchPlan hintPlan;
+  const regex_plan::TSearchPlan* activePlan = &prefilterPlan;
   // The last scan for the required literal on the current subject: from where, and the place it
   // found (nullptr: none from there on).
   const char* requiredScanFrom = nullptr;
   const char* requiredFoundAt = nullptr;
-  int32_t requiredLiteralLength = 0;
-  bool requiredLiteralFolds = false; // compared through SwapCase
-  // The fewest chars that every match consumes before the required literal: it stands at least
-  // that far after the match's start.
-  int32_t requiredLiteralLead = 0;
-  size_t mustContainRarest = 0;
-  static constexpr int kMaxFirstChars = 3;
-  char firstChars[kMaxFirstChars] = {};    // the chars a match can begin with, when that few
-  int firstCharCount = 0;                  // 0: more of them, or the end position among them
-  char lineStartChars[2] = {};             // a match begins at a line start, after one of these
-  int lineStartCharCount = 0;              // 0: the pattern does not begin with a multi-line "^"
-  const char* leadingRunOperand = nullptr; // the single-char node of a leading «X+», or none
-  // A match at p has the char of p again at p + backRefDistance (DeriveBackRefCheck); 0: none.
-  int32_t backRefDistance = 0;
-  bool backRefFolds = false;       // or its SwapCase there
-  bool matchesWithinLines = false; // MatchesLieWithinLines
-  int32_t maxMatchLength = -1;     // MaxMatchLength (RegexMatchLength.cpp)
-  // The vectorised start scans (RegexStartScans.cpp).
-  // linePrefixSet holds every char a match takes before its line literal, when linePrefixKnown.
-  bool linePrefixKnown = false;
-  TRegexCharSet linePrefixSet;
-  // The literal sets of the program and the scans for them (RegexLiteralStarts.cpp): a match
-  // begins with a literal of the prefix set when prefixScanSet; every match holds one of the line
-  // literals, and lies within a line, when lineLiteralsSet.
-  regex_literals::TLiteralFacts literalFacts;
-  bool prefixScanSet = false;
-  literal_set_scan::TLiteralSetFinder prefixFinder;
-  bool lineLiteralsSet = false;
-  regex_literals::TLiteralSet lineLiterals;
-  literal_set_scan::TLiteralSetFinder lineLiteralFinder;
-  int32_t leadingClassRunMin = 0; // a match begins with so many chars of leadingClassRunSet
-  TRegexCharSet leadingClassRunSet;
-  // A match begins in a run of pivotPrefixSet chars that ends right before a char that
-  // pivotFilter takes (DerivePivot); none when pivotKnown is false.
-  bool pivotKnown = false;
-  double pivotShare = 0; // the expected share of a text's bytes that are pivot chars
-  TRegexCharSet pivotPrefixSet;
-  byte_class_scan::TStartFilter pivotFilter;
-  // The pattern is a run of lineEndRunSet chars up to a multi-line "$" (DeriveLineEndRun).
-  bool lineEndRunKnown = false;
-  TRegexCharSet lineEndRunSet;
-  // The nodes before the pivot as stages of a class and a most count (RegexPivotStages.cpp);
-  // none when pivotStageCount is 0.
-  struct TPivotStage {
-    TRegexCharSet chars;
-    int32_t max = 0;
-  };
-  static constexpr int kMaxPivotStages = 8;
-  TPivotStage pivotStages[kMaxPivotStages];
-  int pivotStageCount = 0;
-  bool startFilterSet = false; // startFilter takes the first char of every match (and the
-  byte_class_scan::TStartFilter startFilter; // second, when it has two classes)
-  // A match begins where a word begins (RegexWordStarts.cpp); wordStartFilter finds the char
-  // before such a place and the first char, when wordStartFilterSet.
-  bool wordStartsOnly = false;
-  bool wordStartFilterSet = false;
-  byte_class_scan::TStartFilter wordStartFilter;
-  // A match begins with a group of a run of repeatedRunGroupSet chars, a gap of one char of each
-  // of the repeatedRunSteps, then a run of repeatedRunGapSet chars when repeatedRunEndsInRun,
-  // and a reference to the group (RegexRepeatedRun.cpp).
-  static constexpr int kMaxRepeatedRunSteps = 8;
-  bool repeatedRunCheck = false;
-  bool repeatedRunFolds = false; // the reference compares through SwapCase
-  bool repeatedRunEndsInRun = false;
-  int repeatedRunStepCount = 0;
-  TRegexCharSet repeatedRunGroupSet;
-  TRegexCharSet repeatedRunSteps[kMaxRepeatedRunSteps];
-  TRegexCharSet repeatedRunGapSet;
 
   const char* inputBegin = nullptr;
   const char* inputEnd = nullptr;
@@ -447,7 +314,7 @@ private:
 
   // RegexCompiler.cpp: the upper half of the compiler.
   bool CompilePattern(const char* pattern);
-  void DeriveSearchHints(int flags);
+  void PlanSearch(bool leadingRepeat);
   char* ParseReg(bool inGroup, int& flags);
   char* ParseSequence(int& flags);
   char* ParseQuantified(int& flags);
@@ -478,43 +345,8 @@ private:
   void AddClassChars(const std::string& text);
   bool AddClassRange(unsigned char first, unsigned char last);
 
-  // RegexFirstChars.cpp
-  TRegexCharSet FirstCharsFrom(std::span<const char* const> starts);
-
-  // RegexPrefilter.cpp
-  void DerivePrefilters();
-  void DeriveLineStartChars(const char* first);
-  bool NodeConsumesLineBreak(const char* node) const;
-  bool HasOtherCase(const char* text, int32_t length) const;
-  struct TProgramTraits {
-    bool consumesLineBreak = false;
-    bool hasBackRef = false;
-  };
-  TProgramTraits ProgramTraits() const;
-  void DeriveLeadingRun(const char* first, const TProgramTraits& traits);
-  void DeriveBackRefCheck(const char* first);
-  bool DeriveMatchesWithinLines(const TProgramTraits& traits) const;
-
-  // RegexPlan.cpp: the start strategy, chosen once per compile for either prefilter setting.
-  regex_plan::TStartStrategy startWithPrefilters = regex_plan::TStartStrategy::FirstCharSet;
-  regex_plan::TStartStrategy startWithoutPrefilters = regex_plan::TStartStrategy::FirstCharSet;
-  void ChoosePlan();
-  regex_plan::TStartStrategy PlannedStart() const;
-  bool PlansLineLiteralRuns() const;
-  bool PlansPivotRuns() const;
-
-  // RegexMatchLength.cpp
-  int32_t DeriveMaxMatchLength() const;
-
   // RegexStartScans.cpp
-  bool AddConsumedChars(const char* node, TRegexCharSet& chars) const;
-  void DeriveLinePrefix(const char* first, const char* literalNode);
-  void DeriveStartScans(const char* soleChain);
-  bool AddRangeChars(const char* from, const char* to, TRegexCharSet& chars) const;
-  bool AddPivotChars(const char* node, TRegexCharSet& chars) const;
-  void DerivePivot(const char* soleChain);
   bool SearchPivotRuns(const char* start);
-  bool DeriveSecondChars(TRegexCharSet& second);
   template <typename FindNext>
   bool SearchFoundStarts(const char* from, const char* to, FindNext findNext);
   bool SearchClassRuns(const char* from, const char* last);
@@ -522,27 +354,15 @@ private:
   const char* LineRunStart(const char* from, const char* occurrence) const;
 
   // RegexLiteralStarts.cpp
-  void DeriveLiteralStarts(const char* soleChain, const TProgramTraits& traits);
-  // The expected share of a text's bytes that are one of the chars (ByteRarity.h).
-  static double ShareOfChars(const TRegexCharSet& chars);
-  double StartCandidateShare() const;
   bool SearchPrefixLiterals(const char* from, const char* last);
 
-  // RegexLineEndRuns.cpp
-  void DeriveLineEndRun(const char* soleChain);
-  bool SearchLineEndRuns(const char* from, const char* last);
-  // RegexPivotStages.cpp
-  void DerivePivotStages(const char* soleChain, const char* pivotNode);
-  const char* PivotRunStart(const char* from, const char* pivot) const;
+  // RegexLineStarts.cpp
+  bool SearchLineStarts(const char* from, const char* last);
 
-  // RegexRepeatedRun.cpp
-  const char* RunRepeatAt(const char* node, TRegexCharSet& chars) const;
-  const char* DeriveRepeatedRunSteps(const char* node);
-  void DeriveRepeatedRunCheck(const char* first);
-  bool RepeatsItsRun(const char* position) const;
+  // RegexLineEndRuns.cpp
+  bool SearchLineEndRuns(const char* from, const char* last);
 
   // RegexWordStarts.cpp
-  void DeriveWordStarts(const char* first);
   bool AtWordStart(const char* position) const;
   const char* LastOfWordRun(const char* failedAt) const;
   bool SearchWordStarts(const char* from, const char* last);
@@ -559,9 +379,9 @@ private:
   bool SearchFrom(const char* start);
   bool SearchCandidates(const char* from, const char* last);
   bool SearchRunsWithLiteral(const char* start);
-  bool SearchLineStarts(const char* from, const char* last);
   const char* AfterLeadingRun(const char* failedAt);
   bool SearchFirstChars(const char* from, const char* last);
+  bool PassesCandidateChecks(const char* position);
   bool TryMatchAt(const char* position);
   bool RepeatsItsFirstChar(const char* position) const;
   const char* FindMustContain(const char* from) const;

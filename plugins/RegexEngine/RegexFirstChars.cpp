@@ -1,8 +1,8 @@
 // The first-character set: FirstCharsOf works out which chars a match that begins at any of some
 // start nodes can begin with, so that a search skips every start position whose char is not in
-// the set. The set may hold too much (that only costs tries), never too little. After a compile
-// the engine keeps the set of the whole program (firstCharSet); the start scans ask it for the
-// chars that can follow a pattern's first char.
+// the set. The set may hold too much (that only costs tries), never too little. The analyses ask
+// it for the set of the whole program and for the chars that can follow a pattern's first char
+// (RegexNodeChars.h: FirstCharsFrom).
 // Tests: tests/plugins/RegexEngine/RegexSearchTest.cpp (first-character cases),
 // RegexOracleTest.cpp, RegexPlanTest.cpp.
 //
@@ -13,7 +13,7 @@
 // is reached along a chain only from the end of its own body (the body matched empty), where the
 // matcher leaves the loop, so it leads to what follows the loop; opLoopEntry itself decides
 // between the body and the exit, and never queues its loop end node.
-#include "RegexEngine.h"
+#include "RegexFirstChars.h"
 #include "RegexProgram.h"
 #include "RegexProgramWalk.h"
 
@@ -136,13 +136,4 @@ std::optional<TRegexCharSet> FirstCharsOf(std::string_view program,
   if (!walk.Run())
     return std::nullopt;
   return walk.chars;
-}
-
-TRegexCharSet TRegexEngine::FirstCharsFrom(std::span<const char* const> starts) {
-  const TFirstCharSettings settings{Chars().lineBreaks, Chars().pairedSeparatorSet,
-                                    Chars().pairedSeparatorFirst, Chars().swappedCase};
-  const std::optional<TRegexCharSet> chars = FirstCharsOf(CompiledProgram(), starts, settings);
-  if (!chars)
-    RaiseError(reExecMatchPrimMemoryCorruption);
-  return chars.value_or(TRegexCharSet{});
 }

@@ -1,12 +1,16 @@
 // The start scan of a pattern that is a run of one class up to a multi-line "$", such as
 // «[ \t]+$»: the search goes from line end to line end and walks back over the class to the
 // earliest start, instead of trying every char of the class inside the lines.
-// Entry points: DeriveLineEndRun (per compile), SearchLineEndRuns (the search driver).
-// Tests: tests/plugins/RegexEngine/RegexPrefilterTest.cpp, RegexPlanTest.cpp.
+// Entry points: LineEndRunOf (per compile, RegexLineEndRuns.h), SearchLineEndRuns (the search
+// driver). Tests: tests/plugins/RegexEngine/RegexPrefilterTest.cpp, RegexPlanTest.cpp.
+#include "RegexLineEndRuns.h"
 #include "RegexEngine.h"
+#include "RegexNodeChars.h"
 #include "RegexProgram.h"
 
 using namespace regex_program;
+
+namespace regex_line_end_runs {
 
 // The program's sole chain is «X{n,}$» (greedy or lazy, n at least 1, no bound: a subject holds
 // fewer chars than kUnboundedMax) of a one-char node or a
@@ -17,44 +21,45 @@ using namespace regex_program;
 // All the starts of one run lead to the same place and the earliest is the longest, so per run only
 // its first start (or the search's first position, inside it) is worth an attempt, and the runs
 // that end elsewhere than at a line end none.
-void TRegexEngine::DeriveLineEndRun(const char* soleChain) {
-  lineEndRunKnown = false;
-  lineEndRunSet.Clear();
-  const char* repeat = PastComments(soleChain);
-  if (repeat == nullptr || !Chars().separatorStartsKnown || !IsSimpleRepeat(OpcodeOf(repeat)))
-    return;
+std::optional<TRegexCharSet> LineEndRunOf(const TCompiledProgram& program, const char* soleChain) {
+  const TCharSettings& chars = program.chars;
+  const char* repeat = soleChain == nullptr ? nullptr : PastComments(soleChain);
+  if (repeat == nullptr || !chars.separatorStartsKnown || !IsSimpleRepeat(OpcodeOf(repeat)))
+    return std::nullopt;
   const TSimpleRepeat run = SimpleRepeatOf(repeat);
   const uint8_t operand = OpcodeOf(run.operand);
   if (run.min < 1 || run.max < kUnboundedMax || IsBackRef(operand) || operand == opAnyButSeparator)
-    return;
+    return std::nullopt;
   const char* lineEnd = PastComments(NextNodeOf(repeat));
   if (lineEnd == nullptr || OpcodeOf(lineEnd) != opLineEnd)
-    return;
+    return std::nullopt;
   const char* end = PastComments(NextNodeOf(lineEnd));
   if (end == nullptr || OpcodeOf(end) != opEnd)
-    return;
+    return std::nullopt;
   TRegexCharSet taken;
-  if (!AddConsumedChars(run.operand, taken))
-    return;
+  if (!regex_node_chars::AddConsumedChars(chars, run.operand, taken))
+    return std::nullopt;
   bool takesAny = false;
   for (int c = 0; c < 256; ++c) {
     if (!taken.Has(static_cast<unsigned char>(c)))
       continue;
-    if (Chars().separatorStarts.classes[0].Has(static_cast<unsigned char>(c)))
-      return;
+    if (chars.separatorStarts.classes[0].Has(static_cast<unsigned char>(c)))
+      return std::nullopt;
     takesAny = true;
   }
   if (!takesAny)
-    return;
-  lineEndRunSet = taken;
-  lineEndRunKnown = true;
+    return std::nullopt;
+  return taken;
 }
+
+} // namespace regex_line_end_runs
 
 // Candidates are the first places of the runs of lineEndRunSet chars that end right before a
 // char that a line end can begin with (separatorStarts, which the NUL at the end of the subject
 // is one of), clipped to `from`. A run ends at such a char, which none of it takes, so the scan
 // goes on after it; the attempt itself asks whether the place is a line end.
 bool TRegexEngine::SearchLineEndRuns(const char* from, const char* last) {
+  const TRegexCharSet& lineEndRunSet = activePlan->lineEndRunSet;
   for (const char* p = from; p <= last;) {
     const char* lineEnd =
         byte_class_scan::FindFilteredStart(p, inputEnd + 1, Chars().separatorStarts);

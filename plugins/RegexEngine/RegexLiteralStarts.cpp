@@ -1,27 +1,17 @@
-// The start scans of the literal sets (RegexLiterals.h), derived once per compile: the places
-// where a literal of the prefix set stands are the candidates, and when no match crosses a line
-// break, only the stretch of a line before a literal that every match holds is searched (the
-// line literals, SearchRunsWithLiteral in RegexSearch.cpp). LiteralSetScan.h picks each set's
-// scan. Entry points: DeriveLiteralStarts, SearchPrefixLiterals.
+// The start scans of the literal sets (RegexLiterals.h): the places where a literal of the prefix
+// set stands are the candidates, and when no match crosses a line break, only the stretch of a
+// line before a literal that every match holds is searched (the line literals,
+// SearchRunsWithLiteral in RegexSearch.cpp). LiteralSetScan.h picks each set's scan; ChoosePlan
+// (RegexPlan.cpp) decides whether a set is worth it. Entry points: FinderOf (RegexLiteralStarts.h),
+// SearchPrefixLiterals.
 // Tests: tests/plugins/RegexEngine/RegexLiteralsTest.cpp (the prefix scan against every match
 // start), RegexPlanTest.cpp (which scans a pattern gets), RegexPrefilterTest.cpp (results).
-#include "ByteRarity.h"
+#include "RegexLiteralStarts.h"
 #include "RegexEngine.h"
-#include "RegexProgram.h"
 
-using namespace regex_program;
+namespace regex_literal_starts {
 
 namespace {
-
-// A prefix set with a literal of one char finds no fewer places than the first-char scans, and
-// one that stands more often than this share of a text's places (a run of blanks, say) costs
-// more than the scans of a class run or a line end.
-constexpr size_t kMinPrefixLength = 2;
-constexpr double kMaxPrefixShare = 0.01;
-
-// The line literals pay for their scan when they stand at most this share of the places that the
-// start scan would try without them.
-constexpr double kLineLiteralGain = 0.5;
 
 std::vector<literal_set_scan::TNeedle> NeedlesOf(const regex_literals::TLiteralSet& set) {
   std::vector<literal_set_scan::TNeedle> needles;
@@ -32,46 +22,23 @@ std::vector<literal_set_scan::TNeedle> NeedlesOf(const regex_literals::TLiteralS
 
 } // namespace
 
-double TRegexEngine::ShareOfChars(const TRegexCharSet& chars) {
-  double share = 0;
-  for (int c = 0; c < 256; ++c)
-    if (chars.Has(static_cast<unsigned char>(c)))
-      share += literal_scan::ExpectedByteShare(static_cast<unsigned char>(c));
-  return share;
+std::shared_ptr<const literal_set_scan::TLiteralSetFinder>
+FinderOf(const regex_literals::TLiteralSet& set, const char* swapped) {
+  if (!set.known)
+    return nullptr;
+  auto finder = std::make_shared<literal_set_scan::TLiteralSetFinder>();
+  if (!finder->Build(NeedlesOf(set), swapped))
+    return nullptr;
+  return finder;
 }
 
-// The expected share of a text's places where the start scan tries a match.
-double TRegexEngine::StartCandidateShare() const {
-  if (prefixScanSet)
-    return regex_literals::ExpectedFrequency(literalFacts.prefix, Chars().swappedCase);
-  return ShareOfChars(firstCharSet);
-}
-
-void TRegexEngine::DeriveLiteralStarts(const char* soleChain, const TProgramTraits& traits) {
-  literalFacts = regex_literals::ExtractLiterals(CompiledProgram(), Chars().swappedCase);
-  const regex_literals::TLiteralSet& prefix = literalFacts.prefix;
-  prefixScanSet =
-      prefix.known && prefix.ShortestLength() >= kMinPrefixLength &&
-      regex_literals::ExpectedFrequency(prefix, Chars().swappedCase) <= kMaxPrefixShare &&
-      prefixFinder.Build(NeedlesOf(prefix), Chars().swappedCase);
-  lineLiteralsSet = false;
-  linePrefixKnown = false;
-  lineLiterals = literalFacts.inner;
-  if (traits.consumesLineBreak || !lineLiterals.known || lineLiterals.ShortestLength() == 0 ||
-      regex_literals::ExpectedFrequency(lineLiterals, Chars().swappedCase) >
-          kLineLiteralGain * StartCandidateShare())
-    return;
-  lineLiteralsSet = lineLiteralFinder.Build(NeedlesOf(lineLiterals), Chars().swappedCase);
-  // The chars before a literal found at the start of a node of the top-level chain are those
-  // that the nodes before it take.
-  if (lineLiteralsSet && soleChain != nullptr && literalFacts.innerNode >= 0)
-    DeriveLinePrefix(soleChain, program->Bytes() + literalFacts.innerNode);
-}
+} // namespace regex_literal_starts
 
 // Candidates are the places of the prefix set's literals.
 bool TRegexEngine::SearchPrefixLiterals(const char* from, const char* last) {
+  const literal_set_scan::TLiteralSetFinder& finder = *activePlan->prefixFinder;
   for (const char* p = from;; ++p) {
-    p = prefixFinder.Find(p, last + 1, inputEnd);
+    p = finder.Find(p, last + 1, inputEnd);
     if (p == nullptr)
       return false;
     if (TryMatchAt(p))

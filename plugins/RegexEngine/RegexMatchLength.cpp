@@ -1,6 +1,7 @@
-// The longest-attempt bound: after a compile, DeriveMaxMatchLength works out how many chars past
-// its start any attempt of the matcher can consume (not only a successful one), or that no bound
-// is known. Entry point: MaxMatchLength. Tests: tests/plugins/RegexEngine/RegexPrefilterTest.cpp.
+// The longest-attempt bound: regex_match_length::MaxMatchLength works out how many chars past its
+// start any attempt of the matcher can consume (not only a successful one), or that no bound is
+// known; TRegexEngine::MaxMatchLength gives it from the plan. Entry point: MaxMatchLength
+// (RegexMatchLength.h). Tests: tests/plugins/RegexEngine/RegexPrefilterTest.cpp.
 //
 // Every edge of the program's node graph leads forwards in the array, except opJumpBack (a
 // complex "*" or "+", unbounded) and the back offset of a loop end node, which the counted loop's
@@ -8,6 +9,7 @@
 // first gives each node its bound from those after it; an edge that does not lead forwards is a
 // cycle, or a corrupt program, and gives no bound. The nodes and their edges come from the
 // program's successor walk (RegexProgramWalk.h); the sweep is linear in the program.
+#include "RegexMatchLength.h"
 #include "RegexEngine.h"
 #include "RegexProgram.h"
 #include "RegexProgramWalk.h"
@@ -151,10 +153,14 @@ private:
 
 } // namespace
 
-int32_t TRegexEngine::DeriveMaxMatchLength() const {
-  return TBoundSweep(program->Bytes(), program->size).Run();
+namespace regex_match_length {
+
+int32_t MaxMatchLength(const TCompiledProgram& program) {
+  return TBoundSweep(program.Bytes(), program.size).Run();
 }
 
+} // namespace regex_match_length
+
 int32_t TRegexEngine::MaxMatchLength() {
-  return EnsureProgram() ? maxMatchLength : kUnbounded;
+  return EnsureProgram() ? activePlan->maxMatchLength : kUnbounded;
 }

@@ -13,7 +13,7 @@
 //   - "the call returned true" = opEnd was reached: the match is complete, nothing is undone.
 // Tests: tests/plugins/RegexEngine/RegexMatcherTest.cpp, RegexOracleTest.cpp, DeepSubjectTest.cpp.
 #include "RegexMatcher.h"
-#include "RegexEngine.h" // the error codes
+#include "RegexErrors.h"
 #include "RegexProgram.h"
 
 #include <algorithm>

@@ -224,11 +224,8 @@ void TRegexEngine::DiscardProgram() {
   backtracker.SetProgram(nullptr);
   program.reset();
   compiling.reset();
-  lineLiteralsSet = false;
-  prefixScanSet = false;
-  requiredLiteral = nullptr;
-  requiredLiteralLength = 0;
-  requiredLiteralFolds = false;
+  prefilterPlan = {};
+  hintPlan = {};
 }
 
 int TRegexEngine::PatternOffset() const {
@@ -263,28 +260,24 @@ std::string_view TRegexEngine::CompiledProgram() const {
 }
 
 std::string TRegexEngine::RequiredLiteral() const {
-  if (requiredLiteral == nullptr || !program)
-    return std::string();
-  return std::string(requiredLiteral, requiredLiteralLength);
+  return program ? prefilterPlan.requiredLiteral : std::string();
 }
 
 bool TRegexEngine::HoldsRequiredLiteral(std::string_view text) const {
-  if (requiredLiteral == nullptr || !program)
+  const std::string& literal = prefilterPlan.requiredLiteral;
+  if (literal.empty() || !program)
     return true;
   const char* end = text.data() + text.size();
-  const auto length = static_cast<size_t>(requiredLiteralLength);
-  if (!requiredLiteralFolds)
-    return literal_scan::FindLiteral(text.data(), end, requiredLiteral, length,
-                                     literal_scan::RarestByteIndex(requiredLiteral, length)) !=
-           nullptr;
-  return literal_scan::FindLiteralFolded(
-             text.data(), end, requiredLiteral, length,
-             literal_scan::RarestFoldedByteIndex(requiredLiteral, length, Chars().swappedCase),
-             Chars().swappedCase) != nullptr;
+  if (!prefilterPlan.requiredLiteralFolds)
+    return literal_scan::FindLiteral(
+               text.data(), end, literal.data(), literal.size(),
+               literal_scan::RarestByteIndex(literal.data(), literal.size())) != nullptr;
+  return literal_scan::FindLiteralFolded(text.data(), end, literal.data(), literal.size(),
+                                         literal_scan::RarestFoldedByteIndex(
+                                             literal.data(), literal.size(), Chars().swappedCase),
+                                         Chars().swappedCase) != nullptr;
 }
 
 std::string TRegexEngine::MustContain() const {
-  if (mustContain == nullptr || !program)
-    return std::string();
-  return std::string(mustContain, mustContainLength);
+  return program ? prefilterPlan.mustContain : std::string();
 }

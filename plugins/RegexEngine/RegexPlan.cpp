@@ -1,8 +1,15 @@
-// The choice of a search plan's start strategy and its listing. Entry points: ChooseStart,
-// StartStrategyName, DescribePlan (RegexPlan.h); TRegexEngine::SearchPlan and ChoosePlan put a
-// program's facts together. Tests: tests/plugins/RegexEngine/RegexPlanTest.cpp.
+// The analyses of a program put together, the choice of its search plan, where every cost is
+// weighed, and the plan's listing. Entry points: AnalyseProgram, ChoosePlan, StartStrategyName,
+// DescribePlan (RegexPlan.h); TRegexEngine::SearchPlan gives the plan of the engine's program.
+// Tests: tests/plugins/RegexEngine/RegexPlanTest.cpp.
 #include "RegexPlan.h"
+#include "LiteralScan.h"
 #include "RegexEngine.h"
+#include "RegexLineEndRuns.h"
+#include "RegexLiteralStarts.h"
+#include "RegexMatchLength.h"
+#include "RegexNodeChars.h"
+#include "RegexProgram.h"
 
 namespace regex_plan {
 
@@ -127,45 +134,229 @@ std::string DescribePlan(const TSearchPlan& plan) {
   return text;
 }
 
-} // namespace regex_plan
+namespace {
 
-using regex_plan::TStartStrategy;
+using namespace regex_node_chars;
 
-// Called once per compile, after every analysis of the program has run.
-void TRegexEngine::ChoosePlan() {
-  regex_plan::TStartFacts facts;
-  facts.anchoredAtStart = anchoredAtStart;
-  facts.lineStarts = lineStartCharCount > 0;
-  facts.lineEndRuns = lineEndRunKnown;
-  facts.prefixLiterals = prefixScanSet;
-  facts.classRuns = leadingClassRunMin > 0;
-  facts.filteredStarts = startFilterSet;
+// A first-character set of at most this many chars, none of them NUL, is found with memchr.
+constexpr int kMaxFirstChars = TSearchPlan::kMaxFirstChars;
+
+// The smallest count of a leading repeat for which the run scan beats the first-char filter.
+constexpr int32_t kMinClassRun = 3;
+
+// A second-char class with more members than this filters too little to pay for its test.
+constexpr int kMaxUsefulSecondChars = 200;
+
+// A pivot class with more chars than this stands almost everywhere in a text.
+constexpr int kMaxPivotChars = 48;
+
+// A prefix set with a literal of one char finds no fewer places than the first-char scans, and
+// one that stands more often than this share of a text's places (a run of blanks, say) costs
+// more than the scans of a class run or a line end.
+constexpr size_t kMinPrefixLength = 2;
+constexpr double kMaxPrefixShare = 0.01;
+
+// The line literals pay for their scan when they stand at most this share of the places that the
+// start scan would try without them.
+constexpr double kLineLiteralGain = 0.5;
+
+void ChooseFirstChars(const TProgramFacts& facts, TSearchPlan& plan) {
+  plan.firstCharSet = facts.firstCharSet;
+  plan.firstCharHint = facts.hints.firstCharHint;
+  if (facts.hints.firstCharHint != 0) {
+    plan.firstChars[0] = facts.hints.firstCharHint;
+    plan.firstCharCount = 1;
+    return;
+  }
+  int members = 0;
+  for (int c = 0; c < 256; ++c)
+    if (facts.firstCharSet.Has(static_cast<unsigned char>(c)) && members++ < kMaxFirstChars)
+      plan.firstChars[members - 1] = static_cast<char>(c);
+  if (members <= kMaxFirstChars && !facts.firstCharSet.Has(0))
+    plan.firstCharCount = members;
+}
+
+// The filter of the first char and, when few enough chars can stand second, of the second; with
+// a group and its reference at the start, it compares a match's first char with the one that many
+// chars on: exactly, or, when SwapCase gives every char itself or its other ASCII case, with bit
+// 0x20 set in both (which takes more pairs as equal, never fewer; RepeatsItsFirstChar then
+// decides). A single first char alone is found by memchr as fast.
+void ChooseStartFilter(const TProgramFacts& facts, TSearchPlan& plan) {
+  byte_class_scan::TStartFilter& filter = plan.startFilter;
+  // The end position is never a candidate of the filter: it reads the char after a start.
+  if (facts.firstCharSet.Has(0) ||
+      !byte_class_scan::MakeByteClass(facts.firstCharSet.bits, filter.classes[0]))
+    return;
+  filter.count = 1;
+  filter.offsets[0] = 0;
+  if (facts.secondChars && MemberCount(*facts.secondChars) <= kMaxUsefulSecondChars &&
+      byte_class_scan::MakeByteClass(facts.secondChars->bits, filter.classes[1])) {
+    filter.count = 2;
+    filter.offsets[1] = 1;
+  }
+  plan.startFilterSet = filter.count == 2 || MemberCount(facts.firstCharSet) > 1;
+  const regex_prefilter::TBackRefCheck& backRef = facts.backRef;
+  if (plan.startFilterSet && backRef.distance > 0 && (!backRef.folds || backRef.asciiSwap)) {
+    filter.equalDistance = static_cast<size_t>(backRef.distance);
+    filter.equalOrMask = backRef.folds ? 0x20 : 0;
+  }
+}
+
+// The first pivot candidate whose class is small and whose most common char is rarer than the
+// most common first char of a match: otherwise the start scans find fewer places than the pivot
+// scan would. The expected share of a text's bytes that are its chars, when there is one.
+std::optional<double> ChoosePivot(const TProgramFacts& facts, TSearchPlan& plan) {
+  for (const regex_start_scans::TPivotCandidate& candidate : facts.pivots) {
+    if (MemberCount(candidate.chars) > kMaxPivotChars ||
+        MostCommon(candidate.chars) >= MostCommon(facts.firstCharSet) ||
+        !byte_class_scan::MakeByteClass(candidate.chars.bits, plan.pivot.filter.classes[0]))
+      continue;
+    plan.pivot.filter.count = 1;
+    plan.pivot.filter.offsets[0] = 0;
+    plan.pivot.prefix = candidate.prefix;
+    plan.pivot.stages = candidate.stages;
+    return ShareOfChars(candidate.chars);
+  }
+  return std::nullopt;
+}
+
+// The literal scans: the prefix set's when its literals are long and rare enough, the line
+// literals' when no match crosses a line break and they stand at most kLineLiteralGain of the
+// places that the start scan would try without them. The expected share of a text's places where
+// the start scan tries a match.
+double ChooseLiteralScans(const TProgramFacts& facts, TSearchPlan& plan) {
+  const char* swapped = facts.chars->swappedCase;
+  const regex_literals::TLiteralSet& prefix = facts.literals.prefix;
+  if (prefix.known && prefix.ShortestLength() >= kMinPrefixLength &&
+      regex_literals::ExpectedFrequency(prefix, swapped) <= kMaxPrefixShare)
+    plan.prefixFinder = regex_literal_starts::FinderOf(prefix, swapped);
+  const double candidateShare = plan.prefixFinder
+                                    ? regex_literals::ExpectedFrequency(prefix, swapped)
+                                    : ShareOfChars(facts.firstCharSet);
+  const regex_literals::TLiteralSet& inner = facts.literals.inner;
+  if (!facts.traits.consumesLineBreak && inner.known && inner.ShortestLength() > 0 &&
+      regex_literals::ExpectedFrequency(inner, swapped) <= kLineLiteralGain * candidateShare)
+    plan.lineLiteralFinder = regex_literal_starts::FinderOf(inner, swapped);
+  if (plan.lineLiteralFinder)
+    plan.linePrefix = facts.linePrefix;
+  return candidateShare;
+}
+
+TStartFacts StartFactsOf(const TProgramFacts& facts, const TSearchPlan& plan) {
+  TStartFacts start;
+  start.anchoredAtStart = facts.hints.anchoredAtStart;
+  start.lineStarts = plan.lineStarts.count > 0;
+  start.lineEndRuns = facts.lineEndRun.has_value();
+  start.prefixLiterals = plan.prefixFinder != nullptr;
+  start.classRuns = plan.classRun.min > 0;
+  start.filteredStarts = plan.startFilterSet;
   // A single first char is found as fast by the scans for it (with its second char).
-  facts.wordStarts = wordStartFilterSet && !(firstCharCount == 1 || firstCharHint != 0);
-  facts.firstCharHint = firstCharHint != 0;
-  facts.fewFirstChars = firstCharCount > 0;
-  startWithPrefilters = regex_plan::ChooseStart(facts, true);
-  startWithoutPrefilters = regex_plan::ChooseStart(facts, false);
+  const bool oneFirstChar = plan.firstCharCount == 1;
+  start.wordStarts = facts.wordStarts.filterSet && !oneFirstChar;
+  start.firstCharHint = facts.hints.firstCharHint != 0;
+  start.fewFirstChars = plan.firstCharCount > 0;
+  return start;
 }
 
-TStartStrategy TRegexEngine::PlannedStart() const {
-  return extraPrefilters ? startWithPrefilters : startWithoutPrefilters;
+// The parts of a plan that hold with the prefilters on and off: the compile hints and what every
+// match is known to hold.
+TSearchPlan HintPlanOf(const TProgramFacts& facts) {
+  TSearchPlan plan;
+  ChooseFirstChars(facts, plan);
+  plan.mustContain = facts.hints.mustContain;
+  if (!plan.mustContain.empty())
+    plan.mustContainRarest =
+        literal_scan::RarestByteIndex(plan.mustContain.data(), plan.mustContain.size());
+  plan.prefixLiterals = facts.literals.prefix;
+  plan.requiredLiteral = facts.required.text;
+  plan.requiredLiteralFolds = facts.required.folds;
+  plan.matchesWithinLines = facts.matchesWithinLines;
+  plan.maxMatchLength = facts.maxMatchLength;
+  return plan;
 }
 
-bool TRegexEngine::PlansLineLiteralRuns() const {
-  return extraPrefilters && !anchoredAtStart && lineLiteralsSet;
+} // namespace
+
+TProgramFacts AnalyseProgram(const regex_program::TCompiledProgram& program, bool leadingRepeat) {
+  TProgramFacts facts;
+  facts.chars = &program.chars;
+  const char* const programStart[] = {program.FirstNode()};
+  const std::optional<TRegexCharSet> firstChars = FirstCharsFrom(program, programStart);
+  facts.firstCharsKnown = firstChars.has_value();
+  facts.firstCharSet = firstChars.value_or(TRegexCharSet{});
+  facts.hints = regex_prefilter::SearchHintsOf(program, leadingRepeat);
+  facts.traits = regex_prefilter::ProgramTraitsOf(program);
+  facts.matchesWithinLines =
+      regex_prefilter::MatchesWithinLines(program, facts.traits, facts.firstCharSet);
+  facts.maxMatchLength = regex_match_length::MaxMatchLength(program);
+  // The analyses of pattern shapes look at the chain of a sole top-level alternative.
+  const char* soleChain = regex_program::SoleAlternativeChain(program.Bytes());
+  facts.required = regex_prefilter::RequiredLiteralOf(program, soleChain);
+  facts.lineStarts = regex_line_starts::LineStartCharsOf(program, soleChain);
+  facts.leadingRunOperand = regex_prefilter::LeadingRunOperandOf(soleChain, facts.traits);
+  facts.backRef = regex_prefilter::BackRefCheckOf(program, soleChain);
+  facts.classRun = regex_start_scans::LeadingClassRunOf(program, soleChain);
+  facts.secondChars = regex_start_scans::SecondCharsOf(program);
+  facts.pivots = regex_start_scans::PivotCandidatesOf(program, soleChain);
+  facts.lineEndRun = regex_line_end_runs::LineEndRunOf(program, soleChain);
+  facts.wordStarts = regex_word_starts::WordStartsOf(program, soleChain, facts.firstCharSet);
+  facts.repeatedRun = regex_repeated_run::RepeatedRunOf(program, soleChain);
+  facts.literals = regex_literals::ExtractLiterals(program.Text(), program.chars.swappedCase);
+  // The chars before a literal found at the start of a node of the top-level chain are those
+  // that the nodes before it take.
+  if (soleChain != nullptr && facts.literals.innerNode >= 0)
+    facts.linePrefix = regex_start_scans::LinePrefixOf(program, soleChain,
+                                                       program.Bytes() + facts.literals.innerNode);
+  return facts;
 }
 
-// The runs before a pivot char, when neither the line literals nor a scan for line starts or
-// line ends already limits the candidates to fewer places, nor the prefix literals stand less
-// often than the pivot chars.
-bool TRegexEngine::PlansPivotRuns() const {
-  const TStartStrategy start = PlannedStart();
-  return extraPrefilters && pivotKnown && !PlansLineLiteralRuns() &&
-         start != TStartStrategy::Anchored && start != TStartStrategy::LineStarts &&
-         start != TStartStrategy::LineEndRuns &&
-         (start != TStartStrategy::PrefixLiterals || pivotShare < StartCandidateShare());
+TSearchPlan ChoosePlan(const TProgramFacts& facts, bool extraPrefilters) {
+  TSearchPlan plan = HintPlanOf(facts);
+  if (!extraPrefilters) {
+    plan.start = ChooseStart(StartFactsOf(facts, plan), false);
+    return plan;
+  }
+  if (facts.classRun.min >= kMinClassRun)
+    plan.classRun = facts.classRun;
+  ChooseStartFilter(facts, plan);
+  const std::optional<double> pivotShare = ChoosePivot(facts, plan);
+  if (facts.lineEndRun)
+    plan.lineEndRunSet = *facts.lineEndRun;
+  plan.wordStarts = facts.wordStarts;
+  const double candidateShare = ChooseLiteralScans(facts, plan);
+  plan.lineStarts = facts.lineStarts;
+  plan.start = ChooseStart(StartFactsOf(facts, plan), true);
+
+  using enum TStartStrategy;
+  const bool anchored = plan.start == Anchored;
+  plan.lineLiteralRuns = !anchored && plan.lineLiteralFinder != nullptr;
+  if (plan.lineLiteralRuns)
+    plan.lineLiterals = facts.literals.inner;
+  // The runs before a pivot char, when neither the line literals nor a scan for line starts or
+  // line ends already limits the candidates to fewer places, nor the prefix literals stand less
+  // often than the pivot chars.
+  plan.pivotRuns = pivotShare.has_value() && !plan.lineLiteralRuns && !anchored &&
+                   plan.start != LineStarts && plan.start != LineEndRuns &&
+                   (plan.start != PrefixLiterals || *pivotShare < candidateShare);
+  plan.pivotStages = plan.pivotRuns ? plan.pivot.stages.count : 0;
+  plan.checksRequiredLiteral = !facts.required.text.empty();
+  plan.requiredLiteralLead = facts.required.lead;
+  plan.leadingRunOperand = facts.leadingRunOperand;
+  // The line-end scan starts each attempt at the first place of a run already.
+  plan.skipsLeadingRun = facts.leadingRunOperand != nullptr && plan.start != LineEndRuns;
+  plan.wordStartsOnly = facts.wordStarts.only;
+  plan.backRefDistance = facts.backRef.distance;
+  plan.backRefFolds = facts.backRef.folds;
+  plan.repeatedRunCheck = facts.repeatedRun.has_value();
+  if (facts.repeatedRun)
+    plan.repeatedRun = *facts.repeatedRun;
+  plan.checksCandidates = plan.backRefDistance > 0 || plan.wordStartsOnly ||
+                          plan.repeatedRunCheck || plan.checksRequiredLiteral;
+  plan.skipsPastFailures = plan.leadingRunOperand != nullptr || plan.wordStartsOnly;
+  return plan;
 }
+
+} // namespace regex_plan
 
 regex_plan::TSearchPlan TRegexEngine::SearchPlan() {
   if (!EnsureProgram())
@@ -174,25 +365,7 @@ regex_plan::TSearchPlan TRegexEngine::SearchPlan() {
 }
 
 regex_plan::TSearchPlan TRegexEngine::CompiledSearchPlan() const {
-  regex_plan::TSearchPlan plan;
   if (!program)
-    return plan;
-  plan.start = PlannedStart();
-  plan.prefixLiterals = literalFacts.prefix;
-  plan.lineLiteralRuns = PlansLineLiteralRuns();
-  if (plan.lineLiteralRuns)
-    plan.lineLiterals = lineLiterals;
-  plan.pivotRuns = PlansPivotRuns();
-  plan.pivotStages = plan.pivotRuns ? pivotStageCount : 0;
-  plan.requiredLiteral = RequiredLiteral();
-  plan.requiredLiteralFolds = RequiredLiteralFoldsCase();
-  // The line-end scan starts each attempt at the first place of a run already.
-  plan.skipsLeadingRun =
-      extraPrefilters && leadingRunOperand != nullptr && plan.start != TStartStrategy::LineEndRuns;
-  plan.wordStartsOnly = extraPrefilters && wordStartsOnly;
-  plan.backRefDistance = extraPrefilters ? backRefDistance : 0;
-  plan.repeatedRunCheck = extraPrefilters && repeatedRunCheck;
-  plan.matchesWithinLines = matchesWithinLines;
-  plan.maxMatchLength = maxMatchLength;
-  return plan;
+    return {};
+  return *activePlan;
 }

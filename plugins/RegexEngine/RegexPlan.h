@@ -1,14 +1,38 @@
 // The search plan of a compiled program: how the search driver finds the positions where an
-// attempt can begin, and what every match is known to hold, which a caller may use to skip a
-// subject or to cut it into pieces. ChoosePlan picks it from the facts that the analyses of the
-// program found; TRegexEngine::SearchPlan gives the plan of its program, DescribePlan a listing
-// (rxtool --plan). Tests: tests/plugins/RegexEngine/RegexPlanTest.cpp.
+// attempt can begin, with every scan it runs, and what every match is known to hold, which a
+// caller may use to skip a subject or to cut it into pieces. AnalyseProgram runs the analyses of
+// the program, each a function that returns its facts; ChoosePlan weighs those facts (with the
+// byte ranking of ByteRarity.h) and gives the whole plan, the one place where a strategy is
+// chosen; the search driver (RegexSearch.cpp) runs from the plan alone. TRegexEngine::SearchPlan
+// gives the plan of its program, DescribePlan a listing (rxtool --plan).
+// The start mechanisms, each with its analysis and its scan:
+//   Anchored, FirstChars, FirstCharSet  RegexSearch.cpp, the first-char set RegexFirstChars.h
+//   PrefixLiterals, line literal runs   RegexLiteralStarts.h (the sets: RegexLiterals.h)
+//   LineStarts                          RegexLineStarts.h
+//   leading run, required literal, repeated first char   RegexPrefilter.h
+//   LineEndRuns                         RegexLineEndRuns.h
+//   ClassRuns, FilteredStarts, pivot runs   RegexStartScans.h (pivot stages: RegexPivotStages.h)
+//   WordStarts                          RegexWordStarts.h
+//   repeated-run check                  RegexRepeatedRun.h
+// Tests: tests/plugins/RegexEngine/RegexPlanTest.cpp.
 #pragma once
 
+#include "ByteClassScan.h"
+#include "LiteralSetScan.h"
+#include "RegexCompiledProgram.h"
+#include "RegexLineStarts.h"
 #include "RegexLiterals.h"
+#include "RegexPivotStages.h"
+#include "RegexPrefilter.h"
+#include "RegexRepeatedRun.h"
+#include "RegexStartScans.h"
+#include "RegexWordStarts.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace regex_plan {
 
@@ -73,7 +97,75 @@ struct TSearchPlan {
   bool repeatedRunCheck = false;
   bool matchesWithinLines = false; // TRegexEngine::MatchesLieWithinLines
   int32_t maxMatchLength = -1;     // TRegexEngine::MaxMatchLength; -1: no bound
+
+  // What the search driver runs from, beyond the above.
+  // The first-character set and, for FirstChars, the one to three chars a match begins with (the
+  // first char of a leading literal, firstCharHint, alone when there is one).
+  TRegexCharSet firstCharSet;
+  char firstCharHint = 0;
+  static constexpr int kMaxFirstChars = 3;
+  char firstChars[kMaxFirstChars] = {};
+  int firstCharCount = 0;
+  // A literal that a subject with a match contains (a compile hint), and its rarest byte.
+  std::string mustContain;
+  size_t mustContainRarest = 0;
+  // An attempt checks the required literal ahead of it, at least requiredLiteralLead chars on.
+  bool checksRequiredLiteral = false;
+  int32_t requiredLiteralLead = 0;
+  regex_line_starts::TLineStartChars lineStarts;
+  const char* leadingRunOperand = nullptr; // into the program: the leading run's single-char node
+  bool backRefFolds = false;
+  regex_start_scans::TLeadingClassRun classRun;
+  // The start filter takes the first char of every match (and the second, when it has two
+  // classes); it compares the char backRefDistance on as well where it can.
+  bool startFilterSet = false;
+  byte_class_scan::TStartFilter startFilter;
+  TRegexCharSet lineEndRunSet;
+  regex_word_starts::TWordStarts wordStarts;
+  regex_repeated_run::TRepeatedRun repeatedRun;
+  // The finders of the prefix literals (PrefixLiterals) and of the line literals
+  // (lineLiteralRuns), shared by the copies of a plan; and the chars a match takes before its line
+  // literal, when known.
+  std::shared_ptr<const literal_set_scan::TLiteralSetFinder> prefixFinder;
+  std::shared_ptr<const literal_set_scan::TLiteralSetFinder> lineLiteralFinder;
+  std::optional<TRegexCharSet> linePrefix;
+  regex_pivot_stages::TPivotRuns pivot; // for pivotRuns
+  // Whether a candidate is checked before its attempt (backRefDistance, wordStartsOnly,
+  // repeatedRunCheck, checksRequiredLiteral), and whether a failed attempt rules out the places
+  // after it (leadingRunOperand, wordStartsOnly): one test each for the plans that have none.
+  bool checksCandidates = false;
+  bool skipsPastFailures = false;
 };
+
+// What the analyses of a compiled program found (AnalyseProgram), each fact from its own analysis.
+struct TProgramFacts {
+  const regex_program::TCharSettings* chars = nullptr; // the program's
+  bool firstCharsKnown = true;                         // false: the program is corrupt
+  TRegexCharSet firstCharSet;
+  regex_prefilter::TSearchHints hints;
+  regex_prefilter::TProgramTraits traits;
+  bool matchesWithinLines = false;
+  int32_t maxMatchLength = -1;
+  regex_prefilter::TRequiredLiteral required;
+  regex_line_starts::TLineStartChars lineStarts;
+  const char* leadingRunOperand = nullptr;
+  regex_prefilter::TBackRefCheck backRef;
+  regex_start_scans::TLeadingClassRun classRun;
+  std::optional<TRegexCharSet> secondChars;
+  std::vector<regex_start_scans::TPivotCandidate> pivots;
+  std::optional<TRegexCharSet> lineEndRun;
+  regex_word_starts::TWordStarts wordStarts;
+  std::optional<regex_repeated_run::TRepeatedRun> repeatedRun;
+  regex_literals::TLiteralFacts literals;
+  std::optional<TRegexCharSet> linePrefix; // before the node of the inner literal set
+};
+
+// The facts of a program; leadingRepeat: the parser found that its first piece is a repeat.
+TProgramFacts AnalyseProgram(const regex_program::TCompiledProgram& program, bool leadingRepeat);
+
+// The plan for the facts, with the extra prefilters or, without them, from the compile hints
+// alone (anchoring, the first char of a leading literal, the first-character set, mustContain).
+TSearchPlan ChoosePlan(const TProgramFacts& facts, bool extraPrefilters);
 
 // The start strategy for the facts; without the extra prefilters only the compile hints
 // (anchoring, the first char of a leading literal, the first-character set) are used.

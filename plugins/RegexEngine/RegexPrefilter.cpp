@@ -1,28 +1,21 @@
-// Search prefilters beyond the compile hints, derived once per compile from the program:
+// The analyses behind the compile hints and the prefilters that are not start scans of their own
+// (RegexPrefilter.h), each a function of the compiled program that returns its facts:
+//   - the compile hints (SearchHintsOf);
 //   - a literal that every match contains (the longest literal node on the top-level chain,
 //     found in either case through the fold table when it folds): a subject without it has no
 //     match;
 //   - whether the program can ever consume a CR or LF: when it cannot, a match lies inside one
 //     run of chars between line breaks, so the literal starts (RegexLiteralStarts.cpp) skip every
 //     run that lacks a literal of the inner set;
-//   - the chars a match can begin with, when the first-character set has at most three, so the
-//     search finds candidates with memchr instead of a bit test per char;
-//   - for a pattern that begins with a multi-line "^", the chars after which a line starts, so
-//     the search visits line starts only;
-//   - for a pattern that begins with a group of a class run, a run of another class and a
-//     reference to the group, the check of those runs before an attempt (RegexRepeatedRun.cpp);
-//   - for a pattern that begins with "\b" and a word char, that a match begins at a word start
-//     (RegexWordStarts.cpp);
 //   - for a pattern that begins with a repeat such as «\w+» (also inside groups, «(\w+)@»), the
-//     run of chars after a failed attempt that no attempt can begin in (DeriveLeadingRun says
-//     why).
-// The vectorised start scans (RegexStartScans.cpp) are derived from here too.
-// They only skip positions where no match can begin; SetExtraPrefilters(false) turns them off.
-// The bound on what an attempt reads (RegexMatchLength.cpp) is derived here as well.
-// Entry point: DerivePrefilters. Tests: tests/plugins/RegexEngine/RegexPrefilterTest.cpp.
-#include "LiteralScan.h"
-#include "RegexEngine.h"
+//     run of chars after a failed attempt that no attempt can begin in (LeadingRunOperandOf says
+//     why);
+//   - for «(\w)\1», the distance at which a match's first char stands again.
+// They only let the search skip positions where no match can begin; SetExtraPrefilters(false)
+// turns them off. Tests: tests/plugins/RegexEngine/RegexPrefilterTest.cpp.
+#include "RegexPrefilter.h"
 #include "RegexMinLength.h"
+#include "RegexNodeChars.h"
 #include "RegexProgram.h"
 #include "RegexProgramWalk.h"
 
@@ -31,10 +24,6 @@
 using namespace regex_program;
 
 namespace {
-
-bool IsLineBreak(char c) {
-  return c == '\r' || c == '\n';
-}
 
 // Whether a group opens on the way from `first` to `node` that PastGroupMarks takes.
 bool OpensGroupBefore(const char* first, const char* node) {
@@ -47,37 +36,27 @@ bool OpensGroupBefore(const char* first, const char* node) {
   return false;
 }
 
-} // namespace
-
-// Whether the node can consume a CR or an LF, as its line-break fact says.
-bool TRegexEngine::NodeConsumesLineBreak(const char* node) const {
-  const TOpcodeFacts& facts = FactsOf(OpcodeOf(node));
-  const char* operand = OperandOf(node);
-  switch (facts.lineBreak) {
-  case lbNever:
-    return false;
-  case lbSettings:
-    return !Chars().lineBreaks.Has('\r') || !Chars().lineBreaks.Has('\n');
-  case lbByChars:
-    break;
-  }
-  if (facts.charTest != ctNone)
-    return CharTestTakes(facts.charTest, operand, '\r') ||
-           CharTestTakes(facts.charTest, operand, '\n');
-  for (const char* c = operand; *c != '\0'; ++c)
-    if (IsLineBreak(*c) || (FoldsCase(OpcodeOf(node)) && IsLineBreak(SwapCase(*c))))
+// Whether SwapCase changes one of the chars.
+bool HasOtherCase(const TCharSettings& chars, const std::string& text) {
+  for (const char c : text)
+    if (chars.SwapCase(c) != c)
       return true;
   return false;
 }
 
+} // namespace
+
+namespace regex_prefilter {
+
 // One walk over every node of the program, in array order (a simple repeat's operand is
 // looked at in its place): whether any can consume a line break, and whether any is a
 // back-reference.
-TRegexEngine::TProgramTraits TRegexEngine::ProgramTraits() const {
+TProgramTraits ProgramTraitsOf(const TCompiledProgram& program) {
   TProgramTraits traits;
-  ForEachNode(program->Bytes(), program->size, [&](const char* node) {
+  ForEachNode(program.Bytes(), program.size, [&](const char* node) {
     const char* operand = IsSimpleRepeat(OpcodeOf(node)) ? RepeatOperandOf(node) : node;
-    traits.consumesLineBreak = traits.consumesLineBreak || NodeConsumesLineBreak(operand);
+    traits.consumesLineBreak =
+        traits.consumesLineBreak || regex_node_chars::NodeConsumesLineBreak(program.chars, operand);
     traits.hasBackRef = traits.hasBackRef || IsBackRef(OpcodeOf(operand));
   });
   return traits;
@@ -102,28 +81,26 @@ TRegexEngine::TProgramTraits TRegexEngine::ProgramTraits() const {
 // empty iteration from the consuming one of the attempt at P: so a repeat with min 0 counts only
 // when no group opens before it. Nothing else that the rest of the pattern reads depends on
 // where the attempt began.
-void TRegexEngine::DeriveLeadingRun(const char* first, const TProgramTraits& traits) {
-  leadingRunOperand = nullptr;
-  if (traits.hasBackRef)
-    return;
+const char* LeadingRunOperandOf(const char* first, const TProgramTraits& traits) {
+  if (first == nullptr || traits.hasBackRef)
+    return nullptr;
   const char* repeatNode = PastGroupMarks(first);
   if (repeatNode == nullptr || !IsSimpleRepeat(OpcodeOf(repeatNode)))
-    return;
+    return nullptr;
   const TSimpleRepeat repeat = SimpleRepeatOf(repeatNode);
   if (repeat.max >= kUnboundedMax && (repeat.min >= 1 || !OpensGroupBefore(first, repeatNode)))
-    leadingRunOperand = repeat.operand;
+    return repeat.operand;
+  return nullptr;
 }
 
 // A pattern that begins with a group of a fixed number k of chars (one-char nodes and literals
 // only) that the next node refers back to, as «(\w)\1» or «(\w\w)\1»: a match at p holds the
 // group's chars at p and again at p + k, so the char at p + k equals the one at p (or is its
 // SwapCase, for a back-reference that folds case), and at least 2k chars are left.
-void TRegexEngine::DeriveBackRefCheck(const char* first) {
-  backRefDistance = 0;
-  backRefFolds = false;
-  first = PastComments(first);
+TBackRefCheck BackRefCheckOf(const TCompiledProgram& program, const char* first) {
+  first = first == nullptr ? nullptr : PastComments(first);
   if (first == nullptr || !IsGroupOpen(OpcodeOf(first)))
-    return;
+    return {};
   const int group = OpcodeOf(first) - opOpen;
   int32_t width = 0;
   const char* node = NextNodeOf(first);
@@ -138,51 +115,21 @@ void TRegexEngine::DeriveBackRefCheck(const char* first) {
     else if (inner.consumes == cnText && OperandOf(node)[0] != '\0')
       width += static_cast<int32_t>(std::strlen(OperandOf(node)));
     else
-      return;
+      return {};
   }
   const char* reference = node == nullptr ? nullptr : NextNodeOf(node);
   if (width == 0 || reference == nullptr || !IsBackRef(OpcodeOf(reference)) ||
       static_cast<unsigned char>(OperandOf(reference)[0]) != group)
-    return;
-  backRefDistance = width;
-  backRefFolds = FoldsCase(OpcodeOf(reference));
-  // The start filter compares the two chars too: exactly, or, when SwapCase gives every char
-  // itself or its other ASCII case, with bit 0x20 set in both (which takes more pairs as equal,
-  // never fewer; RepeatsItsFirstChar then decides).
-  bool asciiSwap = true;
+    return {};
+  TBackRefCheck check;
+  check.distance = width;
+  check.folds = FoldsCase(OpcodeOf(reference));
+  check.asciiSwap = true;
   for (int c = 0; c < 256; ++c)
-    asciiSwap = asciiSwap && (Chars().swappedCase[c] == static_cast<char>(c) ||
-                              Chars().swappedCase[c] == static_cast<char>(c ^ 0x20));
-  if (startFilterSet && (!backRefFolds || asciiSwap)) {
-    startFilter.equalDistance = static_cast<size_t>(width);
-    startFilter.equalOrMask = backRefFolds ? 0x20 : 0;
-  }
-}
-
-// The chars after which opLineStart can succeed (besides the subject's start): the line breaks
-// and the second char of the paired separator. Kept only when there are one or two of them.
-void TRegexEngine::DeriveLineStartChars(const char* first) {
-  lineStartCharCount = 0;
-  first = PastComments(first);
-  if (first == nullptr || OpcodeOf(first) != opLineStart)
-    return;
-  TRegexCharSet breaks = Chars().lineBreaks;
-  if (pairedSeparatorSet)
-    breaks.Add(static_cast<unsigned char>(pairedSeparatorSecond));
-  int count = 0;
-  for (int c = 0; c < 256; ++c)
-    if (breaks.Has(static_cast<unsigned char>(c)) && count++ < 2)
-      lineStartChars[count - 1] = static_cast<char>(c);
-  if (count >= 1 && count <= 2)
-    lineStartCharCount = count;
-}
-
-// Whether SwapCase changes one of the chars.
-bool TRegexEngine::HasOtherCase(const char* text, int32_t length) const {
-  for (int32_t i = 0; i < length; ++i)
-    if (SwapCase(text[i]) != text[i])
-      return true;
-  return false;
+    check.asciiSwap =
+        check.asciiSwap && (program.chars.swappedCase[c] == static_cast<char>(c) ||
+                            program.chars.swappedCase[c] == static_cast<char>(c ^ 0x20));
+  return check;
 }
 
 // A match lies inside one line when no node can consume a CR or an LF, and is never empty when
@@ -194,65 +141,55 @@ bool TRegexEngine::HasOtherCase(const char* text, int32_t length) const {
 // in multi-line mode then hold there for any of CR, LF and CR LF, and "\b" sees a non-word char for
 // each, as long as both chars are line breaks, neither is a word char and the paired separator is
 // none or CR LF (under other settings a break char may count differently).
-bool TRegexEngine::DeriveMatchesWithinLines(const TProgramTraits& traits) const {
-  const bool breaksAsUsual =
-      Chars().lineBreaks.Has('\r') && Chars().lineBreaks.Has('\n') &&
-      !Chars().wordChars.Has('\r') && !Chars().wordChars.Has('\n') &&
-      (!pairedSeparatorSet || (pairedSeparatorFirst == '\r' && pairedSeparatorSecond == '\n'));
+bool MatchesWithinLines(const TCompiledProgram& program, const TProgramTraits& traits,
+                        const TRegexCharSet& firstChars) {
+  const TCharSettings& chars = program.chars;
+  const bool breaksAsUsual = chars.lineBreaks.Has('\r') && chars.lineBreaks.Has('\n') &&
+                             !chars.wordChars.Has('\r') && !chars.wordChars.Has('\n') &&
+                             (!chars.pairedSeparatorSet || (chars.pairedSeparatorFirst == '\r' &&
+                                                            chars.pairedSeparatorSecond == '\n'));
   const bool neverEmpty =
-      regex_min_length::MinMatchLength(CompiledProgram()) > 0 || !firstCharSet.Has(0);
+      regex_min_length::MinMatchLength(program.Text()) > 0 || !firstChars.Has(0);
   return breaksAsUsual && !traits.consumesLineBreak && neverEmpty;
 }
 
-void TRegexEngine::DerivePrefilters() {
-  requiredLiteral = nullptr;
-  requiredLiteralLength = 0;
-  requiredLiteralFolds = false;
-  requiredLiteralLead = 0;
-  requiredScanFrom = nullptr;
-  requiredFoundAt = nullptr;
-  firstCharCount = 0;
-  lineStartCharCount = 0;
-  leadingRunOperand = nullptr;
-  backRefDistance = 0;
-  const TProgramTraits traits = ProgramTraits();
-  matchesWithinLines = DeriveMatchesWithinLines(traits);
-  maxMatchLength = DeriveMaxMatchLength();
-  if (mustContain != nullptr)
-    mustContainRarest =
-        literal_scan::RarestByteIndex(mustContain, static_cast<size_t>(mustContainLength));
-
-  // Up to three first chars, none of them NUL (the end position), are found with memchr.
-  int members = 0;
-  for (int c = 0; c < 256; ++c)
-    if (firstCharSet.Has(static_cast<unsigned char>(c)) && members++ < kMaxFirstChars)
-      firstChars[members - 1] = static_cast<char>(c);
-  if (members <= kMaxFirstChars && !firstCharSet.Has(0))
-    firstCharCount = members;
-
+TRequiredLiteral RequiredLiteralOf(const TCompiledProgram& program, const char* first) {
   // A literal on the chain of a sole top-level alternative is in every match. It is the literal
   // that the compiler picks for mustContain, but found whether or not the pattern begins with a
-  // repeat; which of two equally long ones is taken changes nothing for the scans below, whose
-  // tries depend on where the literal occurs in the subject, not on its place in the pattern.
-  const char* first = SoleAlternativeChain(program->Bytes());
-  DeriveStartScans(first);
-  DerivePivot(first);
-  DeriveLineEndRun(first);
-  DeriveWordStarts(first);
-  DeriveRepeatedRunCheck(first);
-  DeriveLiteralStarts(first, traits);
+  // repeat; which of two equally long ones is taken changes nothing for the scans, whose tries
+  // depend on where the literal occurs in the subject, not on its place in the pattern.
+  TRequiredLiteral required;
   if (first == nullptr)
-    return;
-  const TChainLiteral required = LongestLiteralOnChain(first, true);
-  requiredLiteral = required.text;
-  requiredLiteralLength = required.length;
+    return required;
+  const TChainLiteral literal = LongestLiteralOnChain(first, true);
+  if (literal.text == nullptr)
+    return required;
+  required.text.assign(literal.text, static_cast<size_t>(literal.length));
   // A folded literal none of whose chars has another case, such as "//" or "=", is compared
   // exactly: the scans for it then run at the speed of an exact one.
-  requiredLiteralFolds = required.foldsCase && HasOtherCase(required.text, required.length);
-  if (required.text != nullptr)
-    requiredLiteralLead =
-        regex_min_length::MinCharsBefore(CompiledProgram(), first, required.text - kOperandOffset);
-  DeriveLineStartChars(first);
-  DeriveLeadingRun(first, traits);
-  DeriveBackRefCheck(first);
+  required.folds = literal.foldsCase && HasOtherCase(program.chars, required.text);
+  required.lead =
+      regex_min_length::MinCharsBefore(program.Text(), first, literal.text - kOperandOffset);
+  return required;
 }
+
+// The hints only apply to a pattern with a sole top-level alternative; mustContain only to one
+// whose first piece is a repeat.
+TSearchHints SearchHintsOf(const TCompiledProgram& program, bool leadingRepeat) {
+  TSearchHints hints;
+  const char* first = SoleAlternativeChain(program.Bytes());
+  if (first == nullptr)
+    return hints;
+  if (OpcodeOf(first) == opLiteral)
+    hints.firstCharHint = *OperandOf(first);
+  else if (OpcodeOf(first) == opInputStart)
+    hints.anchoredAtStart = true;
+  if (leadingRepeat) {
+    const TChainLiteral literal = LongestLiteralOnChain(first, false);
+    if (literal.text != nullptr)
+      hints.mustContain.assign(literal.text, static_cast<size_t>(literal.length));
+  }
+  return hints;
+}
+
+} // namespace regex_prefilter

@@ -4,9 +4,10 @@
 // «\b(\w+) \1\b»: the group can only end where the run of its class ends, the gap's length there
 // is known or ends where the run of its repeat's class ends, and there the group's first char must
 // stand again. A start that fails this is not tried, so the matcher's backing off char by char over
-// each word is left to the few words that pass. Entry points: DeriveRepeatedRunCheck,
-// RepeatsItsRun. Tests: tests/plugins/RegexEngine/RegexRepeatedRunTest.cpp.
-#include "RegexEngine.h"
+// each word is left to the few words that pass. Entry points: RepeatedRunOf, RepeatsItsRun
+// (RegexRepeatedRun.h). Tests: tests/plugins/RegexEngine/RegexRepeatedRunTest.cpp.
+#include "RegexRepeatedRun.h"
+#include "RegexNodeChars.h"
 #include "RegexProgram.h"
 
 #include <cstring>
@@ -15,19 +16,15 @@ using namespace regex_program;
 
 namespace {
 
+using regex_repeated_run::kMaxSteps;
+using regex_repeated_run::TRepeatedRun;
+
 // The node after the marks that match the empty string whatever the char is (comments, "\b").
 const char* PastMarks(const char* node) {
   while (node != nullptr && FactsOf(OpcodeOf(node)).consumes == cnMark &&
          !IsGroupOpen(OpcodeOf(node)))
     node = NextNodeOf(node);
   return node;
-}
-
-bool Disjoint(const TRegexCharSet& a, const TRegexCharSet& b) {
-  for (size_t i = 0; i < sizeof a.bits; ++i)
-    if ((a.bits[i] & b.bits[i]) != 0)
-      return false;
-  return true;
 }
 
 // The node after those that consume nothing whatever the char is (marks, group opens and closes
@@ -45,11 +42,9 @@ const char* PastMarksAndSoleAlternatives(const char* node) {
   }
 }
 
-} // namespace
-
 // The unbounded repeat of one-char nodes at `node` with at least one iteration, its class in
 // `chars`; nullptr for any other node.
-const char* TRegexEngine::RunRepeatAt(const char* node, TRegexCharSet& chars) const {
+const char* RunRepeatAt(const TCharSettings& settings, const char* node, TRegexCharSet& chars) {
   if (node == nullptr || !IsSimpleRepeat(OpcodeOf(node)))
     return nullptr;
   const TSimpleRepeat repeat = SimpleRepeatOf(node);
@@ -57,22 +52,22 @@ const char* TRegexEngine::RunRepeatAt(const char* node, TRegexCharSet& chars) co
       FactsOf(OpcodeOf(repeat.operand)).charTest == ctNone)
     return nullptr;
   chars.Clear();
-  return AddConsumedChars(repeat.operand, chars) ? node : nullptr;
+  return regex_node_chars::AddConsumedChars(settings, repeat.operand, chars) ? node : nullptr;
 }
 
-// The gap from `node` on, into repeatedRunSteps, repeatedRunEndsInRun and repeatedRunGapSet: a
+// The gap from `node` on, into the run's steps, endsInRun and gapSet: a
 // chain of one-char nodes and literals, one step per char (a literal compared through SwapCase
 // takes the swapped char too, never the NUL that ends the subject), then perhaps a repeat as
 // RunRepeatAt takes it; nodes that consume nothing are passed over, which lets more starts
 // through, never fewer. The node after the gap, nullptr when the chain holds any other node.
-const char* TRegexEngine::DeriveRepeatedRunSteps(const char* node) {
-  repeatedRunStepCount = 0;
-  repeatedRunEndsInRun = false;
+const char* GapStepsOf(const TCharSettings& settings, const char* node, TRepeatedRun& run) {
+  run.stepCount = 0;
+  run.endsInRun = false;
   for (node = PastMarksAndSoleAlternatives(node); node != nullptr && !IsBackRef(OpcodeOf(node));
        node = PastMarksAndSoleAlternatives(NextNodeOf(node))) {
     const uint8_t op = OpcodeOf(node);
-    if (RunRepeatAt(node, repeatedRunGapSet) != nullptr) {
-      repeatedRunEndsInRun = true;
+    if (RunRepeatAt(settings, node, run.gapSet) != nullptr) {
+      run.endsInRun = true;
       return PastMarksAndSoleAlternatives(NextNodeOf(node));
     }
     const bool literal = op == opLiteral || op == opLiteralNoCase;
@@ -80,25 +75,29 @@ const char* TRegexEngine::DeriveRepeatedRunSteps(const char* node) {
       return nullptr;
     const char* text = OperandOf(node);
     const int chars = literal ? static_cast<int>(std::strlen(text)) : 1;
-    if (chars == 0 || repeatedRunStepCount + chars > kMaxRepeatedRunSteps)
+    if (chars == 0 || run.stepCount + chars > kMaxSteps)
       return nullptr;
     for (int i = 0; i < chars; ++i) {
-      TRegexCharSet& step = repeatedRunSteps[repeatedRunStepCount++];
+      TRegexCharSet& step = run.steps[run.stepCount++];
       step.Clear();
-      if (!literal && !AddConsumedChars(node, step))
+      if (!literal && !regex_node_chars::AddConsumedChars(settings, node, step))
         return nullptr;
       if (literal) {
         step.Add(static_cast<unsigned char>(text[i]));
-        if (op == opLiteralNoCase && SwapCase(text[i]) != '\0')
-          step.Add(static_cast<unsigned char>(SwapCase(text[i])));
+        if (op == opLiteralNoCase && settings.SwapCase(text[i]) != '\0')
+          step.Add(static_cast<unsigned char>(settings.SwapCase(text[i])));
       }
     }
   }
   return node;
 }
 
+} // namespace
+
+namespace regex_repeated_run {
+
 // The shape: marks, the open of group g, the group's only alternative holding one repeat R of
-// class X (min 1 or more, no upper bound), the close of g, the gap (DeriveRepeatedRunSteps): k
+// class X (min 1 or more, no upper bound), the close of g, the gap (GapStepsOf): k
 // steps of one char each, then perhaps a repeat S of class Y of the same kind as R, where the
 // gap's first step (or Y when k is 0) lacks every X char and Y, when there is one, is disjoint
 // from X; then a reference to g. A match at p has the group take the chars from p to some e,
@@ -109,58 +108,59 @@ const char* TRegexEngine::DeriveRepeatedRunSteps(const char* node) {
 // chars from q + k; the reference compares its first char with p's, and a Y char before r cannot
 // equal p's char (an X char) nor its case swap when that is no Y char either: so r' = r. The char
 // where the reference begins is p's char or, for a reference that folds case, its SwapCase.
-void TRegexEngine::DeriveRepeatedRunCheck(const char* first) {
-  repeatedRunCheck = false;
+std::optional<TRepeatedRun> RepeatedRunOf(const TCompiledProgram& program, const char* first) {
+  const TCharSettings& settings = program.chars;
+  TRepeatedRun run;
   const char* open = PastMarks(first);
   if (open == nullptr || !IsGroupOpen(OpcodeOf(open)))
-    return;
+    return std::nullopt;
   const int group = OpcodeOf(open) - opOpen;
   const char* body = NextNodeOf(open);
   if (body != nullptr && OpcodeOf(body) == opAlternative && !IsAlternative(NextNodeOf(body)))
     body = OperandOf(body);
-  const char* groupRepeat = RunRepeatAt(body, repeatedRunGroupSet);
+  const char* groupRepeat = RunRepeatAt(settings, body, run.groupSet);
   const char* close = groupRepeat == nullptr ? nullptr : NextNodeOf(groupRepeat);
   if (close == nullptr || OpcodeOf(close) != opClose + group)
-    return;
-  const char* reference = DeriveRepeatedRunSteps(NextNodeOf(close));
+    return std::nullopt;
+  const char* reference = GapStepsOf(settings, NextNodeOf(close), run);
   if (reference == nullptr || !IsBackRef(OpcodeOf(reference)) ||
       static_cast<unsigned char>(OperandOf(reference)[0]) != group ||
-      (repeatedRunStepCount == 0 && !repeatedRunEndsInRun))
-    return;
-  const TRegexCharSet& gapStart =
-      repeatedRunStepCount > 0 ? repeatedRunSteps[0] : repeatedRunGapSet;
-  if (!Disjoint(repeatedRunGroupSet, gapStart) ||
-      (repeatedRunEndsInRun && !Disjoint(repeatedRunGroupSet, repeatedRunGapSet)))
-    return;
-  repeatedRunFolds = FoldsCase(OpcodeOf(reference));
-  repeatedRunCheck = true;
+      (run.stepCount == 0 && !run.endsInRun))
+    return std::nullopt;
+  const TRegexCharSet& gapStart = run.stepCount > 0 ? run.steps[0] : run.gapSet;
+  if (!regex_node_chars::Disjoint(run.groupSet, gapStart) ||
+      (run.endsInRun && !regex_node_chars::Disjoint(run.groupSet, run.gapSet)))
+    return std::nullopt;
+  run.folds = FoldsCase(OpcodeOf(reference));
+  return run;
 }
 
-// Whether a match can begin at `position` as DeriveRepeatedRunCheck says. The runs and steps end
-// at the subject's terminating NUL at the latest: the classes come from char tests (RunRepeatAt,
+// Whether a match can begin at `position` as RepeatedRunOf says. The runs and steps end at the
+// subject's terminating NUL at the latest: the classes come from char tests (RunRepeatAt,
 // AddConsumedChars), whose chars are taken from 1 on, and literal chars, none of which is NUL.
-bool TRegexEngine::RepeatsItsRun(const char* position) const {
+bool RepeatsItsRun(const TRepeatedRun& run, const TCharSettings& chars, const char* position) {
   const char* q = position;
-  while (repeatedRunGroupSet.Has(static_cast<unsigned char>(*q)))
+  while (run.groupSet.Has(static_cast<unsigned char>(*q)))
     ++q;
   if (q == position)
     return false;
   const char* r = q;
-  for (int i = 0; i < repeatedRunStepCount; ++i, ++r)
-    if (!repeatedRunSteps[i].Has(static_cast<unsigned char>(*r)))
+  for (int i = 0; i < run.stepCount; ++i, ++r)
+    if (!run.steps[i].Has(static_cast<unsigned char>(*r)))
       return false;
-  if (repeatedRunEndsInRun) {
-    if (!repeatedRunGapSet.Has(static_cast<unsigned char>(*r)))
+  if (run.endsInRun) {
+    if (!run.gapSet.Has(static_cast<unsigned char>(*r)))
       return false;
-    while (repeatedRunGapSet.Has(static_cast<unsigned char>(*r)))
+    while (run.gapSet.Has(static_cast<unsigned char>(*r)))
       ++r;
   }
   const char first = *position;
   if (*r == first)
     return true;
-  if (!repeatedRunFolds)
+  if (!run.folds)
     return false;
-  const char swapped = SwapCase(first);
-  return *r == swapped ||
-         (repeatedRunEndsInRun && repeatedRunGapSet.Has(static_cast<unsigned char>(swapped)));
+  const char swapped = chars.SwapCase(first);
+  return *r == swapped || (run.endsInRun && run.gapSet.Has(static_cast<unsigned char>(swapped)));
 }
+
+} // namespace regex_repeated_run

@@ -1,5 +1,6 @@
 // The search driver: compiles on demand (EnsureProgram), holds the subject (InputString), finds
-// the leftmost match at or after a position (ExecPos) and keeps the match registers.
+// the leftmost match at or after a position (ExecPos) and keeps the match registers. It runs
+// from the search plan alone (RegexPlan.h): the start strategy and every scan and check it names.
 // Entry points: Exec, ExecPos, ExecNext, MatchStart, MatchText.
 // Tests: tests/plugins/RegexEngine/RegexSearchTest.cpp.
 #include "LiteralScan.h"
@@ -97,19 +98,26 @@ bool TRegexEngine::EnsureProgram() {
 }
 
 bool TRegexEngine::MatchesLieWithinLines() {
-  return EnsureProgram() && matchesWithinLines;
+  return EnsureProgram() && activePlan->matchesWithinLines;
 }
 
-bool TRegexEngine::TryMatchAt(const char* position) {
-  if (extraPrefilters && backRefDistance > 0 && !RepeatsItsFirstChar(position))
+// Whether a candidate passes the plan's checks before an attempt.
+bool TRegexEngine::PassesCandidateChecks(const char* position) {
+  const regex_plan::TSearchPlan& plan = *activePlan;
+  if (plan.backRefDistance > 0 && !RepeatsItsFirstChar(position))
     return false;
-  if (extraPrefilters && wordStartsOnly && !AtWordStart(position))
+  if (plan.wordStartsOnly && !AtWordStart(position))
     return false;
-  if (extraPrefilters && repeatedRunCheck && !RepeatsItsRun(position))
+  if (plan.repeatedRunCheck &&
+      !regex_repeated_run::RepeatsItsRun(plan.repeatedRun, Chars(), position))
     return false;
   // A match from here holds the required literal at or after its lead; with none there, this
   // start fails at once, and so does every later one, at the cost of the kept place's test.
-  if (extraPrefilters && !RequiredLiteralAhead(position))
+  return RequiredLiteralAhead(position);
+}
+
+bool TRegexEngine::TryMatchAt(const char* position) {
+  if (activePlan->checksCandidates && !PassesCandidateChecks(position))
     return false;
   if (!backtracker.MatchAt(position))
     return false;
@@ -122,19 +130,21 @@ bool TRegexEngine::TryMatchAt(const char* position) {
   return true;
 }
 
-// Whether the char at `position` stands again backRefDistance chars on, as a match that begins
-// there needs (DeriveBackRefCheck).
+// Whether the char at `position` stands again the plan's backRefDistance chars on, as a match
+// that begins there needs (BackRefCheckOf).
 bool TRegexEngine::RepeatsItsFirstChar(const char* position) const {
-  if (inputEnd - position < 2 * static_cast<ptrdiff_t>(backRefDistance))
+  const int32_t distance = activePlan->backRefDistance;
+  if (inputEnd - position < 2 * static_cast<ptrdiff_t>(distance))
     return false;
   const char first = position[0];
-  const char again = position[backRefDistance];
-  return again == first || (backRefFolds && again == SwapCase(first));
+  const char again = position[distance];
+  return again == first || (activePlan->backRefFolds && again == SwapCase(first));
 }
 
 const char* TRegexEngine::FindMustContain(const char* from) const {
-  return literal_scan::FindLiteral(from, inputEnd, mustContain,
-                                   static_cast<size_t>(mustContainLength), mustContainRarest);
+  const std::string& literal = activePlan->mustContain;
+  return literal_scan::FindLiteral(from, inputEnd, literal.data(), literal.size(),
+                                   activePlan->mustContainRarest);
 }
 
 // Whether the required literal stands at or after its lead from `start`: a match that begins
@@ -142,27 +152,28 @@ const char* TRegexEngine::FindMustContain(const char* from) const {
 // searches of a find-all, whose starts only move forwards, scan the subject for it once in all;
 // a literal that folds case is compared through SwapCase, as the matcher compares it.
 bool TRegexEngine::RequiredLiteralAhead(const char* start) {
-  if (requiredLiteral == nullptr)
+  const regex_plan::TSearchPlan& plan = *activePlan;
+  if (!plan.checksRequiredLiteral)
     return true;
-  const char* from = start + std::min<ptrdiff_t>(requiredLiteralLead, inputEnd - start);
+  const char* from = start + std::min<ptrdiff_t>(plan.requiredLiteralLead, inputEnd - start);
   if (requiredScanFrom != nullptr && from >= requiredScanFrom &&
       (requiredFoundAt == nullptr || requiredFoundAt >= from))
     return requiredFoundAt != nullptr;
-  const auto length = static_cast<size_t>(requiredLiteralLength);
+  const char* literal = plan.requiredLiteral.data();
+  const size_t length = plan.requiredLiteral.size();
   requiredScanFrom = from;
-  requiredFoundAt =
-      requiredLiteralFolds
-          ? literal_scan::FindLiteralFolded(
-                from, inputEnd, requiredLiteral, length,
-                literal_scan::RarestFoldedByteIndex(requiredLiteral, length, Chars().swappedCase),
-                Chars().swappedCase)
-          : literal_scan::FindLiteral(from, inputEnd, requiredLiteral, length,
-                                      literal_scan::RarestByteIndex(requiredLiteral, length));
+  requiredFoundAt = plan.requiredLiteralFolds
+                        ? literal_scan::FindLiteralFolded(from, inputEnd, literal, length,
+                                                          literal_scan::RarestFoldedByteIndex(
+                                                              literal, length, Chars().swappedCase),
+                                                          Chars().swappedCase)
+                        : literal_scan::FindLiteral(from, inputEnd, literal, length,
+                                                    literal_scan::RarestByteIndex(literal, length));
   return requiredFoundAt != nullptr;
 }
 
 const char* TRegexEngine::FindLineLiteral(const char* from) const {
-  return lineLiteralFinder.Find(from, inputEnd, inputEnd);
+  return activePlan->lineLiteralFinder->Find(from, inputEnd, inputEnd);
 }
 
 bool TRegexEngine::Exec() {
@@ -186,9 +197,9 @@ bool TRegexEngine::ExecPos(int offset) {
   inputBegin = inputText;
   inputEnd = inputBegin + inputLength;
   const char* s0 = inputBegin + (offset - 1);
-  if (mustContain != nullptr && FindMustContain(s0) == nullptr)
+  if (!activePlan->mustContain.empty() && FindMustContain(s0) == nullptr)
     return false;
-  if (extraPrefilters && !RequiredLiteralAhead(s0))
+  if (!RequiredLiteralAhead(s0))
     return false;
   backtracker.BeginSearch();
   try {
@@ -203,11 +214,11 @@ bool TRegexEngine::ExecPos(int offset) {
 bool TRegexEngine::SearchFrom(const char* s0) {
   // A failed attempt leaves every register as it found it (none), so the registers need no
   // clearing between candidate positions.
-  if (PlannedStart() == TStartStrategy::Anchored)
+  if (activePlan->start == TStartStrategy::Anchored)
     return TryMatchAt(s0);
-  if (PlansLineLiteralRuns())
+  if (activePlan->lineLiteralRuns)
     return SearchRunsWithLiteral(s0);
-  if (PlansPivotRuns())
+  if (activePlan->pivotRuns)
     return SearchPivotRuns(s0);
   return SearchCandidates(s0, inputEnd);
 }
@@ -215,7 +226,7 @@ bool TRegexEngine::SearchFrom(const char* s0) {
 // Tries the candidate positions from `from` through `last` (at most the end position), leftmost
 // first, skipping those where no match can begin, as the plan's start strategy says.
 bool TRegexEngine::SearchCandidates(const char* from, const char* last) {
-  switch (PlannedStart()) {
+  switch (activePlan->start) {
   case TStartStrategy::Anchored:
     return from <= last && TryMatchAt(from);
   case TStartStrategy::LineStarts:
@@ -235,6 +246,7 @@ bool TRegexEngine::SearchCandidates(const char* from, const char* last) {
   case TStartStrategy::FirstCharSet:
     break;
   }
+  const TRegexCharSet& firstCharSet = activePlan->firstCharSet;
   for (const char* p = from; p <= last; ++p) {
     if (!firstCharSet.Has(static_cast<unsigned char>(*p)))
       continue;
@@ -245,14 +257,13 @@ bool TRegexEngine::SearchCandidates(const char* from, const char* last) {
   return false;
 }
 
-// Candidates are the places of firstCharHint, or of the few firstChars: the next place of each
-// char is found with memchr and kept until the search passes it, so each char's scan reads the
-// text once. None of the chars is NUL, so the end position is never a candidate here.
+// Candidates are the places of the plan's one to three first chars: the next place of each char
+// is found with memchr and kept until the search passes it, so each char's scan reads the text
+// once. None of the chars is NUL, so the end position is never a candidate here.
 bool TRegexEngine::SearchFirstChars(const char* from, const char* last) {
-  const char hint[1] = {firstCharHint};
-  const char* chars = firstCharHint != 0 ? hint : firstChars;
-  const int count = firstCharHint != 0 ? 1 : firstCharCount;
-  const char* next[kMaxFirstChars] = {};
+  const char* chars = activePlan->firstChars;
+  const int count = activePlan->firstCharCount;
+  const char* next[regex_plan::TSearchPlan::kMaxFirstChars] = {};
   for (const char* p = from; p <= last; ++p) {
     const char* candidate = nullptr;
     for (int i = 0; i < count; ++i) {
@@ -277,40 +288,14 @@ bool TRegexEngine::SearchFirstChars(const char* from, const char* last) {
 // pattern's leading repeat (RegexPrefilter.cpp), the end of the word when a match begins only
 // at a word start (RegexWordStarts.cpp), or the position itself.
 const char* TRegexEngine::AfterLeadingRun(const char* failedAt) {
-  if (!extraPrefilters)
+  const regex_plan::TSearchPlan& plan = *activePlan;
+  if (!plan.skipsPastFailures)
     return failedAt;
-  const char* ruledOut = wordStartsOnly ? LastOfWordRun(failedAt) : failedAt;
-  if (leadingRunOperand == nullptr)
+  const char* ruledOut = plan.wordStartsOnly ? LastOfWordRun(failedAt) : failedAt;
+  if (plan.leadingRunOperand == nullptr)
     return ruledOut;
-  return std::max(ruledOut,
-                  failedAt + backtracker.CountRun(leadingRunOperand, failedAt, kSimpleRepeatMax));
-}
-
-// The pattern begins with a multi-line "^": only the subject's start and the positions right
-// after a line-start char (lineStartChars) can begin a match. The next place of each of those
-// chars before `last` is kept until the search passes it (`last` when there is none), so each
-// char's scan reads the text once, also where the other char breaks every line.
-bool TRegexEngine::SearchLineStarts(const char* from, const char* last) {
-  const char* next[2] = {nullptr, nullptr};
-  for (const char* p = from; p <= last;) {
-    const bool atLineStart =
-        p == inputBegin ||
-        std::memchr(lineStartChars, p[-1], static_cast<size_t>(lineStartCharCount)) != nullptr;
-    if (atLineStart && firstCharSet.Has(static_cast<unsigned char>(*p)) && TryMatchAt(p))
-      return true;
-    const char* nextBreak = last;
-    for (int i = 0; i < lineStartCharCount; ++i) {
-      if (next[i] == nullptr || next[i] < p) {
-        const void* hit = std::memchr(p, lineStartChars[i], static_cast<size_t>(last - p));
-        next[i] = hit == nullptr ? last : static_cast<const char*>(hit);
-      }
-      nextBreak = std::min(nextBreak, next[i]);
-    }
-    if (nextBreak == last)
-      return false;
-    p = nextBreak + 1;
-  }
-  return false;
+  return std::max(ruledOut, failedAt + backtracker.CountRun(plan.leadingRunOperand, failedAt,
+                                                            kSimpleRepeatMax));
 }
 
 // The program never consumes a line break and every match holds one of the line literals: a

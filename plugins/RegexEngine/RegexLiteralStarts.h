@@ -1,0 +1,19 @@
+// The scans of the literal sets (RegexLiteralStarts.cpp): the finder that LiteralSetScan.h picks
+// for a set, made once per compile and held by the plan, shared by its copies. Entry points:
+// FinderOf, TRegexEngine::SearchPrefixLiterals and SearchRunsWithLiteral.
+// Tests: tests/plugins/RegexEngine/RegexLiteralsTest.cpp, RegexPlanTest.cpp.
+#pragma once
+
+#include "LiteralSetScan.h"
+#include "RegexLiterals.h"
+
+#include <memory>
+
+namespace regex_literal_starts {
+
+// The finder of the set's literals (compared through `swapped` where they fold); none when the
+// set is unknown or no scan takes it.
+std::shared_ptr<const literal_set_scan::TLiteralSetFinder>
+FinderOf(const regex_literals::TLiteralSet& set, const char* swapped);
+
+} // namespace regex_literal_starts
