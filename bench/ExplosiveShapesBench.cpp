@@ -38,10 +38,13 @@ const TShape kShapes[] = {
     {"(?i)(a+)+b", "", "a", ""},
     {"(a{0,})*b", "", "a", "-b"},
     {"(x+x+)+y", "", "x", "-y"},
+    {"(x+)+y", "", "x", "-y"},
+    {"(\\w+\\w+)+!", "", "a", "-!"},
     {"(\\w+)+t", "", "a", "!t"},
     {"(\\w?\\w)+!", "", "a", "-!"},
     {"(a|a)*b", "", "a", "-b"},
     {"(a|aa)*c", "", "a", "-c"},
+    {"(a|aa)+c", "", "a", "-c"},
     {"^(\\w+\\s?)*$", "", "a", "!"},
     {"(\\w+){30}!", "", "a", "-!"},
     {"(.*a){12}", "aaaaaaaaaaa", "b", ""},
@@ -95,6 +98,10 @@ const TShape kShapes[] = {
     {"(?i)(((a|b){1,9}?){1,9}){1,9}?c", "", "ab", "xC", kOrdinaryTarget},
     {"((((a|b){1,99}?){1,99}){1,99}?){1,99}c", "", "ab", "xc", kOrdinaryTarget},
     {"(((((a|b){1,9}){1,9}){1,9}){1,9}){1,9}c", "", "ab", "xc", kOrdinaryTarget},
+    // Nests that match far from the start: every start before the match fails on the bounds
+    // alone, which the loops without their bounds cannot tell.
+    {"(((a|b){1,9}){1,9}){1,9}c", "", "a", "c", kOrdinaryTarget},
+    {"((a|aa){1,30}){1,30}c", "", "a", "c", kOrdinaryTarget},
 };
 
 constexpr size_t kLengths[] = {100, 1000, 10000, 100000, 1000000};

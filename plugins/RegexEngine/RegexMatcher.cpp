@@ -692,26 +692,31 @@ inline const char* TBacktracker::StepFrom(const char* node, const char* next) {
   }
 }
 
-// At a node that the failure memo records: false when the state is known to fail, otherwise
+// At a node that the failure memo records: cut when the state is known to fail, otherwise
 // the mark that records it when everything after it has failed. Under bounded loops the
-// unbounded run's outcome is asked first.
-bool TBacktracker::PassMemo(const char* node) {
+// unbounded run's outcome is asked first. Inside an unbounded run, a state from which an earlier
+// run matched ends this one as matched: it would only walk the same path to the same end again,
+// which on a subject that matches far on is a walk over the subject from every state.
+TBacktracker::TMemoPass TBacktracker::PassMemo(const char* node) {
   const TMemoNode* memo = MemoNodeAt(node);
   if (memo == nullptr)
-    return true;
+    return mpGoOn;
   const auto pos = static_cast<int32_t>(scanPos - inputBegin);
   const TKeyLayout& layout = LayoutNow(*memo);
   const int32_t row = layout.firstRow < 0 ? -1 : MemoRow(*memo, layout, false);
   if (row >= 0 && FailuresNow().Has(row, pos))
-    return false;
-  if (memo->bounded && !unboundedRun && unboundedFailed.Active() &&
-      FailsUnbounded(node, *memo, pos))
-    return false;
+    return mpFails;
+  if (unboundedRun) {
+    if (row >= 0 && unboundedMatched.Has(row, pos))
+      return mpMatches;
+  } else if (memo->bounded && unboundedFailed.Active() && FailsUnbounded(node, *memo, pos)) {
+    return mpFails;
+  }
   if (row < 0)
-    return true;
+    return mpGoOn;
   // Stands for the call MatchPrim(node): popped when it returns false.
   PushFrame({fkMemoMark, 0, 0, static_cast<int32_t>(memo - memoPlan.nodes.data()), pos, row, 0});
-  return true;
+  return mpGoOn;
 }
 
 // Whether the rest of the program fails from this state with no loop stopped by its upper
@@ -810,7 +815,10 @@ inline bool TBacktracker::RunMatcher(const char* node) {
       return false;
     }
     if constexpr (kMemo) {
-      if (!PassMemo(node)) {
+      const TMemoPass pass = PassMemo(node);
+      if (pass == mpMatches)
+        return true; // only an unbounded run is told so: it asks for the outcome alone
+      if (pass == mpFails) {
         node = Backtrack();
         if (node == kNoMatch)
           return false;
@@ -847,6 +855,7 @@ bool TBacktracker::MatchPrim(const char* node) {
 
 void TBacktracker::SetProgram(const TCompiledProgram* compiled) {
   ForgetFailures(true);
+  lastCountedRun = {};
   program = compiled;
   programBytes = compiled == nullptr ? nullptr : compiled->Bytes();
   chars = compiled == nullptr ? nullptr : &compiled->chars;
@@ -857,6 +866,7 @@ void TBacktracker::SetProgram(const TCompiledProgram* compiled) {
 
 void TBacktracker::SetSubject(const char* begin, int32_t length, bool startsSubject) {
   ForgetFailures(false);
+  lastCountedRun = {};
   inputBegin = begin;
   inputEnd = begin == nullptr ? nullptr : begin + length;
   inputLength = length;
@@ -864,9 +874,23 @@ void TBacktracker::SetSubject(const char* begin, int32_t length, bool startsSubj
   SetMemoBudget();
 }
 
+// A search that asks for the run at every place of one long run (each failed start of a
+// leading repeat, say) would count to its end from each: the run last counted to its stop is
+// kept, and a count from within it is read off. That holds for an operand that takes a char by
+// the char alone (a one-char test or a literal char); the others are counted afresh.
 int32_t TBacktracker::CountRun(const char* operand, const char* at, int32_t max) {
+  if (operand == lastCountedRun.operand && at >= lastCountedRun.start && at <= lastCountedRun.stop)
+    return static_cast<int32_t>(std::min<int64_t>(max, lastCountedRun.stop - at));
   scanPos = at;
-  return RegRepeat(operand, max);
+  const int32_t count = RegRepeat(operand, max);
+  if (count < max && TakesByCharAlone(operand))
+    lastCountedRun = {operand, at, at + count};
+  return count;
+}
+
+bool TBacktracker::TakesByCharAlone(const char* operand) {
+  const uint8_t op = OpcodeOf(operand);
+  return FactsOf(op).charTest != ctNone || op == opLiteral || op == opLiteralNoCase;
 }
 
 } // namespace regex_matcher

@@ -65,7 +65,8 @@ public:
   const char* MatchEnd() const { return scanPos; }
   const char* GroupStart(int n) const { return groupStart[n]; }
   const char* GroupEnd(int n) const { return groupEnd[n]; }
-  // How many times the simple node `operand` matches from `at` on, at most max.
+  // How many times the simple node `operand` matches from `at` on, at most max. A count from
+  // within the run counted last is read off it.
   int32_t CountRun(const char* operand, const char* at, int32_t max);
 
   void SetStackCapBytes(size_t bytes) { backtrackStack.SetCapBytes(bytes); }
@@ -136,6 +137,16 @@ private:
   const char* lastRunStart = nullptr;
   const char* lastRunEnd = nullptr;
 
+  // The run that CountRun counted last to where its operand stopped taking chars (or to the
+  // subject's end), for an operand that takes a char by the char alone; none after a new program
+  // or subject.
+  struct TCountedRun {
+    const char* operand = nullptr;
+    const char* start = nullptr;
+    const char* stop = nullptr;
+  };
+  TCountedRun lastCountedRun;
+
   // SetProgressHook, and the steps left until it is called next.
   std::function<void()> progressHook;
   int32_t progressStepsLeft = kProgressSteps;
@@ -153,6 +164,7 @@ private:
   template <bool kMemo>
   bool RunMatcher(const char* node);
   int32_t RegRepeat(const char* operand, int32_t max);
+  static bool TakesByCharAlone(const char* operand);
   int32_t AnyButSeparatorRun(const char* s, int32_t lim) const;
   int32_t BackRefRepeat(int group, bool noCase, int32_t max);
   void PushFrame(const TBacktrackFrame& frame);
@@ -174,7 +186,9 @@ private:
   bool AtSeparator() const;
   bool SeparatorAt(const char* at) const;
   bool AtWordBoundary() const;
-  bool PassMemo(const char* node);
+  // What PassMemo tells of a state: go on with it, it fails, or (in an unbounded run) it matches.
+  enum TMemoPass : uint8_t { mpGoOn, mpFails, mpMatches };
+  TMemoPass PassMemo(const char* node);
   bool FailsUnbounded(const char* node, const regex_memo::TMemoNode& memo, int32_t pos);
   bool MatchesUnbounded(const char* node);
   void ReportProgress();

@@ -69,7 +69,9 @@
 // matcher first looks the state up in the unbounded tables (failed, matched), and when neither
 // knows it, runs the rest without the bounds from there (MatchesUnbounded): its failures and
 // its matches are recorded, each state of it once, by the rules above, which hold for it as for
-// any program. Only when it matches does the search explore the state as it is. A failure of it
+// any program; a run that reaches a state from which an earlier one matched matches too, and
+// stops there (on a subject that matches far on, each run would otherwise walk to that match).
+// Only when it matches does the search explore the state as it is. A failure of it
 // also holds for the same state with lower counts (RecordLowerCounts), so the state at a loop's
 // entry, count 0, which each new start reaches afresh, is cut by the failure recorded when an
 // earlier start passed the same place with a count of 1.

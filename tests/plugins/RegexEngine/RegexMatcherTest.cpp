@@ -314,6 +314,20 @@ int HookCallsOfOneSearch(const std::string& pattern, const std::string& subject)
   return calls;
 }
 
+// After a failed start of a leading repeat the search skips the rest of its run, read off the run
+// counted last: a new subject (of the same length, so possibly in the same place) has runs of
+// its own. The first subject's run of "x" reaches past the second's match.
+TEST(RegexMatcher, ANewSubjectForgetsTheRunCountedLast) {
+  TRegexEngine engine;
+  engine.SetExpression("(x+x+)+y");
+  engine.SetInputString("xxxxxx-y");
+  EXPECT_FALSE(engine.Exec());
+  engine.SetInputString("xx-xxy-y");
+  ASSERT_TRUE(engine.Exec());
+  EXPECT_EQ(engine.MatchStart(0), 4);
+  EXPECT_EQ(engine.MatchLen(0), 3);
+}
+
 TEST(RegexMatcher, ProgressHookIsCalledEveryFewThousandStepsOfALongSearch) {
   // A back-reference keeps the plain backtracker: its steps grow exponentially with the a's.
   const std::string pattern = "(a|aa)*\\1c";

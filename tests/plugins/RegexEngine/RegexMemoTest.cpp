@@ -114,6 +114,33 @@ TEST(RegexMemo, NestedBoundedLoopsEndWithoutAKeyPerCount) {
   }
 }
 
+// Nests of counted loops that match far from the start: the loops without their bounds match from
+// every start, so each unbounded run matches, and one that meets a state from which an earlier
+// run matched stops there. The leftmost match takes the most chars the nest can, in its greedy
+// order; the starts before it fail on the bounds.
+TEST(RegexMemo, NestedBoundedLoopsMatchingFarFromTheStart) {
+  struct TCase {
+    std::string pattern;
+    int n; // the subject is "a" x n then "c"
+    TMatchSpans spans;
+  };
+  const TCase cases[] = {
+      {"(((a|b){1,9}){1,9}){1,9}c", 1000, {{272, 730}, {920, 81}, {992, 9}, {1000, 1}}},
+      {"((a|aa){1,30}){1,30}c", 2000, {{201, 1801}, {1941, 60}, {1999, 2}}},
+  };
+  for (const TCase& c : cases) {
+    for (const bool prefilters : {true, false}) {
+      SCOPED_TRACE(c.pattern + (prefilters ? "" : ", no prefilters"));
+      TRegexEngine engine;
+      engine.SetExtraPrefilters(prefilters);
+      engine.SetExpression(c.pattern);
+      engine.SetInputString(std::string(static_cast<size_t>(c.n), 'a') + "c");
+      EXPECT_EQ(EngineMatches(engine), TMatches{c.spans});
+      EXPECT_TRUE(engine.FailureMemoActive());
+    }
+  }
+}
+
 // Dropping the upper bounds may need a deeper stack than the search itself: where the cap stops
 // that run, it is given up, and the search ends as it would without it, with no error 1016.
 TEST(RegexMemo, AnUnboundedRunPastTheStackCapIsGivenUp) {

@@ -28,11 +28,14 @@ const std::vector<TShapeCase>& ShapeCases() {
          return TMatches{{{n + 2, 1}, {n + 2, 0}}};
        }},
       {"", "(x+x+)+y", 'x', "-y", NoMatch},
+      {"", "(x+)+y", 'x', "-y", NoMatch},
+      {"", "(\\w+\\w+)+!", 'a', "-!", NoMatch},
       {"", "(\\w+)+t", 'a', "!t", NoMatch},
       {"", "(\\w?\\w)+!", 'a', "-!", NoMatch},
       // Alternatives that overlap
       {"", "(a|a)*b", 'a', "-b", LastChar},
       {"", "(a|aa)*c", 'a', "-c", LastChar},
+      {"", "(a|aa)+c", 'a', "-c", NoMatch},
       {"", "^(\\w+\\s?)*$", 'a', "!", NoMatch},
       // Counted loops, nested ones too
       {"", "(\\w+){30}!", 'a', "-!", NoMatch},
