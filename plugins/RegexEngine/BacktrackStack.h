@@ -1,7 +1,8 @@
 // The matcher's backtracking stack: frames in fixed-size blocks, so that growing it never holds
 // an old and a new buffer at once and its memory never passes its cap. Entry points:
-// TBlockStack::Push, DefaultBacktrackStackCap (BacktrackStackCap.cpp).
-// Tests: tests/plugins/RegexEngine/RegexMatcherTest.cpp (error 1016), DeepSubjectTest.cpp.
+// TBlockStack::Push, DefaultBacktrackStackCap (BacktrackStackCapPosix.cpp,
+// BacktrackStackCapWin32.cpp). Tests: tests/plugins/RegexEngine/RegexMatcherTest.cpp (error 1016),
+// deep/DeepSubjectTest.cpp.
 #pragma once
 
 #include <cstddef>

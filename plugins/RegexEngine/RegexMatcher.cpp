@@ -11,7 +11,8 @@
 //   - "the call returned false" = ResumeAfterFailure pops frames, undoing each, until one has
 //     a possibility left, and forward matching resumes there;
 //   - "the call returned true" = opEnd was reached: the match is complete, nothing is undone.
-// Tests: tests/plugins/RegexEngine/RegexMatcherTest.cpp, RegexOracleTest.cpp, DeepSubjectTest.cpp.
+// Tests: tests/plugins/RegexEngine/RegexMatcherTest.cpp, RegexOracleTest.cpp,
+// deep/DeepSubjectTest.cpp.
 #include "RegexMatcher.h"
 #include "RegexErrors.h"
 #include "RegexProgram.h"

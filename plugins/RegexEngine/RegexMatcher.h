@@ -3,7 +3,7 @@
 // It owns its state: the backtracking stack, the loop counters, the group registers of an
 // attempt and the memo's plan and tables. RegexMatcher.cpp runs the program, RegexMemo.cpp keeps
 // the memo. Tests: tests/plugins/RegexEngine/RegexMatcherTest.cpp, RegexMemoTest.cpp,
-// RegexOracleTest.cpp, DeepSubjectTest.cpp.
+// RegexOracleTest.cpp, deep/DeepSubjectTest.cpp.
 #pragma once
 
 #include "BacktrackStack.h"

@@ -3,83 +3,11 @@
 // and cuts every later path that reaches a recorded state. Entry points: BuildMemoPlan,
 // ActivateMemo, MemoNodeAt, MemoRow, RepeatCountsLeft, RecordFailure (called from
 // RegexMatcher.cpp, which runs the unbounded run).
-// Tests: tests/plugins/RegexEngine/RegexMemoTest.cpp, RegexOracleTest.cpp, DeepSubjectTest.cpp.
+// Tests: tests/plugins/RegexEngine/RegexMemoTest.cpp, RegexOracleTest.cpp,
+// deep/DeepSubjectTest.cpp.
 //
-// Why a recorded failure is exact. MatchPrim(node) at scanPos asks whether the rest of the
-// program matches from there; the answer is a function of the node, the position and what the
-// rest of the program reads of the matcher's state:
-//   - the subject and the settings, fixed for one subject and program (a new subject or program
-//     drops the table); nothing reads where the attempt began (anchors see the whole subject), so
-//     a failure recorded at one start position holds at every later one, also in ExecNext;
-//   - loopDepth, which is the static nesting depth of the node;
-//   - loopCounter[1..depth], the counts of the enclosing counted loops: the loop end compares a
-//     count with min, with 1 and with max, and adds one per iteration, so a loop without upper
-//     bound (or with one the subject cannot reach) is decided by min(count, max(min, 1)), and a
-//     bounded one by the count itself (CountCap);
-//   - the group registers, read by back-references (programs with them keep the plain matcher)
-//     and by the empty-iteration test of a loop (BodyMatchedEmpty: did this iteration begin at
-//     scanPos?). The registers of paths that meet at a node differ, but once anything is consumed
-//     every later such test is false whatever they hold, so the key keeps one bit per enclosing
-//     loop that the node can reach the test of without consuming: "its iteration began here"
-//     (none for a loop whose body consumes on every path, where the test is always false;
-//     FindEmptyPaths sees an inner counted loop with min >= 1 and such a body as consuming);
-//   - nothing else: the follow tests of the repeats and the viable-alternative skip read the
-//     subject only, and greedy or lazy order changes the order of tries, not whether all fail.
-// A FAILED future does not depend on the registers beyond those bits: no later node reads them.
-// Cutting a failing path changes nothing else: the frames of a failed path undo all they did.
-//
-// Which nodes are recorded: every node where two static paths meet (two or more edges lead to
-// it: the end of an alternation, a loop's end node, the node an opJumpBack returns to), the node
-// after each simple repeat, and each simple repeat without upper bound. Every cycle of the
-// program passes a loop end or a jump target, so between recorded nodes the program is a forest.
-//
-// The bound. Let P be the program's node count, K the largest key count of a recorded node (the
-// product of its count classes, times 2 ^ bits) and L the subject length. A recorded state
-// (node, position, key) is explored to its failure at most once: a later arrival is cut at the
-// cost of one bit test (an arrival while the state is still being explored needs a path back to
-// it that consumed nothing, which the empty-iteration tests end). There are at most
-// P * K * (L + 1) such states. One exploration runs through unrecorded nodes only, up to the
-// next recorded ones: those nodes form a forest (paths meet and cycles close only at recorded
-// nodes) of at most P nodes, and its only fan-out is a simple repeat, which counts O(L) chars
-// and tries O(L) counts whose continuations are recorded. So an exploration costs O(P * L), and
-// a search, start positions included, O(P^2 * K * L^2): polynomial. The repeat rules below make
-// the shapes that explode linear in L (RegexMemoTest has them; bench/RESULTS.md their times).
-//
-// Repeat rules. For a simple repeat X{min,} without upper bound whose operand X takes the char
-// at q, the counts from q end at {q + min} and at every end from q + 1. So: when the repeat
-// failed at q - 1 and X takes the char at q - 1, it fails at q too (RecordFailure sets that at
-// once, and so on to the end of X's run); and when it failed at q + 1, only the count min is
-// left to try at q (RepeatCountsLeft). Both hold for the same loop counts; the ends after the
-// repeat's first char carry no iteration-start bit, but with min 0 the end at q itself carries
-// the bits of q: RecordFailure then sets only the key with them all 0, and RepeatCountsLeft
-// leaves min + 1 too when the failure at q + 1 had bits set. More generally, when it failed at
-// q + d and X takes the d chars from q, only the counts min to min + d - 1 (or min + d) are
-// left at q; and when the failure at q with the bits all 0 is known but the bits at q are not
-// all 0, only the count min. So in «(.*,){11}P» an iteration that begins just before one that
-// has failed tries the few ends between the two instead of walking back over the whole line,
-// and in «w.*[xy]» every start after a failed one is cut at its first bit test.
-//
-// The unbounded run. A loop whose upper bound the subject can reach keys every count apart, so
-// a state is cut only when it comes again with the same count; on «(a|aa){0,2000}c» that is
-// thousands of keys per node and position, more than the table holds, and each start reaches
-// counts that no earlier start did. But a loop's upper bound only takes paths away: when the
-// rest of the program fails from a state with every loop's bound dropped, it fails with the
-// bounds too, whatever the counts are. Without bounds a count is decided by min(count,
-// max(min, 1)) (CountCap), so that program has few keys. At a node under such a loop the
-// matcher first looks the state up in the unbounded tables (failed, matched), and when neither
-// knows it, runs the rest without the bounds from there (MatchesUnbounded): its failures and
-// its matches are recorded, each state of it once, by the rules above, which hold for it as for
-// any program; a run that reaches a state from which an earlier one matched matches too, and
-// stops there (on a subject that matches far on, each run would otherwise walk to that match).
-// Only when it matches does the search explore the state as it is. A failure of it
-// also holds for the same state with lower counts (RecordLowerCounts), so the state at a loop's
-// entry, count 0, which each new start reaches afresh, is cut by the failure recorded when an
-// earlier start passed the same place with a count of 1.
-//
-// The budget. Until its table is made a search counts its steps; it earns kBudgetPerChar of them
-// for every char of the span where they ran out (MemoBudgetSpent), so one that keeps going over
-// the same few chars makes the table after a few thousand steps, however long the subject, while
-// an ordinary one never runs short.
+// Why a recorded failure is exact, the bound on a search's time, the repeat rules, the unbounded
+// run and the budget: plugins/RegexEngine/Proofs.md, "The failure memo".
 #include "RegexMemo.h"
 #include "RegexMatcher.h"
 #include "RegexProgram.h"

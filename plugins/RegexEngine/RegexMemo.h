@@ -1,7 +1,8 @@
 // The matcher's failure memo: which nodes of a program record "the rest of the program fails from
 // here", how the key of such a state is formed, and the bit table that holds the records.
 // Built by TBacktracker::BuildMemoPlan and used through PassMemo (RegexMatcher.h, RegexMemo.cpp).
-// Tests: tests/plugins/RegexEngine/RegexMemoTest.cpp, RegexOracleTest.cpp, DeepSubjectTest.cpp.
+// Tests: tests/plugins/RegexEngine/RegexMemoTest.cpp, RegexOracleTest.cpp,
+// deep/DeepSubjectTest.cpp.
 #pragma once
 
 #include "RegexProgram.h"

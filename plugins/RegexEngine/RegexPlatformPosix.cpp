@@ -1,5 +1,5 @@
 // The engine's platform service on POSIX: the default case swap. Entry point: DefaultSwapCase.
-// Tests: tests/plugins/RegexEngine/RegexObjectTest.cpp, DeepSubjectTest.cpp
+// Tests: tests/plugins/RegexEngine/RegexObjectTest.cpp, deep/DeepSubjectTest.cpp
 #include "RegexEngine.h"
 
 #include <cctype>

@@ -63,24 +63,9 @@ TProgramTraits ProgramTraitsOf(const TCompiledProgram& program) {
 }
 
 // A pattern that begins with a repeat X{min,} without an upper bound of a single-char node, in a
-// program without back-references: when an attempt at P fails after the repeat took the run of
-// chars from P to Q (Q's char is the first that X does not take), an attempt at any P' in
-// (P, Q] takes the rest of the same run, so it tries the rest of the pattern at the positions
-// from P' + min to Q, all of which P already tried (with a count min or more, since
-// P' + min > P + min), with the same loop counts and no register the rest reads being different
-// (below); so all of them fail, Q's attempt included (its run is empty: it tries the rest at Q
-// when min is 0, and nothing otherwise). The search then goes on after Q. That holds for a min
-// of 0 as well, and for a lazy repeat, which tries the same counts in another order.
-// Group opens (and the other marks of PastGroupMarks) before the repeat change nothing in this
-// when min is 1 or more: they set their registers to P' where the attempt at P set them to P,
-// and without back-references a register is read only by a loop's empty-iteration test, which
-// asks whether an iteration began at the current position; after the repeat that position lies
-// past P' and moves only forwards, so the test gives the same answer for P and P' (false) until
-// the register is set again, to the same value in both attempts. With min 0 the count 0 leaves
-// the position at P', where a group opened there (the body of a "+" loop, say) would tell an
-// empty iteration from the consuming one of the attempt at P: so a repeat with min 0 counts only
-// when no group opens before it. Nothing else that the rest of the pattern reads depends on
-// where the attempt began.
+// program without back-references: after an attempt at P fails with the repeat's run from P to
+// Q, no attempt in (P, Q] can match, so the search goes on after Q. Why, and why a min of 0
+// counts only when no group opens before the repeat: Proofs.md, "The skip past a leading run".
 const char* LeadingRunOperandOf(const char* first, const TProgramTraits& traits) {
   if (first == nullptr || traits.hasBackRef)
     return nullptr;
