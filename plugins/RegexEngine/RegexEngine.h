@@ -234,17 +234,14 @@ public:
   // The search prefilters beyond the compile hints (on by default). They never change a result,
   // only how many positions are tried; switching them off serves to show exactly that.
   void SetExtraPrefilters(bool on) { extraPrefilters = on; }
-  // A literal that every match of the compiled program contains (empty when there is none, or
-  // no program yet): a subject without it has no match. Unlike MustContain, it is found for
-  // every pattern with one top-level alternative. With the i modifier it is compared through
-  // SwapCase (RequiredLiteralFoldsCase) when SwapCase changes one of its chars, so the text as
-  // written is only one of its spellings.
-  std::string RequiredLiteral() const;
-  bool RequiredLiteralFoldsCase() const {
-    return requiredLiteral != nullptr && requiredLiteralFolds;
-  }
-  // Whether the text holds the required literal, compared as the program compares it (true when
-  // there is none).
+  // The literals one of which every match of the compiled program holds (an unknown set when no
+  // such set is known, or there is no program yet): a subject without any of them has no match.
+  // It is the held set of the literal extraction (RegexLiterals.h), found through groups and
+  // alternations, or the longest literal on the chain of a sole top-level alternative when that
+  // set is past the extraction's bounds. A literal that folds is compared through SwapCase.
+  const regex_literals::TLiteralSet& RequiredLiterals() const { return requiredLiterals; }
+  // Whether the text holds one of the required literals, compared as the program compares them
+  // (true when none is known).
   bool HoldsRequiredLiteral(std::string_view text) const;
   // Whether every match of the pattern is non-empty and lies inside one line, between the line
   // breaks CR, LF and CR LF, and whether a match inside a line depends only on that line's chars,
@@ -303,14 +300,16 @@ private:
 
   // --- Extra prefilters (RegexPrefilter.cpp) ---
   bool extraPrefilters = true;
-  const char* requiredLiteral = nullptr; // in every match
-  // The last scan for the required literal on the current subject: from where, and the place it
-  // found (nullptr: none from there on).
+  // The required literals and their scan (RequiredLiterals); none when requiredLiteralsSet is
+  // false.
+  bool requiredLiteralsSet = false;
+  regex_literals::TLiteralSet requiredLiterals;
+  literal_set_scan::TLiteralSetFinder requiredFinder;
+  // The last scan for the required literals on the current subject: from where, and the place
+  // it found (nullptr: none from there on).
   const char* requiredScanFrom = nullptr;
   const char* requiredFoundAt = nullptr;
-  int32_t requiredLiteralLength = 0;
-  bool requiredLiteralFolds = false; // compared through SwapCase
-  // The fewest chars that every match consumes before the required literal: it stands at least
+  // The fewest chars that every match consumes before its required literal: it stands at least
   // that far after the match's start.
   int32_t requiredLiteralLead = 0;
   size_t mustContainRarest = 0;
@@ -523,6 +522,7 @@ private:
 
   // RegexLiteralStarts.cpp
   void DeriveLiteralStarts(const char* soleChain, const TProgramTraits& traits);
+  void DeriveRequiredLiterals(const char* soleChain);
   // The expected share of a text's bytes that are one of the chars (ByteRarity.h).
   static double ShareOfChars(const TRegexCharSet& chars);
   double StartCandidateShare() const;

@@ -2,11 +2,14 @@
 // where a literal of the prefix set stands are the candidates, and when no match crosses a line
 // break, only the stretch of a line before a literal that every match holds is searched (the
 // line literals, SearchRunsWithLiteral in RegexSearch.cpp). LiteralSetScan.h picks each set's
-// scan. Entry points: DeriveLiteralStarts, SearchPrefixLiterals.
+// scan; the held set is also the required literals, which every start is checked for
+// (RequiredLiteralAhead in RegexSearch.cpp).
+// Entry points: DeriveLiteralStarts, DeriveRequiredLiterals, SearchPrefixLiterals.
 // Tests: tests/plugins/RegexEngine/RegexLiteralsTest.cpp (the prefix scan against every match
 // start), RegexPlanTest.cpp (which scans a pattern gets), RegexPrefilterTest.cpp (results).
 #include "ByteRarity.h"
 #include "RegexEngine.h"
+#include "RegexMinLength.h"
 #include "RegexProgram.h"
 
 using namespace regex_program;
@@ -19,16 +22,13 @@ namespace {
 constexpr size_t kMinPrefixLength = 2;
 constexpr double kMaxPrefixShare = 0.01;
 
+// The required literals are checked for when they are expected at most at this share of a text's
+// places: a set that stands about everywhere, such as the blanks, turns no start away.
+constexpr double kMaxRequiredShare = 0.1;
+
 // The line literals pay for their scan when they stand at most this share of the places that the
 // start scan would try without them.
 constexpr double kLineLiteralGain = 0.5;
-
-std::vector<literal_set_scan::TNeedle> NeedlesOf(const regex_literals::TLiteralSet& set) {
-  std::vector<literal_set_scan::TNeedle> needles;
-  for (const regex_literals::TLiteral& literal : set.literals)
-    needles.push_back({literal.text, literal.folds});
-  return needles;
-}
 
 } // namespace
 
@@ -53,7 +53,7 @@ void TRegexEngine::DeriveLiteralStarts(const char* soleChain, const TProgramTrai
   prefixScanSet =
       prefix.known && prefix.ShortestLength() >= kMinPrefixLength &&
       regex_literals::ExpectedFrequency(prefix, Chars().swappedCase) <= kMaxPrefixShare &&
-      prefixFinder.Build(NeedlesOf(prefix), Chars().swappedCase);
+      prefixFinder.Build(regex_literals::NeedlesOf(prefix), Chars().swappedCase);
   lineLiteralsSet = false;
   linePrefixKnown = false;
   lineLiterals = literalFacts.inner;
@@ -61,11 +61,41 @@ void TRegexEngine::DeriveLiteralStarts(const char* soleChain, const TProgramTrai
       regex_literals::ExpectedFrequency(lineLiterals, Chars().swappedCase) >
           kLineLiteralGain * StartCandidateShare())
     return;
-  lineLiteralsSet = lineLiteralFinder.Build(NeedlesOf(lineLiterals), Chars().swappedCase);
+  lineLiteralsSet =
+      lineLiteralFinder.Build(regex_literals::NeedlesOf(lineLiterals), Chars().swappedCase);
   // The chars before a literal found at the start of a node of the top-level chain are those
   // that the nodes before it take.
   if (lineLiteralsSet && soleChain != nullptr && literalFacts.innerNode >= 0)
     DeriveLinePrefix(soleChain, program->Bytes() + literalFacts.innerNode);
+}
+
+// The required literals are the held set; past the extraction's bounds, the longest literal on
+// the sole chain. None when they would stand about everywhere.
+void TRegexEngine::DeriveRequiredLiterals(const char* soleChain) {
+  requiredLiterals = literalFacts.inner;
+  requiredLiteralLead = literalFacts.innerLead;
+  if (requiredLiterals.ShortestLength() == 0 && soleChain != nullptr) {
+    const TChainLiteral chainLiteral = LongestLiteralOnChain(soleChain, true);
+    requiredLiterals = {};
+    if (chainLiteral.text != nullptr) {
+      // A folded literal none of whose chars has another case, such as "//" or "=", is
+      // compared exactly, at the speed of an exact one.
+      const bool folds =
+          chainLiteral.foldsCase && HasOtherCase(chainLiteral.text, chainLiteral.length);
+      requiredLiterals.known = true;
+      requiredLiterals.literals.push_back(
+          {std::string(chainLiteral.text, chainLiteral.length), folds, false});
+      requiredLiteralLead = regex_min_length::MinCharsBefore(CompiledProgram(), soleChain,
+                                                             chainLiteral.text - kOperandOffset);
+    }
+  }
+  requiredLiteralsSet =
+      requiredLiterals.ShortestLength() > 0 &&
+      regex_literals::ExpectedFrequency(requiredLiterals, Chars().swappedCase) <=
+          kMaxRequiredShare &&
+      requiredFinder.Build(regex_literals::NeedlesOf(requiredLiterals), Chars().swappedCase);
+  if (!requiredLiteralsSet)
+    requiredLiterals = {};
 }
 
 // Candidates are the places of the prefix set's literals.

@@ -226,9 +226,8 @@ void TRegexEngine::DiscardProgram() {
   compiling.reset();
   lineLiteralsSet = false;
   prefixScanSet = false;
-  requiredLiteral = nullptr;
-  requiredLiteralLength = 0;
-  requiredLiteralFolds = false;
+  requiredLiteralsSet = false;
+  requiredLiterals = {};
 }
 
 int TRegexEngine::PatternOffset() const {
@@ -262,25 +261,11 @@ std::string_view TRegexEngine::CompiledProgram() const {
   return program->Text();
 }
 
-std::string TRegexEngine::RequiredLiteral() const {
-  if (requiredLiteral == nullptr || !program)
-    return std::string();
-  return std::string(requiredLiteral, requiredLiteralLength);
-}
-
 bool TRegexEngine::HoldsRequiredLiteral(std::string_view text) const {
-  if (requiredLiteral == nullptr || !program)
+  if (!requiredLiteralsSet || !program)
     return true;
   const char* end = text.data() + text.size();
-  const auto length = static_cast<size_t>(requiredLiteralLength);
-  if (!requiredLiteralFolds)
-    return literal_scan::FindLiteral(text.data(), end, requiredLiteral, length,
-                                     literal_scan::RarestByteIndex(requiredLiteral, length)) !=
-           nullptr;
-  return literal_scan::FindLiteralFolded(
-             text.data(), end, requiredLiteral, length,
-             literal_scan::RarestFoldedByteIndex(requiredLiteral, length, Chars().swappedCase),
-             Chars().swappedCase) != nullptr;
+  return requiredFinder.Find(text.data(), end, end) != nullptr;
 }
 
 std::string TRegexEngine::MustContain() const {

@@ -78,12 +78,6 @@ std::string QuotedText(const std::string& text) {
   return quoted + "\"";
 }
 
-std::string Quoted(const std::string& text, bool folds) {
-  if (text.empty())
-    return "none";
-  return QuotedText(text) + (folds ? " (either case)" : "");
-}
-
 const char* YesNo(bool on) {
   return on ? "yes" : "no";
 }
@@ -112,7 +106,7 @@ std::string DescribePlan(const TSearchPlan& plan) {
   text += std::string("pivot runs: ") + YesNo(plan.pivotRuns) + "\n";
   text += "pivot stages: " +
           (plan.pivotStages == 0 ? std::string("none") : std::to_string(plan.pivotStages)) + "\n";
-  text += "required literal: " + Quoted(plan.requiredLiteral, plan.requiredLiteralFolds) + "\n";
+  text += "required literals: " + DescribeLiterals(plan.requiredLiterals) + "\n";
   text += std::string("skips leading run: ") + YesNo(plan.skipsLeadingRun) + "\n";
   text += std::string("word starts only: ") + YesNo(plan.wordStartsOnly) + "\n";
   text += "repeated first char at: " +
@@ -184,8 +178,7 @@ regex_plan::TSearchPlan TRegexEngine::CompiledSearchPlan() const {
     plan.lineLiterals = lineLiterals;
   plan.pivotRuns = PlansPivotRuns();
   plan.pivotStages = plan.pivotRuns ? pivotStageCount : 0;
-  plan.requiredLiteral = RequiredLiteral();
-  plan.requiredLiteralFolds = RequiredLiteralFoldsCase();
+  plan.requiredLiterals = requiredLiterals;
   // The line-end scan starts each attempt at the first place of a run already.
   plan.skipsLeadingRun =
       extraPrefilters && leadingRunOperand != nullptr && plan.start != TStartStrategy::LineEndRuns;

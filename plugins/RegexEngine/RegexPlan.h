@@ -54,10 +54,10 @@ struct TSearchPlan {
   // begins where a walk back from the pivot over them, the last first, ends. 0: the run is every
   // char before the pivot that one of those nodes takes.
   int32_t pivotStages = 0;
-  // A literal that every match holds, compared through SwapCase when it folds: a subject without
-  // it has no match. Empty: none known.
-  std::string requiredLiteral;
-  bool requiredLiteralFolds = false;
+  // The literals one of which every match holds (TRegexEngine::RequiredLiterals): a subject
+  // without any of them has no match, nor a start without one at or after its lead. Unknown:
+  // none known.
+  regex_literals::TLiteralSet requiredLiterals;
   // After a failed attempt inside a run of the leading repeat's class, the rest of the run is
   // skipped.
   bool skipsLeadingRun = false;

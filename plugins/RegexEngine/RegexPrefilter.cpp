@@ -205,9 +205,8 @@ bool TRegexEngine::DeriveMatchesWithinLines(const TProgramTraits& traits) const 
 }
 
 void TRegexEngine::DerivePrefilters() {
-  requiredLiteral = nullptr;
-  requiredLiteralLength = 0;
-  requiredLiteralFolds = false;
+  requiredLiteralsSet = false;
+  requiredLiterals = {};
   requiredLiteralLead = 0;
   requiredScanFrom = nullptr;
   requiredFoundAt = nullptr;
@@ -230,10 +229,6 @@ void TRegexEngine::DerivePrefilters() {
   if (members <= kMaxFirstChars && !firstCharSet.Has(0))
     firstCharCount = members;
 
-  // A literal on the chain of a sole top-level alternative is in every match. It is the literal
-  // that the compiler picks for mustContain, but found whether or not the pattern begins with a
-  // repeat; which of two equally long ones is taken changes nothing for the scans below, whose
-  // tries depend on where the literal occurs in the subject, not on its place in the pattern.
   const char* first = SoleAlternativeChain(program->Bytes());
   DeriveStartScans(first);
   DerivePivot(first);
@@ -241,17 +236,9 @@ void TRegexEngine::DerivePrefilters() {
   DeriveWordStarts(first);
   DeriveRepeatedRunCheck(first);
   DeriveLiteralStarts(first, traits);
+  DeriveRequiredLiterals(first);
   if (first == nullptr)
     return;
-  const TChainLiteral required = LongestLiteralOnChain(first, true);
-  requiredLiteral = required.text;
-  requiredLiteralLength = required.length;
-  // A folded literal none of whose chars has another case, such as "//" or "=", is compared
-  // exactly: the scans for it then run at the speed of an exact one.
-  requiredLiteralFolds = required.foldsCase && HasOtherCase(required.text, required.length);
-  if (required.text != nullptr)
-    requiredLiteralLead =
-        regex_min_length::MinCharsBefore(CompiledProgram(), first, required.text - kOperandOffset);
   DeriveLineStartChars(first);
   DeriveLeadingRun(first, traits);
   DeriveBackRefCheck(first);

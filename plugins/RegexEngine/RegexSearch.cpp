@@ -137,27 +137,19 @@ const char* TRegexEngine::FindMustContain(const char* from) const {
                                    static_cast<size_t>(mustContainLength), mustContainRarest);
 }
 
-// Whether the required literal stands at or after its lead from `start`: a match that begins
-// at `start` holds it there. The place found is kept, so the attempts of a search and the
-// searches of a find-all, whose starts only move forwards, scan the subject for it once in all;
+// Whether one of the required literals stands at or after its lead from `start`: a match that
+// begins at `start` holds it there. The place found is kept, so the attempts of a search and the
+// searches of a find-all, whose starts only move forwards, scan the subject for them once in all;
 // a literal that folds case is compared through SwapCase, as the matcher compares it.
 bool TRegexEngine::RequiredLiteralAhead(const char* start) {
-  if (requiredLiteral == nullptr)
+  if (!requiredLiteralsSet)
     return true;
   const char* from = start + std::min<ptrdiff_t>(requiredLiteralLead, inputEnd - start);
   if (requiredScanFrom != nullptr && from >= requiredScanFrom &&
       (requiredFoundAt == nullptr || requiredFoundAt >= from))
     return requiredFoundAt != nullptr;
-  const auto length = static_cast<size_t>(requiredLiteralLength);
   requiredScanFrom = from;
-  requiredFoundAt =
-      requiredLiteralFolds
-          ? literal_scan::FindLiteralFolded(
-                from, inputEnd, requiredLiteral, length,
-                literal_scan::RarestFoldedByteIndex(requiredLiteral, length, Chars().swappedCase),
-                Chars().swappedCase)
-          : literal_scan::FindLiteral(from, inputEnd, requiredLiteral, length,
-                                      literal_scan::RarestByteIndex(requiredLiteral, length));
+  requiredFoundAt = requiredFinder.Find(from, inputEnd, inputEnd);
   return requiredFoundAt != nullptr;
 }
 
