@@ -27,7 +27,7 @@ constexpr double kPassCost = 0.006;
 // The scan of each literal looks first this far ahead of its start, then twice as far each time
 // that no literal stands in the stretch: a literal found far ahead costs no more scanning than
 // the distance to the nearest one, and the scans need no memory of the last call.
-constexpr size_t kFirstStretch = 256;
+constexpr size_t kFirstStretch = 32;
 
 struct TCharSet {
   uint8_t bits[32] = {};

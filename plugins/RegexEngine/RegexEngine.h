@@ -523,6 +523,7 @@ private:
   // RegexLiteralStarts.cpp
   void DeriveLiteralStarts(const char* soleChain, const TProgramTraits& traits);
   void DeriveRequiredLiterals(const char* soleChain);
+  bool BuildRequiredFinder();
   // The expected share of a text's bytes that are one of the chars (ByteRarity.h).
   static double ShareOfChars(const TRegexCharSet& chars);
   double StartCandidateShare() const;

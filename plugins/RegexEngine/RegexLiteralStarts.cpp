@@ -69,33 +69,40 @@ void TRegexEngine::DeriveLiteralStarts(const char* soleChain, const TProgramTrai
     DeriveLinePrefix(soleChain, program->Bytes() + literalFacts.innerNode);
 }
 
-// The required literals are the held set; past the extraction's bounds, the longest literal on
-// the sole chain. None when they would stand about everywhere.
+// The required literals are the held set. Past the extraction's bounds, or where the held set
+// takes the automaton (whose step per byte costs more than the scan of one literal), the longest
+// literal on the sole chain, when there is one. None when they would stand about everywhere.
 void TRegexEngine::DeriveRequiredLiterals(const char* soleChain) {
   requiredLiterals = literalFacts.inner;
   requiredLiteralLead = literalFacts.innerLead;
-  if (requiredLiterals.ShortestLength() == 0 && soleChain != nullptr) {
+  requiredLiteralsSet = BuildRequiredFinder();
+  const bool costly =
+      requiredLiteralsSet && requiredFinder.Scan() == literal_set_scan::TSetScan::Automaton;
+  if ((!requiredLiteralsSet || costly) && soleChain != nullptr) {
     const TChainLiteral chainLiteral = LongestLiteralOnChain(soleChain, true);
-    requiredLiterals = {};
     if (chainLiteral.text != nullptr) {
       // A folded literal none of whose chars has another case, such as "//" or "=", is
       // compared exactly, at the speed of an exact one.
       const bool folds =
           chainLiteral.foldsCase && HasOtherCase(chainLiteral.text, chainLiteral.length);
+      requiredLiterals = {};
       requiredLiterals.known = true;
       requiredLiterals.literals.push_back(
           {std::string(chainLiteral.text, chainLiteral.length), folds, false});
       requiredLiteralLead = regex_min_length::MinCharsBefore(CompiledProgram(), soleChain,
                                                              chainLiteral.text - kOperandOffset);
+      requiredLiteralsSet = BuildRequiredFinder();
     }
   }
-  requiredLiteralsSet =
-      requiredLiterals.ShortestLength() > 0 &&
-      regex_literals::ExpectedFrequency(requiredLiterals, Chars().swappedCase) <=
-          kMaxRequiredShare &&
-      requiredFinder.Build(regex_literals::NeedlesOf(requiredLiterals), Chars().swappedCase);
   if (!requiredLiteralsSet)
     requiredLiterals = {};
+}
+
+bool TRegexEngine::BuildRequiredFinder() {
+  return requiredLiterals.ShortestLength() > 0 &&
+         regex_literals::ExpectedFrequency(requiredLiterals, Chars().swappedCase) <=
+             kMaxRequiredShare &&
+         requiredFinder.Build(regex_literals::NeedlesOf(requiredLiterals), Chars().swappedCase);
 }
 
 // Candidates are the places of the prefix set's literals.

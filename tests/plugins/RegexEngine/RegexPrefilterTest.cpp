@@ -458,9 +458,9 @@ TEST(RegexPrefilterTest, RequiredLiteralsAreTheSetEveryMatchHolds) {
       {"a\\x00", "a"},
       {"\\w+(Buffer|Handle|Count)", "Buffer|Count|Handle"},
       {"\\b\\w*(Buffer|Handle|Count)\\w*\\b", "Buffer|Count|Handle"},
-      {"(foo|bar)\\d+x",
-       "bar0|bar1|bar2|bar3|bar4|bar5|bar6|bar7|bar8|bar9|foo0|foo1|foo2|foo3|foo4|"
-       "foo5|foo6|foo7|foo8|foo9"},
+      // Twenty literals would take the automaton: the chain's literal is found faster.
+      {"(foo|bar)\\d+x", "x"},
+      {"(foo|bar)\\w+x", "bar|foo"},
       {"(error|warning|fatal)", "error|fatal|warning"},
   };
   for (const auto& c : cases) {
