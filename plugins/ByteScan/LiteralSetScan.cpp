@@ -347,9 +347,12 @@ const char* TLiteralSetFinder::FindFiltered(const char* from, const char* to,
 }
 
 // Stretch by stretch, each literal's scan looks for it before the nearest place found so far; the
-// first stretch where one stands holds the answer.
+// first stretch where one stands holds the answer. A literal at `from` itself, as at a start that
+// a scan for the same set found, is seen by comparing the literals there, before any scan.
 const char* TLiteralSetFinder::FindEachLiteral(const char* from, const char* to,
                                                const char* end) const {
+  if (MatchesAt(from, end))
+    return from;
   size_t stretch = kFirstStretch;
   for (const char* stretchFrom = from; stretchFrom < to; stretch *= 2) {
     const char* stretchTo =

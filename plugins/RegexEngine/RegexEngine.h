@@ -303,6 +303,7 @@ private:
   // The required literals and their scan (RequiredLiterals); none when requiredLiteralsSet is
   // false.
   bool requiredLiteralsSet = false;
+  bool requiredChecked = false; // each start and subject is checked for them
   regex_literals::TLiteralSet requiredLiterals;
   literal_set_scan::TLiteralSetFinder requiredFinder;
   // The last scan for the required literals on the current subject: from where, and the place

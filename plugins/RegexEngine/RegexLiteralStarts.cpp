@@ -12,6 +12,8 @@
 #include "RegexMinLength.h"
 #include "RegexProgram.h"
 
+#include <algorithm>
+
 using namespace regex_program;
 
 namespace {
@@ -29,6 +31,29 @@ constexpr double kMaxRequiredShare = 0.1;
 // The line literals pay for their scan when they stand at most this share of the places that the
 // start scan would try without them.
 constexpr double kLineLiteralGain = 0.5;
+
+// Whether the sets hold the same literals.
+bool SameLiterals(const regex_literals::TLiteralSet& a, const regex_literals::TLiteralSet& b) {
+  return a.known && b.known &&
+         std::equal(a.literals.begin(), a.literals.end(), b.literals.begin(), b.literals.end(),
+                    [](const regex_literals::TLiteral& x, const regex_literals::TLiteral& y) {
+                      return x.text == y.text && x.folds == y.folds;
+                    });
+}
+
+// Whether each literal of `starts` begins with a literal of `held`, compared as that one is: a
+// place of the first stands on one of the second.
+bool EachBeginsWithOneOf(const regex_literals::TLiteralSet& starts,
+                         const regex_literals::TLiteralSet& held) {
+  const auto beginsWith = [](const regex_literals::TLiteral& x, const regex_literals::TLiteral& y) {
+    return x.text.starts_with(y.text) && (y.folds || !x.folds);
+  };
+  return starts.known && held.known &&
+         std::all_of(starts.literals.begin(), starts.literals.end(), [&](const auto& x) {
+           return std::any_of(held.literals.begin(), held.literals.end(),
+                              [&](const auto& y) { return beginsWith(x, y); });
+         });
+}
 
 } // namespace
 
@@ -69,9 +94,9 @@ void TRegexEngine::DeriveLiteralStarts(const char* soleChain, const TProgramTrai
     DeriveLinePrefix(soleChain, program->Bytes() + literalFacts.innerNode);
 }
 
-// The required literals are the held set. Past the extraction's bounds, or where the held set
-// takes the automaton (whose step per byte costs more than the scan of one literal), the longest
-// literal on the sole chain, when there is one. None when they would stand about everywhere.
+// The required literals are the held set. Past the extraction's bounds, or where the held set takes
+// the automaton (whose step per byte costs more than the scan of one literal), the longest literal
+// on the sole chain, when there is one. None when they would stand about everywhere.
 void TRegexEngine::DeriveRequiredLiterals(const char* soleChain) {
   requiredLiterals = literalFacts.inner;
   requiredLiteralLead = literalFacts.innerLead;
@@ -96,6 +121,13 @@ void TRegexEngine::DeriveRequiredLiterals(const char* soleChain) {
   }
   if (!requiredLiteralsSet)
     requiredLiterals = {};
+  // The scan that gives the candidates may already be a scan for the required literals: the line
+  // literals' runs, or the prefix set's places when each prefix begins with a required literal.
+  // Then no start that it finds lacks one, and a subject where it finds none ends the search: a
+  // check of each start would scan the subject twice.
+  requiredChecked = requiredLiteralsSet &&
+                    !(lineLiteralsSet && SameLiterals(requiredLiterals, lineLiterals)) &&
+                    !(prefixScanSet && EachBeginsWithOneOf(literalFacts.prefix, requiredLiterals));
 }
 
 bool TRegexEngine::BuildRequiredFinder() {

@@ -227,6 +227,7 @@ void TRegexEngine::DiscardProgram() {
   lineLiteralsSet = false;
   prefixScanSet = false;
   requiredLiteralsSet = false;
+  requiredChecked = false;
   requiredLiterals = {};
 }
 

@@ -206,6 +206,7 @@ bool TRegexEngine::DeriveMatchesWithinLines(const TProgramTraits& traits) const 
 
 void TRegexEngine::DerivePrefilters() {
   requiredLiteralsSet = false;
+  requiredChecked = false;
   requiredLiterals = {};
   requiredLiteralLead = 0;
   requiredScanFrom = nullptr;

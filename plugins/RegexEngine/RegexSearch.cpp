@@ -142,7 +142,7 @@ const char* TRegexEngine::FindMustContain(const char* from) const {
 // searches of a find-all, whose starts only move forwards, scan the subject for them once in all;
 // a literal that folds case is compared through SwapCase, as the matcher compares it.
 bool TRegexEngine::RequiredLiteralAhead(const char* start) {
-  if (!requiredLiteralsSet)
+  if (!requiredChecked)
     return true;
   const char* from = start + std::min<ptrdiff_t>(requiredLiteralLead, inputEnd - start);
   if (requiredScanFrom != nullptr && from >= requiredScanFrom &&
