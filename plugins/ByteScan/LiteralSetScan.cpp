@@ -1,5 +1,6 @@
-// The scans of a literal set (LiteralSetScan.h): the choice among them, the place filter and the
-// Aho-Corasick automaton. Tests: tests/plugins/ByteScan/LiteralSetScanTest.cpp.
+// The scans of a literal set (LiteralSetScan.h): the choice among them, the place filter, the scan
+// of each literal and the Aho-Corasick automaton. Tests:
+// tests/plugins/ByteScan/LiteralSetScanTest.cpp.
 #include "LiteralSetScan.h"
 
 #include "ByteRarity.h"
@@ -17,9 +18,16 @@ namespace {
 constexpr size_t kMaxFilterPlaces = 8;
 // The automaton's table may hold this many entries (4 bytes each) at most.
 constexpr size_t kMaxTransitions = size_t{1} << 21;
-// A place that passes the filter costs a comparison of each literal, about as much as the
-// automaton's step over this many bytes; the filter's own scan costs next to nothing.
+// A place that passes a filter costs a comparison of each literal that may begin there, about as
+// much as the automaton's step over this many bytes; a vectorised pass of a filter over a byte
+// costs this share of one step (measured on 100 MB of change logs: two more passes took 1.1 ms,
+// a place that passed the filter and three comparisons about 13 ns).
 constexpr double kComparisonCost = 4.0;
+constexpr double kPassCost = 0.006;
+// The scan of each literal looks first this far ahead of its start, then twice as far each time
+// that no literal stands in the stretch: a literal found far ahead costs no more scanning than
+// the distance to the nearest one, and the scans need no memory of the last call.
+constexpr size_t kFirstStretch = 32;
 
 struct TCharSet {
   uint8_t bits[32] = {};
@@ -40,6 +48,25 @@ double ShareOf(const TCharSet& chars) {
     if (chars.Has(static_cast<unsigned char>(c)))
       share += literal_scan::ExpectedByteShare(static_cast<unsigned char>(c));
   return share;
+}
+
+// The expected share of a text's places that pass the filter's class tests.
+double ShareOf(const byte_class_scan::TStartFilter& filter) {
+  double share = 1.0;
+  for (int k = 0; k < filter.count; ++k) {
+    double classShare = 0;
+    for (int c = 0; c < 256; ++c)
+      if (filter.classes[k].Has(static_cast<unsigned char>(c)))
+        classShare += literal_scan::ExpectedByteShare(static_cast<unsigned char>(c));
+    share *= classShare;
+  }
+  return share;
+}
+
+bool MakeFinder(const TNeedle& needle, const char* swapped,
+                byte_class_scan::TLiteralFinder& finder) {
+  return byte_class_scan::MakeLiteralFinder(needle.text.data(), needle.text.size(),
+                                            needle.folds ? swapped : nullptr, finder);
 }
 
 size_t ShortestOf(const std::vector<TNeedle>& needles) {
@@ -95,16 +122,46 @@ TPlaceChoice ChoosePlaces(const std::vector<TNeedle>& needles, const char* swapp
 
 } // namespace
 
+namespace {
+
+constexpr double kNoScan = std::numeric_limits<double>::infinity();
+
+// The costs per text byte, in steps of the automaton (which costs 1).
+double PlaceFilterCost(const std::vector<TNeedle>& needles, const char* swapped) {
+  if (needles.size() > kMaxFilteredNeedles)
+    return kNoScan;
+  const TPlaceChoice places = ChoosePlaces(needles, swapped);
+  if (!places.found)
+    return kNoScan;
+  return kPassCost + places.share * static_cast<double>(needles.size()) * kComparisonCost;
+}
+
+double EachLiteralCost(const std::vector<TNeedle>& needles, const char* swapped) {
+  if (needles.size() > kMaxEachLiteralNeedles)
+    return kNoScan;
+  double cost = 0;
+  for (const TNeedle& needle : needles) {
+    byte_class_scan::TLiteralFinder finder;
+    if (!MakeFinder(needle, swapped, finder))
+      return kNoScan;
+    cost += kPassCost + ShareOf(finder.filter) * kComparisonCost;
+  }
+  return cost;
+}
+
+} // namespace
+
 TSetScan ChooseSetScan(const std::vector<TNeedle>& needles, const char* swapped) {
   if (needles.empty() || ShortestOf(needles) == 0)
     return TSetScan::None;
   if (needles.size() == 1)
     return TSetScan::OneLiteral;
-  if (needles.size() <= kMaxFilteredNeedles) {
-    const TPlaceChoice places = ChoosePlaces(needles, swapped);
-    if (places.found && places.share * static_cast<double>(needles.size()) * kComparisonCost < 1.0)
-      return TSetScan::PlaceFilter;
-  }
+  const double placeFilter = PlaceFilterCost(needles, swapped);
+  const double eachLiteral = EachLiteralCost(needles, swapped);
+  if (eachLiteral < placeFilter && eachLiteral < 1.0)
+    return TSetScan::EachLiteral;
+  if (placeFilter < 1.0)
+    return TSetScan::PlaceFilter;
   return TSetScan::Automaton;
 }
 
@@ -121,11 +178,13 @@ bool TLiteralSetFinder::Build(const std::vector<TNeedle>& set, const char* swapp
   case TSetScan::None:
     break;
   case TSetScan::OneLiteral:
-    built = byte_class_scan::MakeLiteralFinder(needles[0].text.data(), needles[0].text.size(),
-                                               needles[0].folds ? swapped : nullptr, oneLiteral);
+    built = MakeFinder(needles[0], swapped, oneLiteral);
     break;
   case TSetScan::PlaceFilter:
     built = BuildPlaceFilter();
+    break;
+  case TSetScan::EachLiteral:
+    built = BuildEachLiteral();
     break;
   case TSetScan::Automaton:
     built = BuildAutomaton();
@@ -140,6 +199,15 @@ bool TLiteralSetFinder::BuildPlaceFilter() {
   const TPlaceChoice places = ChoosePlaces(needles, swapped);
   placeFilter = places.filter;
   return places.found;
+}
+
+// Each finder points into its own needle's text, which the set keeps unchanged.
+bool TLiteralSetFinder::BuildEachLiteral() {
+  eachLiteral.assign(needles.size(), {});
+  for (size_t i = 0; i < needles.size(); ++i)
+    if (!MakeFinder(needles[i], swapped, eachLiteral[i]))
+      return false;
+  return true;
 }
 
 // The automaton reads each byte as its class: the bytes that a literal's char matches (through
@@ -243,6 +311,8 @@ const char* TLiteralSetFinder::Find(const char* from, const char* to, const char
     return byte_class_scan::FindLiteralWith(oneLiteral, from, to, end);
   case TSetScan::PlaceFilter:
     return FindFiltered(from, to, end);
+  case TSetScan::EachLiteral:
+    return FindEachLiteral(from, to, end);
   case TSetScan::Automaton:
     return FindByAutomaton(from, to, end);
   }
@@ -272,6 +342,31 @@ const char* TLiteralSetFinder::FindFiltered(const char* from, const char* to,
       return nullptr;
     if (MatchesAt(p, end))
       return p;
+  }
+  return nullptr;
+}
+
+// Stretch by stretch, each literal's scan looks for it before the nearest place found so far; the
+// first stretch where one stands holds the answer. A literal at `from` itself, as at a start that
+// a scan for the same set found, is seen by comparing the literals there, before any scan.
+const char* TLiteralSetFinder::FindEachLiteral(const char* from, const char* to,
+                                               const char* end) const {
+  if (MatchesAt(from, end))
+    return from;
+  size_t stretch = kFirstStretch;
+  for (const char* stretchFrom = from; stretchFrom < to; stretch *= 2) {
+    const char* stretchTo =
+        static_cast<size_t>(to - stretchFrom) > stretch ? stretchFrom + stretch : to;
+    const char* nearest = nullptr;
+    for (const byte_class_scan::TLiteralFinder& finder : eachLiteral) {
+      const char* found = byte_class_scan::FindLiteralWith(
+          finder, stretchFrom, nearest != nullptr ? nearest : stretchTo, end);
+      if (found != nullptr)
+        nearest = found;
+    }
+    if (nearest != nullptr)
+      return nearest;
+    stretchFrom = stretchTo;
   }
   return nullptr;
 }

@@ -175,15 +175,14 @@ public:
     extraPrefilters = on;
     activePlan = on ? &prefilterPlan : &hintPlan;
   }
-  // A literal that every match of the compiled program contains (empty when there is none, or
-  // no program yet): a subject without it has no match. Unlike MustContain, it is found for
-  // every pattern with one top-level alternative. With the i modifier it is compared through
-  // SwapCase (RequiredLiteralFoldsCase) when SwapCase changes one of its chars, so the text as
-  // written is only one of its spellings.
-  std::string RequiredLiteral() const;
-  bool RequiredLiteralFoldsCase() const { return prefilterPlan.requiredLiteralFolds; }
-  // Whether the text holds the required literal, compared as the program compares it (true when
-  // there is none).
+  // The literals one of which every match of the compiled program holds (an unknown set when no
+  // such set is known, or there is no program yet): a subject without any of them has no match.
+  // It is the held set of the literal extraction (RegexLiterals.h), found through groups and
+  // alternations, or the longest literal on the chain of a sole top-level alternative when that
+  // set is past the extraction's bounds. A literal that folds is compared through SwapCase.
+  const regex_literals::TLiteralSet& RequiredLiterals() const;
+  // Whether the text holds one of the required literals, compared as the program compares them
+  // (true when none is known).
   bool HoldsRequiredLiteral(std::string_view text) const;
   // Whether every match of the pattern is non-empty and lies inside one line, between the line
   // breaks CR, LF and CR LF, and whether a match inside a line depends only on that line's chars,

@@ -11,23 +11,12 @@
 
 namespace regex_literal_starts {
 
-namespace {
-
-std::vector<literal_set_scan::TNeedle> NeedlesOf(const regex_literals::TLiteralSet& set) {
-  std::vector<literal_set_scan::TNeedle> needles;
-  for (const regex_literals::TLiteral& literal : set.literals)
-    needles.push_back({literal.text, literal.folds});
-  return needles;
-}
-
-} // namespace
-
 std::shared_ptr<const literal_set_scan::TLiteralSetFinder>
 FinderOf(const regex_literals::TLiteralSet& set, const char* swapped) {
   if (!set.known)
     return nullptr;
   auto finder = std::make_shared<literal_set_scan::TLiteralSetFinder>();
-  if (!finder->Build(NeedlesOf(set), swapped))
+  if (!finder->Build(regex_literals::NeedlesOf(set), swapped))
     return nullptr;
   return finder;
 }

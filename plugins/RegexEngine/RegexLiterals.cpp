@@ -5,6 +5,7 @@
 #include "RegexLiterals.h"
 
 #include "ByteRarity.h"
+#include "RegexMinLength.h"
 #include "RegexProgram.h"
 
 #include <algorithm>
@@ -425,7 +426,30 @@ private:
   }
 };
 
+// The last node of the chain whose part of a match, from that node on, holds a literal of the
+// inner set (the nodes' summaries joined from the chain's end, as the walk joined them from its
+// start); past the end when none is known to.
+size_t InnerSetNode(TLiteralWalk& walk, const std::vector<TSummary>& steps,
+                    const TLiteralSet& inner) {
+  if (!inner.known)
+    return steps.size();
+  TSummary rest = EmptySummary();
+  for (size_t i = steps.size(); i-- > 0 && walk.workLeft > 0;) {
+    rest = walk.Join(steps[i], rest);
+    if (Inexact(rest.inner) == inner || Inexact(rest.prefix) == inner)
+      return i;
+  }
+  return steps.size();
+}
+
 } // namespace
+
+std::vector<literal_set_scan::TNeedle> NeedlesOf(const TLiteralSet& set) {
+  std::vector<literal_set_scan::TNeedle> needles;
+  for (const TLiteral& literal : set.literals)
+    needles.push_back({literal.text, literal.folds});
+  return needles;
+}
 
 double ExpectedFrequency(const TLiteralSet& set, const char* swappedCase) {
   if (!set.known || set.literals.empty())
@@ -455,13 +479,13 @@ TLiteralFacts ExtractLiterals(std::string_view program, const char* swappedCase)
   if (chain == nullptr)
     return facts;
   std::vector<const char*> nodes;
-  std::vector<TLiteralSet> starts;
+  std::vector<TSummary> steps;
   for (const char* node = chain; node != nullptr && OpcodeOf(node) != opEnd && !walk.corrupt;) {
     if (OpcodeOf(node) == opJumpBack)
       return facts;
     const char* next = nullptr;
     nodes.push_back(node);
-    starts.push_back(walk.Step(node, next).prefix);
+    steps.push_back(walk.Step(node, next));
     node = next;
   }
   if (walk.corrupt || walk.workLeft == 0)
@@ -470,7 +494,7 @@ TLiteralFacts ExtractLiterals(std::string_view program, const char* swappedCase)
   double rarest = ExpectedFrequency(facts.inner, swappedCase);
   size_t work = 0;
   for (size_t i = nodes.size(); i-- > 0 && work < kMaxWalkWork;) {
-    rest = PrefixOfJoin(starts[i], rest);
+    rest = PrefixOfJoin(steps[i].prefix, rest);
     work += 1 + rest.literals.size();
     if (ExpectedFrequency(rest, swappedCase) <= rarest) {
       rarest = ExpectedFrequency(rest, swappedCase);
@@ -478,6 +502,9 @@ TLiteralFacts ExtractLiterals(std::string_view program, const char* swappedCase)
       facts.innerNode = static_cast<int32_t>(nodes[i] - program.data());
     }
   }
+  const size_t leadNode = InnerSetNode(walk, steps, facts.inner);
+  if (leadNode < nodes.size())
+    facts.innerLead = regex_min_length::MinCharsBefore(program, chain, nodes[leadNode]);
   return facts;
 }
 

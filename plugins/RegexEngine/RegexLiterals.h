@@ -4,6 +4,8 @@
 // table it was compiled with. Tests: tests/plugins/RegexEngine/RegexLiteralsTest.cpp.
 #pragma once
 
+#include "LiteralSetScan.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -32,6 +34,7 @@ struct TLiteralSet {
   std::vector<TLiteral> literals;
 
   size_t ShortestLength() const;
+  bool operator==(const TLiteralSet&) const = default;
 };
 
 // A known set holds at most this many literals of at most this many bytes together; one made by
@@ -57,6 +60,8 @@ struct TLiteralFacts {
   // The byte offset of the node of the sole top-level chain where each match holds its literal of
   // the inner set, at the start of that node's match; -1 when the inner set lies elsewhere.
   int32_t innerNode = -1;
+  // The fewest chars that every match takes before its literal of the inner set begins.
+  int32_t innerLead = 0;
 };
 
 // The sets of the program (RegexProgram.h), a program compiled with the fold table swappedCase
@@ -66,5 +71,8 @@ TLiteralFacts ExtractLiterals(std::string_view program, const char* swappedCase)
 // How many places of a text one of the set's literals is expected at, by the byte ranking of
 // ByteRarity.h: lower is rarer. An unknown set, or one with an empty literal, stands everywhere.
 double ExpectedFrequency(const TLiteralSet& set, const char* swappedCase);
+
+// The set's literals as the needles of a set scan (LiteralSetScan.h).
+std::vector<literal_set_scan::TNeedle> NeedlesOf(const TLiteralSet& set);
 
 } // namespace regex_literals

@@ -2,7 +2,6 @@
 // discarding the compiled program, and error reporting with the table of error texts.
 // Entry points: the TRegexEngine constructor, the Set* properties, RaiseError.
 // Tests: tests/plugins/RegexEngine/RegexObjectTest.cpp.
-#include "LiteralScan.h"
 #include "RegexEngine.h"
 
 #include <cctype>
@@ -259,23 +258,16 @@ std::string_view TRegexEngine::CompiledProgram() const {
   return program->Text();
 }
 
-std::string TRegexEngine::RequiredLiteral() const {
-  return program ? prefilterPlan.requiredLiteral : std::string();
+const regex_literals::TLiteralSet& TRegexEngine::RequiredLiterals() const {
+  static const regex_literals::TLiteralSet kUnknown;
+  return program ? prefilterPlan.requiredLiterals : kUnknown;
 }
 
 bool TRegexEngine::HoldsRequiredLiteral(std::string_view text) const {
-  const std::string& literal = prefilterPlan.requiredLiteral;
-  if (literal.empty() || !program)
+  if (!program || !prefilterPlan.requiredFinder)
     return true;
   const char* end = text.data() + text.size();
-  if (!prefilterPlan.requiredLiteralFolds)
-    return literal_scan::FindLiteral(
-               text.data(), end, literal.data(), literal.size(),
-               literal_scan::RarestByteIndex(literal.data(), literal.size())) != nullptr;
-  return literal_scan::FindLiteralFolded(text.data(), end, literal.data(), literal.size(),
-                                         literal_scan::RarestFoldedByteIndex(
-                                             literal.data(), literal.size(), Chars().swappedCase),
-                                         Chars().swappedCase) != nullptr;
+  return prefilterPlan.requiredFinder->Find(text.data(), end, end) != nullptr;
 }
 
 std::string TRegexEngine::MustContain() const {

@@ -11,6 +11,8 @@
 #include "RegexNodeChars.h"
 #include "RegexProgram.h"
 
+#include <algorithm>
+
 namespace regex_plan {
 
 TStartStrategy ChooseStart(const TStartFacts& facts, bool extraPrefilters) {
@@ -85,12 +87,6 @@ std::string QuotedText(const std::string& text) {
   return quoted + "\"";
 }
 
-std::string Quoted(const std::string& text, bool folds) {
-  if (text.empty())
-    return "none";
-  return QuotedText(text) + (folds ? " (either case)" : "");
-}
-
 const char* YesNo(bool on) {
   return on ? "yes" : "no";
 }
@@ -119,7 +115,7 @@ std::string DescribePlan(const TSearchPlan& plan) {
   text += std::string("pivot runs: ") + YesNo(plan.pivotRuns) + "\n";
   text += "pivot stages: " +
           (plan.pivotStages == 0 ? std::string("none") : std::to_string(plan.pivotStages)) + "\n";
-  text += "required literal: " + Quoted(plan.requiredLiteral, plan.requiredLiteralFolds) + "\n";
+  text += "required literals: " + DescribeLiterals(plan.requiredLiterals) + "\n";
   text += std::string("skips leading run: ") + YesNo(plan.skipsLeadingRun) + "\n";
   text += std::string("word starts only: ") + YesNo(plan.wordStartsOnly) + "\n";
   text += "repeated first char at: " +
@@ -159,6 +155,10 @@ constexpr double kMaxPrefixShare = 0.01;
 // The line literals pay for their scan when they stand at most this share of the places that the
 // start scan would try without them.
 constexpr double kLineLiteralGain = 0.5;
+
+// The required literals are checked for when they are expected at most at this share of a text's
+// places: a set that stands about everywhere, such as the blanks, turns no start away.
+constexpr double kMaxRequiredShare = 0.1;
 
 void ChooseFirstChars(const TProgramFacts& facts, TSearchPlan& plan) {
   plan.firstCharSet = facts.firstCharSet;
@@ -242,6 +242,62 @@ double ChooseLiteralScans(const TProgramFacts& facts, TSearchPlan& plan) {
   return candidateShare;
 }
 
+// Whether the sets hold the same literals.
+bool SameLiterals(const regex_literals::TLiteralSet& a, const regex_literals::TLiteralSet& b) {
+  return a.known && b.known &&
+         std::equal(a.literals.begin(), a.literals.end(), b.literals.begin(), b.literals.end(),
+                    [](const regex_literals::TLiteral& x, const regex_literals::TLiteral& y) {
+                      return x.text == y.text && x.folds == y.folds;
+                    });
+}
+
+// Whether each literal of `starts` begins with a literal of `held`, compared as that one is: a
+// place of the first stands on one of the second.
+bool EachBeginsWithOneOf(const regex_literals::TLiteralSet& starts,
+                         const regex_literals::TLiteralSet& held) {
+  const auto beginsWith = [](const regex_literals::TLiteral& x, const regex_literals::TLiteral& y) {
+    return x.text.starts_with(y.text) && (y.folds || !x.folds);
+  };
+  return starts.known && held.known &&
+         std::all_of(starts.literals.begin(), starts.literals.end(), [&](const auto& x) {
+           return std::any_of(held.literals.begin(), held.literals.end(),
+                              [&](const auto& y) { return beginsWith(x, y); });
+         });
+}
+
+// The scan for a set of required literals, when it is worth running: none when they would stand
+// about everywhere.
+std::shared_ptr<const literal_set_scan::TLiteralSetFinder>
+RequiredFinderOf(const regex_literals::TLiteralSet& set, const char* swapped) {
+  if (!set.known || set.ShortestLength() == 0 ||
+      regex_literals::ExpectedFrequency(set, swapped) > kMaxRequiredShare)
+    return nullptr;
+  return regex_literal_starts::FinderOf(set, swapped);
+}
+
+// The required literals are the held set. Past the extraction's bounds, or where the held set
+// takes the automaton (whose step per byte costs more than the scan of one literal), they are
+// the longest literal on the sole chain, when there is one.
+void ChooseRequiredLiterals(const TProgramFacts& facts, TSearchPlan& plan) {
+  const char* swapped = facts.chars->swappedCase;
+  plan.requiredLiterals = facts.literals.inner;
+  plan.requiredLiteralLead = facts.literals.innerLead;
+  plan.requiredFinder = RequiredFinderOf(plan.requiredLiterals, swapped);
+  const bool costly =
+      plan.requiredFinder && plan.requiredFinder->Scan() == literal_set_scan::TSetScan::Automaton;
+  if ((!plan.requiredFinder || costly) && !facts.required.text.empty()) {
+    plan.requiredLiterals = {};
+    plan.requiredLiterals.known = true;
+    plan.requiredLiterals.literals.push_back({facts.required.text, facts.required.folds, false});
+    plan.requiredLiteralLead = facts.required.lead;
+    plan.requiredFinder = RequiredFinderOf(plan.requiredLiterals, swapped);
+  }
+  if (!plan.requiredFinder) {
+    plan.requiredLiterals = {};
+    plan.requiredLiteralLead = 0;
+  }
+}
+
 TStartFacts StartFactsOf(const TProgramFacts& facts, const TSearchPlan& plan) {
   TStartFacts start;
   start.anchoredAtStart = facts.hints.anchoredAtStart;
@@ -268,8 +324,7 @@ TSearchPlan HintPlanOf(const TProgramFacts& facts) {
     plan.mustContainRarest =
         literal_scan::RarestByteIndex(plan.mustContain.data(), plan.mustContain.size());
   plan.prefixLiterals = facts.literals.prefix;
-  plan.requiredLiteral = facts.required.text;
-  plan.requiredLiteralFolds = facts.required.folds;
+  ChooseRequiredLiterals(facts, plan);
   plan.matchesWithinLines = facts.matchesWithinLines;
   plan.maxMatchLength = facts.maxMatchLength;
   return plan;
@@ -339,8 +394,15 @@ TSearchPlan ChoosePlan(const TProgramFacts& facts, bool extraPrefilters) {
                    plan.start != LineStarts && plan.start != LineEndRuns &&
                    (plan.start != PrefixLiterals || *pivotShare < candidateShare);
   plan.pivotStages = plan.pivotRuns ? plan.pivot.stages.count : 0;
-  plan.checksRequiredLiteral = !facts.required.text.empty();
-  plan.requiredLiteralLead = facts.required.lead;
+  // The scan that gives the candidates may already be a scan for the required literals: the line
+  // literals' runs, or the prefix set's places when each prefix begins with a required literal.
+  // Then no start that it finds lacks one, and a subject where it finds none ends the search: a
+  // check of each start would scan the subject twice.
+  plan.checksRequiredLiteral =
+      plan.requiredFinder != nullptr &&
+      !(plan.lineLiteralRuns && SameLiterals(plan.requiredLiterals, plan.lineLiterals)) &&
+      !(plan.start == PrefixLiterals &&
+        EachBeginsWithOneOf(facts.literals.prefix, plan.requiredLiterals));
   plan.leadingRunOperand = facts.leadingRunOperand;
   // The line-end scan starts each attempt at the first place of a run already.
   plan.skipsLeadingRun = facts.leadingRunOperand != nullptr && plan.start != LineEndRuns;

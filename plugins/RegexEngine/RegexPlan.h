@@ -9,7 +9,8 @@
 //   Anchored, FirstChars, FirstCharSet  RegexSearch.cpp, the first-char set RegexFirstChars.h
 //   PrefixLiterals, line literal runs   RegexLiteralStarts.h (the sets: RegexLiterals.h)
 //   LineStarts                          RegexLineStarts.h
-//   leading run, required literal, repeated first char   RegexPrefilter.h
+//   leading run, repeated first char   RegexPrefilter.h
+//   required literals (the held set, or the chain's longest literal)   RegexPrefilter.h, ChoosePlan
 //   LineEndRuns                         RegexLineEndRuns.h
 //   ClassRuns, FilteredStarts, pivot runs   RegexStartScans.h (pivot stages: RegexPivotStages.h)
 //   WordStarts                          RegexWordStarts.h
@@ -78,10 +79,10 @@ struct TSearchPlan {
   // begins where a walk back from the pivot over them, the last first, ends. 0: the run is every
   // char before the pivot that one of those nodes takes.
   int32_t pivotStages = 0;
-  // A literal that every match holds, compared through SwapCase when it folds: a subject without
-  // it has no match. Empty: none known.
-  std::string requiredLiteral;
-  bool requiredLiteralFolds = false;
+  // The literals one of which every match holds (TRegexEngine::RequiredLiterals): a subject
+  // without any of them has no match, nor a start without one at or after its lead. Unknown:
+  // none known.
+  regex_literals::TLiteralSet requiredLiterals;
   // After a failed attempt inside a run of the leading repeat's class, the rest of the run is
   // skipped.
   bool skipsLeadingRun = false;
@@ -109,7 +110,10 @@ struct TSearchPlan {
   // A literal that a subject with a match contains (a compile hint), and its rarest byte.
   std::string mustContain;
   size_t mustContainRarest = 0;
-  // An attempt checks the required literal ahead of it, at least requiredLiteralLead chars on.
+  // The scan for the required literals (none: none known), and whether an attempt checks for one
+  // of them ahead of it, at least requiredLiteralLead chars on: not where the candidates' own
+  // scan is already one for them.
+  std::shared_ptr<const literal_set_scan::TLiteralSetFinder> requiredFinder;
   bool checksRequiredLiteral = false;
   int32_t requiredLiteralLead = 0;
   regex_line_starts::TLineStartChars lineStarts;

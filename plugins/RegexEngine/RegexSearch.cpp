@@ -147,8 +147,8 @@ const char* TRegexEngine::FindMustContain(const char* from) const {
                                    activePlan->mustContainRarest);
 }
 
-// Whether the required literal stands at or after its lead from `start`: a match that begins
-// at `start` holds it there. The place found is kept, so the attempts of a search and the
+// Whether one of the required literals stands at or after its lead from `start`: a match that
+// begins at `start` holds it there. The place found is kept, so the attempts of a search and the
 // searches of a find-all, whose starts only move forwards, scan the subject for it once in all;
 // a literal that folds case is compared through SwapCase, as the matcher compares it.
 bool TRegexEngine::RequiredLiteralAhead(const char* start) {
@@ -159,16 +159,8 @@ bool TRegexEngine::RequiredLiteralAhead(const char* start) {
   if (requiredScanFrom != nullptr && from >= requiredScanFrom &&
       (requiredFoundAt == nullptr || requiredFoundAt >= from))
     return requiredFoundAt != nullptr;
-  const char* literal = plan.requiredLiteral.data();
-  const size_t length = plan.requiredLiteral.size();
   requiredScanFrom = from;
-  requiredFoundAt = plan.requiredLiteralFolds
-                        ? literal_scan::FindLiteralFolded(from, inputEnd, literal, length,
-                                                          literal_scan::RarestFoldedByteIndex(
-                                                              literal, length, Chars().swappedCase),
-                                                          Chars().swappedCase)
-                        : literal_scan::FindLiteral(from, inputEnd, literal, length,
-                                                    literal_scan::RarestByteIndex(literal, length));
+  requiredFoundAt = plan.requiredFinder->Find(from, inputEnd, inputEnd);
   return requiredFoundAt != nullptr;
 }
 

@@ -1,6 +1,6 @@
-// The scans of a literal set against a plain loop: one literal, a few short ones, many, exact and
-// through the case swap, from every start and with every end; and the choice of the scan for a
-// set. Covers plugins/ByteScan/LiteralSetScan.cpp.
+// The scans of a literal set against a plain loop: one literal, a few short ones, a few each by
+// its own scan, many, exact and through the case swap, from every start and with every end; and
+// the choice of the scan for a set. Covers plugins/ByteScan/LiteralSetScan.cpp.
 #include "plugins/ByteScan/LiteralSetScan.h"
 #include "plugins/ByteScan/ByteRarity.h"
 
@@ -59,7 +59,7 @@ std::vector<TNeedle> RandomNeedles(std::mt19937& random, size_t count, bool fold
 TEST(LiteralSetScanTest, EachScanFindsWhatAPlainLoopFinds) {
   std::mt19937 random(4242);
   const size_t counts[] = {1, 2, 3, 8, 16, 40, 300};
-  int scansSeen[4] = {};
+  int scansSeen[5] = {};
   for (int round = 0; round < 300; ++round) {
     const size_t count = counts[round % std::size(counts)];
     const std::vector<TNeedle> needles = RandomNeedles(random, count, round % 2 == 1);
@@ -85,6 +85,80 @@ TEST(LiteralSetScanTest, EachScanFindsWhatAPlainLoopFinds) {
   EXPECT_GT(scansSeen[static_cast<int>(TSetScan::OneLiteral)], 0);
   EXPECT_GT(scansSeen[static_cast<int>(TSetScan::PlaceFilter)], 0);
   EXPECT_GT(scansSeen[static_cast<int>(TSetScan::Automaton)], 0);
+  EXPECT_GT(scansSeen[static_cast<int>(TSetScan::EachLiteral)], 0);
+}
+
+// The scan of each literal: sets of two to four literals of common chars, each with rare ones at
+// its own places (so that no two places of the set are rare in every literal, and each literal's
+// own scan is the cheapest), planted at random places of long subjects, some far apart, so that
+// the nearest literal lies past several stretches of the scan and the others stand far off or
+// nowhere. Every place found one after another, as a search finds its candidates, and every
+// bounded find, is the plain loop's.
+TEST(LiteralSetScanTest, EachLiteralsOwnScanFindsWhatAPlainLoopFinds) {
+  std::mt19937 random(2024);
+  std::uniform_int_distribution<size_t> count(2, 4);
+  std::uniform_int_distribution<size_t> length(2, 6);
+  std::uniform_int_distribution<int> percent(0, 99);
+  int rounds = 0;
+  for (int round = 0; round < 400; ++round) {
+    const bool folds = round % 2 == 1;
+    std::vector<TNeedle> needles;
+    const size_t needleCount = count(random);
+    for (size_t i = 0; i < needleCount; ++i) {
+      std::string text = RandomText(random, "etaoin", length(random) + 2 * needleCount);
+      text[2 * i] = "qzjx"[i];
+      text[2 * i + 1] = "kQZJ"[random() % 4];
+      needles.push_back({text, folds});
+    }
+    literal_set_scan::TLiteralSetFinder finder;
+    ASSERT_TRUE(finder.Build(needles, kAscii));
+    if (finder.Scan() != TSetScan::EachLiteral)
+      continue;
+    ++rounds;
+
+    // Common text, with a needle (or a piece of one, or its other case) here and there: densely
+    // in some rounds, a few in thousands of bytes in others.
+    const int plantPercent = round % 3 == 0 ? 1 : (round % 3 == 1 ? 5 : 30);
+    std::string text;
+    while (text.size() < 3000) {
+      if (percent(random) < plantPercent) {
+        std::string planted = needles[random() % needles.size()].text;
+        if (percent(random) < 30)
+          planted = planted.substr(0, planted.size() - 1);
+        if (percent(random) < 30)
+          for (char& c : planted)
+            c = kAscii[static_cast<unsigned char>(c)];
+        text += planted;
+      } else {
+        text += RandomText(random, "etaoin q_", 1 + random() % 40);
+      }
+    }
+    const std::string buffer = text + '\0';
+    const char* base = buffer.data();
+    const size_t end = text.size();
+
+    std::vector<size_t> expected;
+    for (size_t p = PlainFind(text, 0, end, end, needles); p != std::string::npos;
+         p = PlainFind(text, p + 1, end, end, needles))
+      expected.push_back(p);
+    std::vector<size_t> found;
+    for (const char* p = finder.Find(base, base + end, base + end); p != nullptr;
+         p = finder.Find(p + 1, base + end, base + end))
+      found.push_back(static_cast<size_t>(p - base));
+    ASSERT_EQ(found, expected) << "round " << round;
+
+    for (size_t from = 0; from < end; from += 97)
+      for (const size_t to : {from + 1, from + 300, from + 1500, end})
+        for (const size_t last : {end, end - 2}) {
+          if (to > last || from >= to)
+            continue;
+          const size_t plain = PlainFind(text, from, to, last, needles);
+          const char* at = finder.Find(base + from, base + to, base + last);
+          ASSERT_EQ(at == nullptr ? std::string::npos : size_t(at - base), plain)
+              << "round " << round << " from " << from << " to " << to << " end " << last;
+        }
+  }
+  EXPECT_GT(rounds, 200);
 }
 
 // A literal that stands inside a longer one and ends first is still found at its own, later
@@ -112,8 +186,15 @@ TEST(LiteralSetScanTest, TheChoiceWeighsTheSetsChars) {
       {{}, TSetScan::None},
       {{{"", false}, {"ab", false}}, TSetScan::None},
       {{{"error", true}}, TSetScan::OneLiteral},
-      {{{"error", true}, {"warning", true}, {"fatal", true}}, TSetScan::PlaceFilter},
+      // Each has a rare pair of chars, while the first chars and the second of the three are
+      // common: three scans pass fewer places than one filter.
+      {{{"error", false}, {"warning", false}, {"fatal", false}}, TSetScan::EachLiteral},
+      {{{"error", true}, {"warning", true}, {"fatal", true}}, TSetScan::EachLiteral},
+      // Capitals are rare at the filter's places already: one scan beats three.
       {{{"TODO", false}, {"FIXME", false}, {"XXX", false}}, TSetScan::PlaceFilter},
+      // Five literals are too many to scan each.
+      {{{"error", false}, {"warning", false}, {"fatal", false}, {"panic", false}, {"abort", false}},
+       TSetScan::PlaceFilter},
       // Blanks and common letters at every place: the filter would pass most places.
       {{{" e", false}, {"e ", false}, {"  ", false}}, TSetScan::Automaton},
   };

@@ -115,6 +115,28 @@ TEST(RegexLiteralsTest, EachPatternGetsItsSetsInBothCaseModes) {
   }
 }
 
+// The fewest chars that every match takes before its literal of the inner set: the nodes of the
+// top-level chain before the node from which on the match holds it.
+TEST(RegexLiteralsTest, TheInnerSetsLeadIsWhatTheNodesBeforeItTake) {
+  const struct {
+    const char* pattern;
+    const char* inner;
+    int32_t lead;
+  } cases[] = {
+      {"w.*x", "x", 1},
+      {"\\w+(Buffer|Handle|Count)", "Buffer Count Handle", 1},
+      {"[a-z]{20}\\w?Count", "Count", 20},
+      {"(error|warning|fatal)", "error fatal warning", 0},
+      {"ab|cd", "ab cd", 0}, // no sole top-level chain
+  };
+  for (const bool foldCase : {false, true})
+    for (const auto& c : cases) {
+      const regex_literals::TLiteralFacts facts = FactsOf(c.pattern, foldCase);
+      EXPECT_EQ(Written(facts.inner), foldCase ? Folded(c.inner) : c.inner) << c.pattern;
+      EXPECT_EQ(facts.innerLead, c.lead) << c.pattern << (foldCase ? " (i)" : "");
+    }
+}
+
 // Under the i modifier a literal with a letter folds, one without does not; a class of a letter
 // in both cases is one literal that folds; a (?i) part folds only its own literals.
 TEST(RegexLiteralsTest, FoldedLiteralsAreMarked) {

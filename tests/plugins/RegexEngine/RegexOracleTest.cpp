@@ -111,9 +111,9 @@ public:
     TRegexEngine memoised;
     Configure(memoised, c);
     memoised.SetFailureMemoThreshold(0);
-    // Every other pattern without the extra prefilters: they end at once a search that cannot
-    // match (one whose required literal lies behind it), which then never reaches the memo.
-    memoised.SetExtraPrefilters(compiledPatterns % 2 == 0);
+    // Two patterns in three without the extra prefilters: they end at once a search that cannot
+    // match (one without a required literal ahead), which then never reaches the memo.
+    memoised.SetExtraPrefilters(compiledPatterns % 3 == 0);
     if (!CompilesOrFailsTwiceAlike(engine, c))
       return mismatches < kMaxReportedMismatches;
     if (engine.CompiledProgram().empty()) {

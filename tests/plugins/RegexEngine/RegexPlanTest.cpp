@@ -1,5 +1,5 @@
 // The search plan that the engine chooses for a pattern: its start strategy, with the extra
-// prefilters on and off, the line literal, the required literal, the leading-run skip, whether
+// prefilters on and off, the line literal, the required literals, the leading-run skip, whether
 // matches lie within lines and the match-length bound. A prefilter that stops engaging changes a
 // row here, which comparisons of results with the prefilters on and off cannot show.
 // Covers plugins/RegexEngine/RegexPlan.cpp (and the analyses whose facts it reads) and the
@@ -25,11 +25,11 @@ using enum TStartStrategy;
 
 struct TPlanCase {
   const char* pattern;
-  TStartStrategy start;        // with the extra prefilters
-  TStartStrategy plainStart;   // without them, case-sensitive
-  const char* lineLiterals;    // "a|b": "" when the candidates are not limited to lines with one
-  bool pivotRuns;              // the candidates are limited to the runs before a pivot char
-  const char* requiredLiteral; // "" when none
+  TStartStrategy start;         // with the extra prefilters
+  TStartStrategy plainStart;    // without them, case-sensitive
+  const char* lineLiterals;     // "a|b": "" when the candidates are not limited to lines with one
+  bool pivotRuns;               // the candidates are limited to the runs before a pivot char
+  const char* requiredLiterals; // "a|b": "" when none are known
   bool skipsLeadingRun;
   bool withinLines;
   int32_t maxMatchLength;
@@ -46,6 +46,12 @@ bool HasLetter(const std::string& text) {
                      [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; });
 }
 
+std::string Lowered(std::string text) {
+  for (char& ch : text)
+    ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  return text;
+}
+
 // The texts of a set's literals joined by "|", in the set's order; "" for an unknown set.
 std::string Texts(const regex_literals::TLiteralSet& set) {
   std::string texts;
@@ -60,29 +66,34 @@ const TPlanCase kPlanCases[] = {
     {R"((?m)^abc)", PrefixLiterals, FirstCharSet, "", false, "abc", false, true, 3},
     {R"((?m)^#define\s+\w+\s*\()", PrefixLiterals, FirstCharSet, "", false, "#define", false, false,
      kNoBound},
-    {R"((?m)^a\d)", PrefixLiterals, FirstCharSet, "", false, "a", false, true, 2},
+    {R"((?m)^a\d)", PrefixLiterals, FirstCharSet, "", false, "a0|a1|a2|a3|a4|a5|a6|a7|a8|a9", false,
+     true, 2},
     {R"((?m-s)^.{100,}$)", LineStarts, FirstCharSet, "", false, "", false, true, kNoBound},
     {R"(struct\s+\w+)", PrefixLiterals, FirstChars, "", false, "struct", false, false, kNoBound},
-    {R"(foo|bar|baz)", PrefixLiterals, FirstCharSet, "", false, "", false, true, 3},
+    {R"(foo|bar|baz)", PrefixLiterals, FirstCharSet, "", false, "bar|baz|foo", false, true, 3},
     {R"([0-9a-f]{16})", ClassRuns, FirstCharSet, "", false, "", false, true, 16},
     {R"(\w+\s*=\s*\w+)", FilteredStarts, FirstCharSet, "", true, "=", true, false, kNoBound},
     {R"(\w+[ \t]*=[ \t]*\w+)", FilteredStarts, FirstCharSet, "=", false, "=", true, true, kNoBound},
-    {R"([xyz]\d)", PrefixLiterals, FirstCharSet, "", false, "", false, true, 2},
-    {R"(\d+)", FilteredStarts, FirstCharSet, "", false, "", true, true, kNoBound},
+    {R"([xyz]\d)", PrefixLiterals, FirstCharSet, "", false,
+     "x0|x1|x2|x3|x4|x5|x6|x7|x8|x9|y0|y1|y2|y3|y4|y5|y6|y7|y8|y9|z0|z1|z2|z3|z4|z5|z6|z7|z8|z9",
+     false, true, 2},
+    {R"(\d+)", FilteredStarts, FirstCharSet, "", false, "0|1|2|3|4|5|6|7|8|9", true, true,
+     kNoBound},
     {R"(.*a)", FirstCharSet, FirstCharSet, "", false, "a", true, false, kNoBound},
     {R"((\w)\1)", FilteredStarts, FirstCharSet, "", false, "", false, true, kNoBound},
     {R"((?m)[ \t]+$)", LineEndRuns, FirstCharSet, "", false, "", false, true, kNoBound},
     {R"((?m)[ \t]{2,}?$)", LineEndRuns, FirstCharSet, "", false, "", false, true, kNoBound},
     {R"((?m)[ \t]{1,3}$)", FilteredStarts, FirstCharSet, "", false, "", false, true, 3},
     {R"((?m)\s+$)", FilteredStarts, FirstCharSet, "", false, "", true, false, kNoBound},
-    {R"((?m)[ \t]+$x)", FilteredStarts, FirstCharSet, "\tx| x", false, "x", true, true, kNoBound},
-    {R"(\b(int|long|short)\s+\w+)", PrefixLiterals, FirstCharSet, "", false, "", false, false,
+    {R"((?m)[ \t]+$x)", FilteredStarts, FirstCharSet, "\tx| x", false, "\tx| x", true, true,
      kNoBound},
-    {R"(a{2,5}b)", PrefixLiterals, FirstCharSet, "aab", false, "b", false, true, 6},
+    {R"(\b(int|long|short)\s+\w+)", PrefixLiterals, FirstCharSet, "", false, "int|long|short",
+     false, false, kNoBound},
+    {R"(a{2,5}b)", PrefixLiterals, FirstCharSet, "aab", false, "aab", false, true, 6},
     {R"((a|b)*c)", FilteredStarts, FirstCharSet, "c", false, "c", false, true, kNoBound},
     {R"(x|)", FirstCharSet, FirstCharSet, "", false, "", false, false, 1},
-    {R"(/\*.*?\*/)", PrefixLiterals, FirstChars, "", false, "/", false, false, kNoBound},
-    {R"(a\.\(\s)", PrefixLiterals, FirstChars, "", false, "(", false, false, 4},
+    {R"(/\*.*?\*/)", PrefixLiterals, FirstChars, "", false, "/*", false, false, kNoBound},
+    {R"(a\.\(\s)", PrefixLiterals, FirstChars, "", false, "a.(", false, false, 4},
     {R"([^;]*;)", FirstCharSet, FirstCharSet, "", true, ";", true, false, kNoBound},
 };
 
@@ -100,9 +111,13 @@ TEST(RegexPlanTest, EachPatternGetsItsPlanInBothCaseModes) {
       for (const regex_literals::TLiteral& literal : plan.lineLiterals.literals)
         EXPECT_EQ(literal.folds, foldCase && HasLetter(literal.text)) << where;
       EXPECT_EQ(plan.pivotRuns, c.pivotRuns) << where;
-      EXPECT_EQ(plan.requiredLiteral, c.requiredLiteral) << where;
+      // A class's char that folds stands as one literal, in the first of its two cases.
+      EXPECT_EQ(foldCase ? Lowered(Texts(plan.requiredLiterals)) : Texts(plan.requiredLiterals),
+                c.requiredLiterals)
+          << where;
       // A literal folds when one of its chars has another case.
-      EXPECT_EQ(plan.requiredLiteralFolds, foldCase && HasLetter(c.requiredLiteral)) << where;
+      for (const regex_literals::TLiteral& literal : plan.requiredLiterals.literals)
+        EXPECT_EQ(literal.folds, foldCase && HasLetter(literal.text)) << where;
       EXPECT_EQ(plan.skipsLeadingRun, c.skipsLeadingRun) << where;
       EXPECT_EQ(plan.matchesWithinLines, c.withinLines) << where;
       EXPECT_EQ(plan.maxMatchLength, c.maxMatchLength) << where;
@@ -117,7 +132,7 @@ TEST(RegexPlanTest, EachPatternGetsItsPlanInBothCaseModes) {
       EXPECT_FALSE(plain.lineLiteralRuns) << where;
       EXPECT_FALSE(plain.pivotRuns) << where;
       EXPECT_FALSE(plain.skipsLeadingRun) << where;
-      EXPECT_EQ(plain.requiredLiteral, plan.requiredLiteral) << where;
+      EXPECT_EQ(plain.requiredLiterals, plan.requiredLiterals) << where;
     }
   }
 }
@@ -225,15 +240,17 @@ TEST(RegexPlanTest, TheFirstStrategyWhoseFactsHoldIsChosen) {
 TEST(RegexPlanTest, TheCompiledPlanIsReadWithoutCompiling) {
   TRegexEngine engine;
   engine.SetExpression(R"(\w+=\d)");
-  EXPECT_EQ(engine.CompiledSearchPlan().requiredLiteral, "");
+  EXPECT_EQ(Texts(engine.CompiledSearchPlan().requiredLiterals), "");
   EXPECT_TRUE(engine.CompiledProgram().empty());
   engine.SetInputString("a=1");
   ASSERT_TRUE(engine.Exec());
-  EXPECT_EQ(engine.CompiledSearchPlan().requiredLiteral, "=");
+  // "=" and a digit are rarer than "=" alone.
+  EXPECT_EQ(Texts(engine.CompiledSearchPlan().requiredLiterals), "=0|=1|=2|=3|=4|=5|=6|=7|=8|=9");
   EXPECT_EQ(regex_plan::DescribePlan(engine.CompiledSearchPlan()),
             regex_plan::DescribePlan(engine.SearchPlan()));
   engine.SetExpression("(b");
-  EXPECT_EQ(engine.CompiledSearchPlan().requiredLiteral, "") << "a new pattern drops the plan";
+  EXPECT_EQ(Texts(engine.CompiledSearchPlan().requiredLiterals), "")
+      << "a new pattern drops the plan";
 }
 
 TEST(RegexPlanTest, APatternThatDoesNotCompileRaisesItsError) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -20,6 +21,19 @@ struct TMatch {
   size_t length;
   bool operator==(const TMatch&) const = default;
 };
+
+// The texts of a set's literals joined by "|", in the set's order; "" for an unknown set.
+std::string Texts(const regex_literals::TLiteralSet& set) {
+  std::string texts;
+  for (const regex_literals::TLiteral& literal : set.literals)
+    texts += (texts.empty() ? "" : "|") + literal.text;
+  return texts;
+}
+
+bool HasLetter(const std::string& text) {
+  return std::any_of(text.begin(), text.end(),
+                     [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)) != 0; });
+}
 
 // The character settings that the syntax refers to; the defaults unless a test says otherwise.
 struct TCharSettings {
@@ -242,17 +256,16 @@ TEST(RegexPrefilterTest, CaseInsensitiveLiteralsAreFoundAsTheCaseSwapSpellsThem)
 TEST(RegexPrefilterTest, ACaseInsensitiveLiteralIsRequiredInEitherCase) {
   const struct {
     const char* pattern;
-    const char* literal;
+    const char* literals; // "a|b", each folding when one of its chars has another case
     const char* holding;
     const char* lacking;
-    bool folds; // a char of the literal has another case
   } cases[] = {
-      {"[A-Z][a-z]+Error\\d*", "Error", "xERRORx", "Erro r", true},
-      {"\\w+@\\w+\\.com", "com", "a@b.COM", "a@b.co", true},
-      {"(?-i)get(?i)[A-Z]Count", "Count", "cOUNT", "get", true},
-      {"ab|cd", "", "", "", false},
-      {"\\w+//\\s*=", "//", "a//=", "a/ /=", false},
-      {"x\\d#1", "#1", "X9#1", "x9#", false},
+      {"[A-Z][a-z]+Error\\d*", "Error", "xERRORx", "Erro r"},
+      {"\\w+@\\w+\\.com", ".com", "a@b.COM", "a@b.co"},
+      {"(?-i)get(?i)[A-Z]Count", "Count", "cOUNT", "get"},
+      {"ab|cd", "ab|cd", "xCDx", "a b c d"},
+      {"\\w+//\\s*=", "//", "a//=", "a/ /="},
+      {"x\\d#1", "x0#1|x1#1|x2#1|x3#1|x4#1|x5#1|x6#1|x7#1|x8#1|x9#1", "X9#1", "x9#"},
   };
   for (const auto& c : cases) {
     TRegexEngine engine;
@@ -260,10 +273,11 @@ TEST(RegexPrefilterTest, ACaseInsensitiveLiteralIsRequiredInEitherCase) {
     engine.SetExpression(c.pattern);
     engine.SetInputString("");
     engine.Exec();
-    EXPECT_EQ(engine.RequiredLiteral(), c.literal) << c.pattern;
-    EXPECT_EQ(engine.RequiredLiteralFoldsCase(), c.folds) << c.pattern;
+    for (const regex_literals::TLiteral& literal : engine.RequiredLiterals().literals)
+      EXPECT_EQ(literal.folds, HasLetter(literal.text)) << c.pattern << " " << literal.text;
+    EXPECT_EQ(Texts(engine.RequiredLiterals()), c.literals) << c.pattern;
     EXPECT_TRUE(engine.HoldsRequiredLiteral(c.holding)) << c.pattern;
-    EXPECT_EQ(engine.HoldsRequiredLiteral(c.lacking), *c.literal == '\0') << c.pattern;
+    EXPECT_FALSE(engine.HoldsRequiredLiteral(c.lacking)) << c.pattern;
   }
   // Only the spellings that the case swap gives: "e" takes "e" and "F", not "E".
   TRegexEngine engine;
@@ -427,27 +441,76 @@ TEST(RegexPrefilterTest, LiteralInAnotherLineDoesNotHideAMatch) {
   EXPECT_EQ(FindAll("b[a-z]*Error", "b\nbxError", true), (std::vector<TMatch>{{3, 7}}));
 }
 
-TEST(RegexPrefilterTest, RequiredLiteralIsTheLongestOnTheTopLevelChain) {
+// The required literals are the held set: seen through groups, alternations and loops, joined
+// across the nodes of a chain where that makes them rarer.
+TEST(RegexPrefilterTest, RequiredLiteralsAreTheSetEveryMatchHolds) {
   const struct {
     const char* pattern;
-    const char* literal;
+    const char* literals; // "a|b"; "" when none are known
   } cases[] = {
       {"[A-Z][a-z]+Error\\d*", "Error"},
       {"get[A-Z]Count", "Count"},
-      {"TODO\\(\\w+\\)", "TODO"},
-      {"a(bcd)?ef", "ef"},
-      {"(abc)+xy", "xy"},
-      {"a|bcd", ""},
+      {"TODO\\(\\w+\\)", "TODO("},
+      {"a(bcd)?ef", "abcdef|aef"},
+      {"(abc)+xy", "abc"}, // a loop's last iteration is not known to end with "abc"
+      {"a|bcd", "a|bcd"},
       {"x*", ""},
       {"a\\x00", "a"},
+      {"\\w+(Buffer|Handle|Count)", "Buffer|Count|Handle"},
+      {"\\b\\w*(Buffer|Handle|Count)\\w*\\b", "Buffer|Count|Handle"},
+      // Twenty literals would take the automaton: the chain's literal is found faster.
+      {"(foo|bar)\\d+x", "x"},
+      {"(foo|bar)\\w+x", "bar|foo"},
+      {"(error|warning|fatal)", "error|fatal|warning"},
   };
   for (const auto& c : cases) {
     TRegexEngine engine;
-    EXPECT_EQ(engine.RequiredLiteral(), "");
+    EXPECT_FALSE(engine.RequiredLiterals().known);
     engine.SetExpression(c.pattern);
     engine.SetInputString("");
     engine.Exec();
-    EXPECT_EQ(engine.RequiredLiteral(), c.literal) << c.pattern;
+    EXPECT_EQ(Texts(engine.RequiredLiterals()), c.literals) << c.pattern;
+  }
+}
+
+// A subject that holds none of the held set's literals is refused whole, and a start with none of
+// them ahead is refused without a try (no matcher step reaches the progress hook), where each try
+// would run a repeat to the end of a long run of word chars; the plain search agrees.
+TEST(RegexPrefilterTest, StartsWithoutAHeldLiteralAheadAreNotTried) {
+  const std::string run(20000, 'a');
+  const struct {
+    const char* pattern;
+    std::string subject;
+    std::vector<TMatch> matches;
+  } cases[] = {
+      {"\\w+(Buffer|Handle|Count)", run, {}},
+      {"\\w+(Buffer|Handle|Count)", "xHandle " + run, {{1, 7}}},
+      {"\\b\\w*(Buffer|Handle|Count)\\w*\\b", "Count_t " + run, {{1, 7}}},
+      // The plain search looks for the compiler's literal "x" in the subject, and finds it at the
+      // end.
+      {"\\w*(foo|bar)\\d+x", "bar1x foo" + run + "x", {{1, 5}}},
+      {"(\\w|-)+(error|warning|fatal)", "-fatal " + run + " Buffer", {{1, 6}}},
+  };
+  for (const bool caseInsensitive : {false, true}) {
+    for (const auto& c : cases) {
+      for (const bool prefilters : {false, true}) {
+        TRegexEngine engine;
+        engine.SetExtraPrefilters(prefilters);
+        engine.SetModifierFlag(miI, caseInsensitive);
+        int progressCalls = 0;
+        engine.SetProgressHook([&] { ++progressCalls; });
+        engine.SetExpression(c.pattern);
+        engine.SetInputString(c.subject);
+        std::vector<TMatch> found;
+        for (bool match = engine.Exec(); match; match = engine.ExecNext())
+          found.push_back({engine.MatchStart(0), engine.MatchText(0).size()});
+        EXPECT_EQ(found, c.matches) << c.pattern << " i " << caseInsensitive;
+        if (prefilters)
+          EXPECT_EQ(progressCalls, 0) << c.pattern << " i " << caseInsensitive;
+        else
+          EXPECT_GT(progressCalls, 0) << c.pattern << " i " << caseInsensitive;
+      }
+    }
   }
 }
 

@@ -64,7 +64,7 @@ expect_exit 2 "$rxtool" --plan --dump a
 expected_plan=$'start: prefix-literals
 prefix literals: "ab1" (either case) (whole) "ab2" (either case) (whole)
 line literal runs: none\npivot runs: no\npivot stages: none
-required literal: "ab" (either case)\nskips leading run: no\nword starts only: no
+required literals: "ab1" (either case) "ab2" (either case)\nskips leading run: no\nword starts only: no
 repeated first char at: none\nrepeated run check: no\nmatches within lines: yes
 max match length: 3'
 [[ $("$rxtool" --plan --flags i 'ab[12]') == "$expected_plan" ]] || fail "plan output of ab[12]"
