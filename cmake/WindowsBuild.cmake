@@ -28,6 +28,30 @@ set(CMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE PRE_TEST)
 # The nine host functions that the plug-in imports from quillbox.exe, one .def for both sides.
 set(FILEFIND_HOST_FUNCTIONS_DEF ${PROJECT_SOURCE_DIR}/plugins/QuillboxHost.def)
 
+# Windows resources (the version resource) are compiled by the cross windres.
+enable_language(RC)
+
+# Gives a module its version resource: the project's version, the product name, the copyright
+# and `description`; its type (VFT_APP or VFT_DLL) follows the target's.
+function(filefind_version_resource target description)
+  get_target_property(name ${target} OUTPUT_NAME)
+  if(NOT name)
+    set(name ${target})
+  endif()
+  get_target_property(type ${target} TYPE)
+  if(type STREQUAL "EXECUTABLE")
+    set(FILEFIND_FILE_TYPE VFT_APP)
+    set(FILEFIND_ORIGINAL_NAME ${name}.exe)
+  else()
+    set(FILEFIND_FILE_TYPE VFT_DLL)
+    set(FILEFIND_ORIGINAL_NAME ${name}.dll)
+  endif()
+  set(FILEFIND_FILE_DESCRIPTION ${description})
+  set(resource ${CMAKE_CURRENT_BINARY_DIR}/${target}-version.rc)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/VersionInfo.rc.in ${resource} @ONLY)
+  target_sources(${target} PRIVATE ${resource})
+endfunction()
+
 # Makes an executable export the nine host functions by name, as quillbox.exe must for the
 # plug-in to load: its .def is the host's list with NAME in place of LIBRARY (an executable's
 # export table), which CMake hands to the linker of an executable that has ENABLE_EXPORTS.
