@@ -17,6 +17,8 @@ string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 # Windows (or Wine prefix) with only the system's DLLs. i686 then unwinds with DWARF-2 tables,
 # which cannot pass through foreign frames: no exception may leave an export or a host callback.
 add_link_options(-static -static-libgcc -static-libstdc++)
+# No time stamp in the PE headers: two builds of the same sources give the same bytes.
+add_link_options(-Wl,--no-insert-timestamp)
 
 # memrchr, a GNU extension, for the engine and the text buffer.
 add_compile_options("SHELL:-include ${PROJECT_SOURCE_DIR}/cmake/WindowsCompat.h")
