@@ -27,7 +27,7 @@
 //   RegexStartScans.h/.cpp the vectorised start scans (ByteClassScan.h) (RegexPrefilterTest)
 //   RegexLineStarts.h/.cpp the line starts of a pattern led by "^"   (RegexPlanTest)
 //   RegexLineEndRuns.h/.cpp a class run up to a line end                (RegexPrefilterTest)
-//   RegexWordStarts.h/.cpp the starts of a pattern that begins a word   (RegexWordStartsTest)
+//   RegexWordStarts.h/.cpp the word-start check of a pattern led by "\b" (RegexWordStartsTest)
 //   RegexPivotStages.h/.cpp the walk back from a pivot char             (RegexPivotStagesTest)
 //   RegexRepeatedRun.h/.cpp the check before «(\w+)\s+\1», «(\w+)-\1»     (RegexRepeatedRunTest)
 //   RegexMatchLength.h/.cpp MaxMatchLength, the longest an attempt reads (RegexPrefilterTest)
@@ -364,7 +364,6 @@ private:
   // RegexWordStarts.cpp
   bool AtWordStart(const char* position) const;
   const char* LastOfWordRun(const char* failedAt) const;
-  bool SearchWordStarts(const char* from, const char* last);
 
   // The matcher of the compiled program; it raises its errors through RaiseError.
   regex_matcher::TBacktracker backtracker{{this, &RaiseMatchError}};

@@ -33,8 +33,6 @@ TStartStrategy ChooseStart(const TStartFacts& facts, bool extraPrefilters) {
     return LineEndRuns;
   if (facts.classRuns)
     return ClassRuns;
-  if (facts.wordStarts)
-    return WordStarts;
   if (facts.filteredStarts)
     return FilteredStarts;
   if (facts.firstCharHint || facts.fewFirstChars)
@@ -54,8 +52,6 @@ const char* StartStrategyName(TStartStrategy start) {
     return "prefix-literals";
   case TStartStrategy::ClassRuns:
     return "class-runs";
-  case TStartStrategy::WordStarts:
-    return "word-starts";
   case TStartStrategy::FilteredStarts:
     return "filtered-starts";
   case TStartStrategy::FirstChars:
@@ -306,9 +302,6 @@ TStartFacts StartFactsOf(const TProgramFacts& facts, const TSearchPlan& plan) {
   start.prefixLiterals = plan.prefixFinder != nullptr;
   start.classRuns = plan.classRun.min > 0;
   start.filteredStarts = plan.startFilterSet;
-  // A single first char is found as fast by the scans for it (with its second char).
-  const bool oneFirstChar = plan.firstCharCount == 1;
-  start.wordStarts = facts.wordStarts.filterSet && !oneFirstChar;
   start.firstCharHint = facts.hints.firstCharHint != 0;
   start.fewFirstChars = plan.firstCharCount > 0;
   return start;
@@ -354,7 +347,8 @@ TProgramFacts AnalyseProgram(const regex_program::TCompiledProgram& program, boo
   facts.secondChars = regex_start_scans::SecondCharsOf(program);
   facts.pivots = regex_start_scans::PivotCandidatesOf(program, soleChain);
   facts.lineEndRun = regex_line_end_runs::LineEndRunOf(program, soleChain);
-  facts.wordStarts = regex_word_starts::WordStartsOf(program, soleChain, facts.firstCharSet);
+  facts.wordStartsOnly =
+      regex_word_starts::WordStartsOnlyOf(program, soleChain, facts.firstCharSet);
   facts.repeatedRun = regex_repeated_run::RepeatedRunOf(program, soleChain);
   facts.literals = regex_literals::ExtractLiterals(program.Text(), program.chars.swappedCase);
   // The chars before a literal found at the start of a node of the top-level chain are those
@@ -377,7 +371,6 @@ TSearchPlan ChoosePlan(const TProgramFacts& facts, bool extraPrefilters) {
   const std::optional<double> pivotShare = ChoosePivot(facts, plan);
   if (facts.lineEndRun)
     plan.lineEndRunSet = *facts.lineEndRun;
-  plan.wordStarts = facts.wordStarts;
   const double candidateShare = ChooseLiteralScans(facts, plan);
   plan.lineStarts = facts.lineStarts;
   plan.start = ChooseStart(StartFactsOf(facts, plan), true);
@@ -406,7 +399,7 @@ TSearchPlan ChoosePlan(const TProgramFacts& facts, bool extraPrefilters) {
   plan.leadingRunOperand = facts.leadingRunOperand;
   // The line-end scan starts each attempt at the first place of a run already.
   plan.skipsLeadingRun = facts.leadingRunOperand != nullptr && plan.start != LineEndRuns;
-  plan.wordStartsOnly = facts.wordStarts.only;
+  plan.wordStartsOnly = facts.wordStartsOnly;
   plan.backRefDistance = facts.backRef.distance;
   plan.backRefFolds = facts.backRef.folds;
   plan.repeatedRunCheck = facts.repeatedRun.has_value();

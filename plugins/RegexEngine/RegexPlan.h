@@ -13,7 +13,7 @@
 //   required literals (the held set, or the chain's longest literal)   RegexPrefilter.h, ChoosePlan
 //   LineEndRuns                         RegexLineEndRuns.h
 //   ClassRuns, FilteredStarts, pivot runs   RegexStartScans.h (pivot stages: RegexPivotStages.h)
-//   WordStarts                          RegexWordStarts.h
+//   word-start check                    RegexWordStarts.h
 //   repeated-run check                  RegexRepeatedRun.h
 // Tests: tests/plugins/RegexEngine/RegexPlanTest.cpp.
 #pragma once
@@ -44,7 +44,6 @@ enum class TStartStrategy : uint8_t {
   LineStarts,     // at line starts: the pattern begins with a multi-line "^"
   LineEndRuns,    // at the first place of each class run that ends at a line end
   ClassRuns,      // where a run of the leading repeat's class, as long as its min, begins
-  WordStarts,     // where a word begins with a first char: the pattern begins with "\b"
   FilteredStarts, // where the first char (and the second) pass a vectorised class test
   FirstChars,     // at the places of the one to three chars a match can begin with
   FirstCharSet,   // at each position whose char is in the first-character set
@@ -57,7 +56,6 @@ struct TStartFacts {
   bool lineEndRuns = false;
   bool prefixLiterals = false;
   bool classRuns = false;
-  bool wordStarts = false;
   bool filteredStarts = false;
   bool firstCharHint = false; // a compile hint: used with the prefilters off as well
   bool fewFirstChars = false;
@@ -125,7 +123,6 @@ struct TSearchPlan {
   bool startFilterSet = false;
   byte_class_scan::TStartFilter startFilter;
   TRegexCharSet lineEndRunSet;
-  regex_word_starts::TWordStarts wordStarts;
   regex_repeated_run::TRepeatedRun repeatedRun;
   // The finders of the prefix literals (PrefixLiterals) and of the line literals
   // (lineLiteralRuns), shared by the copies of a plan; and the chars a match takes before its line
@@ -158,7 +155,7 @@ struct TProgramFacts {
   std::optional<TRegexCharSet> secondChars;
   std::vector<regex_start_scans::TPivotCandidate> pivots;
   std::optional<TRegexCharSet> lineEndRun;
-  regex_word_starts::TWordStarts wordStarts;
+  bool wordStartsOnly = false; // a match begins only at a word start (WordStartsOnlyOf)
   std::optional<regex_repeated_run::TRepeatedRun> repeatedRun;
   regex_literals::TLiteralFacts literals;
   std::optional<TRegexCharSet> linePrefix; // before the node of the inner literal set

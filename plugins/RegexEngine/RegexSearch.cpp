@@ -229,8 +229,6 @@ bool TRegexEngine::SearchCandidates(const char* from, const char* last) {
     return SearchPrefixLiterals(from, last);
   case TStartStrategy::ClassRuns:
     return SearchClassRuns(from, last);
-  case TStartStrategy::WordStarts:
-    return SearchWordStarts(from, last);
   case TStartStrategy::FilteredStarts:
     return SearchFilteredStarts(from, last);
   case TStartStrategy::FirstChars:

@@ -137,7 +137,7 @@ TEST(RegexPlanTest, EachPatternGetsItsPlanInBothCaseModes) {
   }
 }
 
-// The word-shaped patterns of a find-in-files box: the word-start scan and check, the stages of
+// The word-shaped patterns of a find-in-files box: the word-start check, the stages of
 // the walk back from a pivot and the check of a repeated run, in both case modes.
 TEST(RegexPlanTest, WordShapedPatternsGetTheirScansAndChecks) {
   const struct {
@@ -147,10 +147,10 @@ TEST(RegexPlanTest, WordShapedPatternsGetTheirScansAndChecks) {
     int32_t pivotStages;
     bool repeatedRunCheck;
   } cases[] = {
-      {R"(\b[A-Za-z_]\w*\s*\()", WordStarts, true, 3, false},
+      {R"(\b[A-Za-z_]\w*\s*\()", FilteredStarts, true, 3, false},
       {R"(\w+\s*=\s*\w+)", FilteredStarts, false, 2, false},
       {R"(\b(int|long|short)\s+\w+)", PrefixLiterals, true, 0, false},
-      {R"(\b(\w+)\s+\1\b)", WordStarts, true, 0, true},
+      {R"(\b(\w+)\s+\1\b)", FilteredStarts, true, 0, true},
       {R"(\bstruct\s+\w+\s*\{)", PrefixLiterals, true, 0, false},
       {R"(\b0[xX][0-9a-fA-F]+\b)", PrefixLiterals, true, 0, false},
       {R"((\w)\1)", FilteredStarts, false, 0, false},
@@ -194,10 +194,10 @@ TEST(RegexPlanTest, AGroupOfFixedWidthAndItsReferenceCheckTheCharThatFar) {
 // finds fewer candidates wins over one that finds more.
 TEST(RegexPlanTest, TheFirstStrategyWhoseFactsHoldIsChosen) {
   regex_plan::TStartFacts all;
-  all.lineStarts = all.lineEndRuns = all.prefixLiterals = all.classRuns = all.wordStarts =
-      all.filteredStarts = all.firstCharHint = all.fewFirstChars = true;
-  const TStartStrategy order[] = {PrefixLiterals, LineStarts,     LineEndRuns, ClassRuns,
-                                  WordStarts,     FilteredStarts, FirstChars};
+  all.lineStarts = all.lineEndRuns = all.prefixLiterals = all.classRuns = all.filteredStarts =
+      all.firstCharHint = all.fewFirstChars = true;
+  const TStartStrategy order[] = {PrefixLiterals, LineStarts,     LineEndRuns,
+                                  ClassRuns,      FilteredStarts, FirstChars};
   regex_plan::TStartFacts facts = all;
   for (const TStartStrategy expected : order) {
     EXPECT_EQ(regex_plan::ChooseStart(facts, true), expected);
@@ -214,9 +214,6 @@ TEST(RegexPlanTest, TheFirstStrategyWhoseFactsHoldIsChosen) {
       break;
     case ClassRuns:
       facts.classRuns = false;
-      break;
-    case WordStarts:
-      facts.wordStarts = false;
       break;
     case FilteredStarts:
       facts.filteredStarts = false;
