@@ -378,7 +378,7 @@ private:
   bool SearchCandidates(const char* from, const char* last);
   bool SearchRunsWithLiteral(const char* start);
   const char* AfterLeadingRun(const char* failedAt);
-  bool SearchFirstChars(const char* from, const char* last);
+  bool SearchFirstCharHint(const char* from, const char* last);
   bool PassesCandidateChecks(const char* position);
   bool TryMatchAt(const char* position);
   bool RepeatsItsFirstChar(const char* position) const;

@@ -20,7 +20,7 @@ TStartStrategy ChooseStart(const TStartFacts& facts, bool extraPrefilters) {
   if (facts.anchoredAtStart)
     return Anchored;
   if (!extraPrefilters)
-    return facts.firstCharHint ? FirstChars : FirstCharSet;
+    return facts.firstCharHint ? FirstCharHint : FirstCharSet;
   // The scans that find fewer candidates come first: a literal of two chars or more is rarer
   // than a line start (the literal after a multi-line "^" stands at a line start, where the
   // attempt's first node checks it), a line start or a line end rarer than any char, and a run
@@ -35,8 +35,6 @@ TStartStrategy ChooseStart(const TStartFacts& facts, bool extraPrefilters) {
     return ClassRuns;
   if (facts.filteredStarts)
     return FilteredStarts;
-  if (facts.firstCharHint || facts.fewFirstChars)
-    return FirstChars;
   return FirstCharSet;
 }
 
@@ -54,8 +52,8 @@ const char* StartStrategyName(TStartStrategy start) {
     return "class-runs";
   case TStartStrategy::FilteredStarts:
     return "filtered-starts";
-  case TStartStrategy::FirstChars:
-    return "first-chars";
+  case TStartStrategy::FirstCharHint:
+    return "first-char-hint";
   case TStartStrategy::FirstCharSet:
     return "first-char-set";
   }
@@ -130,9 +128,6 @@ namespace {
 
 using namespace regex_node_chars;
 
-// A first-character set of at most this many chars, none of them NUL, is found with memchr.
-constexpr int kMaxFirstChars = TSearchPlan::kMaxFirstChars;
-
 // The smallest count of a leading repeat for which the run scan beats the first-char filter.
 constexpr int32_t kMinClassRun = 3;
 
@@ -156,27 +151,11 @@ constexpr double kLineLiteralGain = 0.5;
 // places: a set that stands about everywhere, such as the blanks, turns no start away.
 constexpr double kMaxRequiredShare = 0.1;
 
-void ChooseFirstChars(const TProgramFacts& facts, TSearchPlan& plan) {
-  plan.firstCharSet = facts.firstCharSet;
-  plan.firstCharHint = facts.hints.firstCharHint;
-  if (facts.hints.firstCharHint != 0) {
-    plan.firstChars[0] = facts.hints.firstCharHint;
-    plan.firstCharCount = 1;
-    return;
-  }
-  int members = 0;
-  for (int c = 0; c < 256; ++c)
-    if (facts.firstCharSet.Has(static_cast<unsigned char>(c)) && members++ < kMaxFirstChars)
-      plan.firstChars[members - 1] = static_cast<char>(c);
-  if (members <= kMaxFirstChars && !facts.firstCharSet.Has(0))
-    plan.firstCharCount = members;
-}
-
 // The filter of the first char and, when few enough chars can stand second, of the second; with
 // a group and its reference at the start, it compares a match's first char with the one that many
 // chars on: exactly, or, when SwapCase gives every char itself or its other ASCII case, with bit
 // 0x20 set in both (which takes more pairs as equal, never fewer; RepeatsItsFirstChar then
-// decides). A single first char alone is found by memchr as fast.
+// decides). It takes a single first char as well: its vector test is as fast as memchr.
 void ChooseStartFilter(const TProgramFacts& facts, TSearchPlan& plan) {
   byte_class_scan::TStartFilter& filter = plan.startFilter;
   // The end position is never a candidate of the filter: it reads the char after a start.
@@ -190,9 +169,9 @@ void ChooseStartFilter(const TProgramFacts& facts, TSearchPlan& plan) {
     filter.count = 2;
     filter.offsets[1] = 1;
   }
-  plan.startFilterSet = filter.count == 2 || MemberCount(facts.firstCharSet) > 1;
+  plan.startFilterSet = true;
   const regex_prefilter::TBackRefCheck& backRef = facts.backRef;
-  if (plan.startFilterSet && backRef.distance > 0 && (!backRef.folds || backRef.asciiSwap)) {
+  if (backRef.distance > 0 && (!backRef.folds || backRef.asciiSwap)) {
     filter.equalDistance = static_cast<size_t>(backRef.distance);
     filter.equalOrMask = backRef.folds ? 0x20 : 0;
   }
@@ -303,7 +282,6 @@ TStartFacts StartFactsOf(const TProgramFacts& facts, const TSearchPlan& plan) {
   start.classRuns = plan.classRun.min > 0;
   start.filteredStarts = plan.startFilterSet;
   start.firstCharHint = facts.hints.firstCharHint != 0;
-  start.fewFirstChars = plan.firstCharCount > 0;
   return start;
 }
 
@@ -311,7 +289,8 @@ TStartFacts StartFactsOf(const TProgramFacts& facts, const TSearchPlan& plan) {
 // match is known to hold.
 TSearchPlan HintPlanOf(const TProgramFacts& facts) {
   TSearchPlan plan;
-  ChooseFirstChars(facts, plan);
+  plan.firstCharSet = facts.firstCharSet;
+  plan.firstCharHint = facts.hints.firstCharHint;
   plan.mustContain = facts.hints.mustContain;
   if (!plan.mustContain.empty())
     plan.mustContainRarest =

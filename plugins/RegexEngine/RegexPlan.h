@@ -6,7 +6,7 @@
 // chosen; the search driver (RegexSearch.cpp) runs from the plan alone. TRegexEngine::SearchPlan
 // gives the plan of its program, DescribePlan a listing (rxtool --plan).
 // The start mechanisms, each with its analysis and its scan:
-//   Anchored, FirstChars, FirstCharSet  RegexSearch.cpp, the first-char set RegexFirstChars.h
+//   Anchored, FirstCharHint, FirstCharSet  RegexSearch.cpp, the first-char set RegexFirstChars.h
 //   PrefixLiterals, line literal runs   RegexLiteralStarts.h (the sets: RegexLiterals.h)
 //   LineStarts                          RegexLineStarts.h
 //   leading run, repeated first char   RegexPrefilter.h
@@ -45,7 +45,8 @@ enum class TStartStrategy : uint8_t {
   LineEndRuns,    // at the first place of each class run that ends at a line end
   ClassRuns,      // where a run of the leading repeat's class, as long as its min, begins
   FilteredStarts, // where the first char (and the second) pass a vectorised class test
-  FirstChars,     // at the places of the one to three chars a match can begin with
+  FirstCharHint,  // at the places of the first char of a leading literal: without the extra
+                  // prefilters only, which take it with FilteredStarts
   FirstCharSet,   // at each position whose char is in the first-character set
 };
 
@@ -58,7 +59,6 @@ struct TStartFacts {
   bool classRuns = false;
   bool filteredStarts = false;
   bool firstCharHint = false; // a compile hint: used with the prefilters off as well
-  bool fewFirstChars = false;
 };
 
 struct TSearchPlan {
@@ -98,13 +98,9 @@ struct TSearchPlan {
   int32_t maxMatchLength = -1;     // TRegexEngine::MaxMatchLength; -1: no bound
 
   // What the search driver runs from, beyond the above.
-  // The first-character set and, for FirstChars, the one to three chars a match begins with (the
-  // first char of a leading literal, firstCharHint, alone when there is one).
+  // The first-character set and, for FirstCharHint, the first char of a leading literal (0: none).
   TRegexCharSet firstCharSet;
   char firstCharHint = 0;
-  static constexpr int kMaxFirstChars = 3;
-  char firstChars[kMaxFirstChars] = {};
-  int firstCharCount = 0;
   // A literal that a subject with a match contains (a compile hint), and its rarest byte.
   std::string mustContain;
   size_t mustContainRarest = 0;

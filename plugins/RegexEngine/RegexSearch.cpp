@@ -231,8 +231,8 @@ bool TRegexEngine::SearchCandidates(const char* from, const char* last) {
     return SearchClassRuns(from, last);
   case TStartStrategy::FilteredStarts:
     return SearchFilteredStarts(from, last);
-  case TStartStrategy::FirstChars:
-    return SearchFirstChars(from, last);
+  case TStartStrategy::FirstCharHint:
+    return SearchFirstCharHint(from, last);
   case TStartStrategy::FirstCharSet:
     break;
   }
@@ -247,29 +247,17 @@ bool TRegexEngine::SearchCandidates(const char* from, const char* last) {
   return false;
 }
 
-// Candidates are the places of the plan's one to three first chars: the next place of each char
-// is found with memchr and kept until the search passes it, so each char's scan reads the text
-// once. None of the chars is NUL, so the end position is never a candidate here.
-bool TRegexEngine::SearchFirstChars(const char* from, const char* last) {
-  const char* chars = activePlan->firstChars;
-  const int count = activePlan->firstCharCount;
-  const char* next[regex_plan::TSearchPlan::kMaxFirstChars] = {};
+// Candidates are the places of the first char of a leading literal, found with memchr (the search
+// without the extra prefilters; with them the start filter takes that char). It is no NUL, so the
+// end position is never a candidate here.
+bool TRegexEngine::SearchFirstCharHint(const char* from, const char* last) {
+  const char hint = activePlan->firstCharHint;
   for (const char* p = from; p <= last; ++p) {
-    const char* candidate = nullptr;
-    for (int i = 0; i < count; ++i) {
-      if (next[i] == nullptr || (next[i] <= last && next[i] < p)) {
-        const void* hit = std::memchr(p, chars[i], static_cast<size_t>(last - p) + 1);
-        next[i] = hit == nullptr ? last + 1 : static_cast<const char*>(hit);
-      }
-      if (candidate == nullptr || next[i] < candidate)
-        candidate = next[i];
-    }
-    if (candidate > last)
+    p = static_cast<const char*>(std::memchr(p, hint, static_cast<size_t>(last - p) + 1));
+    if (p == nullptr)
       return false;
-    p = candidate;
     if (TryMatchAt(p))
       return true;
-    p = AfterLeadingRun(p);
   }
   return false;
 }
