@@ -5,7 +5,9 @@
 #include "RegexPlan.h"
 #include "LiteralScan.h"
 #include "RegexEngine.h"
+#include "RegexFilteredStarts.h"
 #include "RegexLineEndRuns.h"
+#include "RegexLineLiteralRuns.h"
 #include "RegexLiteralStarts.h"
 #include "RegexMatchLength.h"
 #include "RegexNodeChars.h"
@@ -181,7 +183,7 @@ void ChooseStartFilter(const TProgramFacts& facts, TSearchPlan& plan) {
 // most common first char of a match: otherwise the start scans find fewer places than the pivot
 // scan would. The expected share of a text's bytes that are its chars, when there is one.
 std::optional<double> ChoosePivot(const TProgramFacts& facts, TSearchPlan& plan) {
-  for (const regex_start_scans::TPivotCandidate& candidate : facts.pivots) {
+  for (const regex_pivot_runs::TPivotCandidate& candidate : facts.pivots) {
     if (MemberCount(candidate.chars) > kMaxPivotChars ||
         MostCommon(candidate.chars) >= MostCommon(facts.firstCharSet) ||
         !byte_class_scan::MakeByteClass(candidate.chars.bits, plan.pivot.filter.classes[0]))
@@ -322,9 +324,9 @@ TProgramFacts AnalyseProgram(const regex_program::TCompiledProgram& program, boo
   facts.lineStarts = regex_line_starts::LineStartCharsOf(program, soleChain);
   facts.leadingRunOperand = regex_prefilter::LeadingRunOperandOf(soleChain, facts.traits);
   facts.backRef = regex_prefilter::BackRefCheckOf(program, soleChain);
-  facts.classRun = regex_start_scans::LeadingClassRunOf(program, soleChain);
-  facts.secondChars = regex_start_scans::SecondCharsOf(program);
-  facts.pivots = regex_start_scans::PivotCandidatesOf(program, soleChain);
+  facts.classRun = regex_class_runs::LeadingClassRunOf(program, soleChain);
+  facts.secondChars = regex_filtered_starts::SecondCharsOf(program);
+  facts.pivots = regex_pivot_runs::PivotCandidatesOf(program, soleChain);
   facts.lineEndRun = regex_line_end_runs::LineEndRunOf(program, soleChain);
   facts.wordStartsOnly =
       regex_word_starts::WordStartsOnlyOf(program, soleChain, facts.firstCharSet);
@@ -333,8 +335,8 @@ TProgramFacts AnalyseProgram(const regex_program::TCompiledProgram& program, boo
   // The chars before a literal found at the start of a node of the top-level chain are those
   // that the nodes before it take.
   if (soleChain != nullptr && facts.literals.innerNode >= 0)
-    facts.linePrefix = regex_start_scans::LinePrefixOf(program, soleChain,
-                                                       program.Bytes() + facts.literals.innerNode);
+    facts.linePrefix = regex_line_literal_runs::LinePrefixOf(
+        program, soleChain, program.Bytes() + facts.literals.innerNode);
   return facts;
 }
 

@@ -5,28 +5,36 @@
 // byte ranking of ByteRarity.h) and gives the whole plan, the one place where a strategy is
 // chosen; the search driver (RegexSearch.cpp) runs from the plan alone. TRegexEngine::SearchPlan
 // gives the plan of its program, DescribePlan a listing (rxtool --plan).
-// The start mechanisms, each with its analysis and its scan:
-//   Anchored, FirstCharHint, FirstCharSet  RegexSearch.cpp, the first-char set RegexFirstChars.h
-//   PrefixLiterals, line literal runs   RegexLiteralStarts.h (the sets: RegexLiterals.h)
-//   LineStarts                          RegexLineStarts.h
-//   leading run, repeated first char   RegexPrefilter.h
+// The start mechanisms (TStartStrategy, and the scans that limit where it runs), each with its
+// analysis and its scan in a file of its own and a test file of the same name + Test.cpp in
+// tests/plugins/RegexEngine/ (the loop they share: RegexStartLoop.h):
+//   Anchored          RegexAnchoredStart.cpp (its fact: the compile hints, RegexPrefilter.h)
+//   PrefixLiterals    RegexLiteralStarts.h (the literal sets: RegexLiterals.h)
+//   LineStarts        RegexLineStarts.h
+//   LineEndRuns       RegexLineEndRuns.h
+//   ClassRuns         RegexClassRuns.h
+//   FilteredStarts    RegexFilteredStarts.h
+//   FirstCharHint     RegexFirstCharHint.cpp (without the extra prefilters only)
+//   FirstCharSet      RegexFirstCharSet.cpp (the set: RegexFirstChars.h)
+//   line literal runs RegexLineLiteralRuns.h
+//   pivot runs        RegexPivotRuns.h (the walk back by stages: RegexPivotStages.h)
+// The checks of a candidate before its attempt and the skips past a failed one:
+//   word-start check                     RegexWordStarts.h
+//   repeated-run check                   RegexRepeatedRun.h
+//   leading run, repeated first char     RegexPrefilter.h
 //   required literals (the held set, or the chain's longest literal)   RegexPrefilter.h, ChoosePlan
-//   LineEndRuns                         RegexLineEndRuns.h
-//   ClassRuns, FilteredStarts, pivot runs   RegexStartScans.h (pivot stages: RegexPivotStages.h)
-//   word-start check                    RegexWordStarts.h
-//   repeated-run check                  RegexRepeatedRun.h
 // Tests: tests/plugins/RegexEngine/RegexPlanTest.cpp.
 #pragma once
 
 #include "ByteClassScan.h"
 #include "LiteralSetScan.h"
+#include "RegexClassRuns.h"
 #include "RegexCompiledProgram.h"
 #include "RegexLineStarts.h"
 #include "RegexLiterals.h"
-#include "RegexPivotStages.h"
+#include "RegexPivotRuns.h"
 #include "RegexPrefilter.h"
 #include "RegexRepeatedRun.h"
-#include "RegexStartScans.h"
 #include "RegexWordStarts.h"
 
 #include <cstdint>
@@ -113,7 +121,7 @@ struct TSearchPlan {
   regex_line_starts::TLineStartChars lineStarts;
   const char* leadingRunOperand = nullptr; // into the program: the leading run's single-char node
   bool backRefFolds = false;
-  regex_start_scans::TLeadingClassRun classRun;
+  regex_class_runs::TLeadingClassRun classRun;
   // The start filter takes the first char of every match (and the second, when it has two
   // classes); it compares the char backRefDistance on as well where it can.
   bool startFilterSet = false;
@@ -147,9 +155,9 @@ struct TProgramFacts {
   regex_line_starts::TLineStartChars lineStarts;
   const char* leadingRunOperand = nullptr;
   regex_prefilter::TBackRefCheck backRef;
-  regex_start_scans::TLeadingClassRun classRun;
+  regex_class_runs::TLeadingClassRun classRun;
   std::optional<TRegexCharSet> secondChars;
-  std::vector<regex_start_scans::TPivotCandidate> pivots;
+  std::vector<regex_pivot_runs::TPivotCandidate> pivots;
   std::optional<TRegexCharSet> lineEndRun;
   bool wordStartsOnly = false; // a match begins only at a word start (WordStartsOnlyOf)
   std::optional<regex_repeated_run::TRepeatedRun> repeatedRun;
