@@ -1,0 +1,40 @@
+// Line literal runs: when no match crosses a line break and each holds a literal of the inner set,
+// only the stretch of a line before an occurrence of one is searched, and no match is skipped.
+// Covers plugins/RegexEngine/RegexLineLiteralRuns.cpp.
+#include "support/StartMechanisms.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(RegexLineLiteralRunsTest, ThePlanSearchesTheStretchesBeforeALineLiteral) {
+  const struct {
+    const char* pattern;
+    bool lineLiteralRuns;
+  } cases[] = {
+      {R"(\w+[ \t]*=[ \t]*\w+)", true},
+      {R"(\b\w*(Buffer|Handle|Count)\w*\b)", true},
+      {R"(\w+->\w+)", true},
+      {R"((a|b)*c)", true},
+      // A match may cross a line break.
+      {R"(\w+\s*=\s*\w+)", false},
+      // The literal leads every match: the prefix scan finds it.
+      {R"(struct\s+\w+)", false},
+  };
+  for (const bool foldCase : {false, true})
+    for (const auto& c : cases) {
+      EXPECT_EQ(PlanOf(c.pattern, foldCase).lineLiteralRuns, c.lineLiteralRuns)
+          << c.pattern << (foldCase ? " (i)" : "");
+      EXPECT_FALSE(PlanOf(c.pattern, foldCase, false).lineLiteralRuns) << c.pattern;
+    }
+}
+
+TEST(RegexLineLiteralRunsTest, ItsCandidatesSkipNoMatch) {
+  ExpectNoMatchSkipped({R"(\w+[ \t]*=[ \t]*\w+)", R"(\b\w*(ab|Cd)\w*\b)", R"(\w+->\w+)",
+                        R"((a|b)*c)", R"([a-z]+=[0-9])"},
+                       {"a", "b", "c", "C", "d", "ab", "cd", "=", "->", "-", ">", "1", " ", "\t",
+                        "\n", "\r\n", "\r"},
+                       80, 20260107);
+}
+
+} // namespace
