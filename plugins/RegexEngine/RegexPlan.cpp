@@ -149,6 +149,11 @@ constexpr double kMaxPrefixShare = 0.01;
 // start scan would try without them.
 constexpr double kLineLiteralGain = 0.5;
 
+// The pivot runs inside the line starts pay for their scan and the walk back over each run when
+// the pivot chars stand at most this share of the line starts: a pivot about as common as a line
+// break (an "i" in C headers) costs more than the line starts' memchr alone.
+constexpr double kPivotLineStartGain = 0.5;
+
 // The required literals are checked for when they are expected at most at this share of a text's
 // places: a set that stands about everywhere, such as the blanks, turns no start away.
 constexpr double kMaxRequiredShare = 0.1;
@@ -275,11 +280,17 @@ void ChooseRequiredLiterals(const TProgramFacts& facts, TSearchPlan& plan) {
   }
 }
 
+// The expected share of a text's places where a line ends, and where one starts: those after a
+// line break. The scans for line starts and line ends try about that many.
+double ShareOfLineBreaks(const TProgramFacts& facts) {
+  return ShareOfChars(facts.chars->lineBreaks);
+}
+
 TStartFacts StartFactsOf(const TProgramFacts& facts, const TSearchPlan& plan) {
   TStartFacts start;
   start.anchoredAtStart = facts.hints.anchoredAtStart;
   start.lineStarts = plan.lineStarts.count > 0;
-  start.lineEndRuns = facts.lineEndRun.has_value();
+  start.lineEndRuns = MemberCount(plan.lineEndRunSet) > 0;
   start.prefixLiterals = plan.prefixFinder != nullptr;
   start.classRuns = plan.classRun.min > 0;
   start.filteredStarts = plan.startFilterSet;
@@ -350,7 +361,10 @@ TSearchPlan ChoosePlan(const TProgramFacts& facts, bool extraPrefilters) {
     plan.classRun = facts.classRun;
   ChooseStartFilter(facts, plan);
   const std::optional<double> pivotShare = ChoosePivot(facts, plan);
-  if (facts.lineEndRun)
+  // The line-end scan looks at every line end, the start filter with the leading-run skip at the
+  // first char of each run of the class: the first pays only for a class more common than the
+  // line breaks, such as the blanks, not for a rare one such as a tab.
+  if (facts.lineEndRun && ShareOfChars(*facts.lineEndRun) > ShareOfLineBreaks(facts))
     plan.lineEndRunSet = *facts.lineEndRun;
   const double candidateShare = ChooseLiteralScans(facts, plan);
   plan.lineStarts = facts.lineStarts;
@@ -361,12 +375,13 @@ TSearchPlan ChoosePlan(const TProgramFacts& facts, bool extraPrefilters) {
   plan.lineLiteralRuns = !anchored && plan.lineLiteralFinder != nullptr;
   if (plan.lineLiteralRuns)
     plan.lineLiterals = facts.literals.inner;
-  // The runs before a pivot char, when neither the line literals nor a scan for line starts or
-  // line ends already limits the candidates to fewer places, nor the prefix literals stand less
-  // often than the pivot chars.
-  plan.pivotRuns = pivotShare.has_value() && !plan.lineLiteralRuns && !anchored &&
-                   plan.start != LineStarts && plan.start != LineEndRuns &&
-                   (plan.start != PrefixLiterals || *pivotShare < candidateShare);
+  // The runs before a pivot char, when neither the line literals nor the scan for line ends
+  // already limits the candidates to fewer places, nor the line starts stand less often than the
+  // pivot chars by kPivotLineStartGain, nor the prefix literals less often than the pivot chars.
+  plan.pivotRuns =
+      pivotShare.has_value() && !plan.lineLiteralRuns && !anchored && plan.start != LineEndRuns &&
+      (plan.start != LineStarts || *pivotShare <= kPivotLineStartGain * ShareOfLineBreaks(facts)) &&
+      (plan.start != PrefixLiterals || *pivotShare < candidateShare);
   plan.pivotStages = plan.pivotRuns ? plan.pivot.stages.count : 0;
   // The scan that gives the candidates may already be a scan for the required literals: the line
   // literals' runs, or the prefix set's places when each prefix begins with a required literal.

@@ -8,18 +8,12 @@
 namespace {
 
 TEST(RegexClassRunsTest, ThePlanTakesItForALeadingRepeatOfThreeCharsOrMore) {
-  const struct {
-    const char* pattern;
-    bool classRuns;
-  } cases[] = {
+  const TPlannedCase cases[] = {
       {R"([0-9a-f]{16})", true}, {R"(\b[0-9A-F]{8}\b)", true}, {R"([^\r\n]{160,})", true},
       {R"([a-z]{3,}\()", true},  {R"([a-z]{2}x)", false},      {R"([a-z]*x)", false},
       {R"((ab){3}c)", false},
   };
-  for (const bool foldCase : {false, true})
-    for (const auto& c : cases)
-      EXPECT_EQ(PlannedStart(c.pattern, foldCase) == "class-runs", c.classRuns)
-          << c.pattern << (foldCase ? " (i)" : "");
+  ExpectStartTakenFor("class-runs", cases);
 }
 
 TEST(RegexClassRunsTest, ItsCandidatesSkipNoMatch) {

@@ -8,10 +8,7 @@
 namespace {
 
 TEST(RegexLineLiteralRunsTest, ThePlanSearchesTheStretchesBeforeALineLiteral) {
-  const struct {
-    const char* pattern;
-    bool lineLiteralRuns;
-  } cases[] = {
+  const TPlannedCase cases[] = {
       {R"(\w+[ \t]*=[ \t]*\w+)", true},
       {R"(\b\w*(Buffer|Handle|Count)\w*\b)", true},
       {R"(\w+->\w+)", true},
@@ -21,12 +18,7 @@ TEST(RegexLineLiteralRunsTest, ThePlanSearchesTheStretchesBeforeALineLiteral) {
       // The literal leads every match: the prefix scan finds it.
       {R"(struct\s+\w+)", false},
   };
-  for (const bool foldCase : {false, true})
-    for (const auto& c : cases) {
-      EXPECT_EQ(PlanOf(c.pattern, foldCase).lineLiteralRuns, c.lineLiteralRuns)
-          << c.pattern << (foldCase ? " (i)" : "");
-      EXPECT_FALSE(PlanOf(c.pattern, foldCase, false).lineLiteralRuns) << c.pattern;
-    }
+  ExpectPlanFlagFor(&regex_plan::TSearchPlan::lineLiteralRuns, cases);
 }
 
 TEST(RegexLineLiteralRunsTest, ItsCandidatesSkipNoMatch) {

@@ -8,19 +8,13 @@
 namespace {
 
 TEST(RegexLiteralStartsTest, ThePlanTakesItForLiteralsThatLeadEveryMatch) {
-  const struct {
-    const char* pattern;
-    bool prefixLiterals;
-  } cases[] = {
+  const TPlannedCase cases[] = {
       {R"(struct\s+\w+)", true}, {R"((error|warning|fatal))", true},
       {R"(foo|bar|baz)", true},  {R"((?m)^abc)", true},
       {R"(ab+c)", true},         {"x", false},
       {R"(\w+abc)", false},
   };
-  for (const bool foldCase : {false, true})
-    for (const auto& c : cases)
-      EXPECT_EQ(PlannedStart(c.pattern, foldCase) == "prefix-literals", c.prefixLiterals)
-          << c.pattern << (foldCase ? " (i)" : "");
+  ExpectStartTakenFor("prefix-literals", cases);
 }
 
 TEST(RegexLiteralStartsTest, ItsCandidatesSkipNoMatch) {

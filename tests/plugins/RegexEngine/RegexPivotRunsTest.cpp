@@ -9,34 +9,31 @@
 namespace {
 
 TEST(RegexPivotRunsTest, ThePlanSearchesTheRunsBeforeARarePivot) {
-  const struct {
-    const char* pattern;
-    bool pivotRuns;
-  } cases[] = {
+  const TPlannedCase cases[] = {
       {R"(\w+\s*=\s*\w+)", true},
       {R"(\w+\s*\(\s*\w+)", true},
       {R"([^;]*;)", true},
       {R"(<[^>]*>)", true},
+      // A pivot rarer than a line start limits the line starts' candidates.
+      {R"((?m)^\s*#\s*include)", true},
+      {R"((?m)^\s*\})", true},
+      // A pivot ("i") about as common as a line break: the line starts alone.
+      {R"((?m)^\s*import\s+\w+)", false},
       // The line literal "=" already limits the candidates to fewer places.
       {R"(\w+[ \t]*=[ \t]*\w+)", false},
       // A pivot no rarer than the first chars.
       {R"(=\s*a)", false},
       {R"(\Aa+=)", false},
   };
-  for (const bool foldCase : {false, true})
-    for (const auto& c : cases) {
-      EXPECT_EQ(PlanOf(c.pattern, foldCase).pivotRuns, c.pivotRuns)
-          << c.pattern << (foldCase ? " (i)" : "");
-      EXPECT_FALSE(PlanOf(c.pattern, foldCase, false).pivotRuns) << c.pattern;
-    }
+  ExpectPlanFlagFor(&regex_plan::TSearchPlan::pivotRuns, cases);
 }
 
 TEST(RegexPivotRunsTest, ItsCandidatesSkipNoMatch) {
-  ExpectNoMatchSkipped(
-      {R"(\w+\s*=\s*\w+)", R"(\w+\s*\(\s*\w+)", R"([^;]*;)", R"(<[^>]*>)", R"(a+b?[!?])",
-       R"(\w+\s*[-+*/]=)"},
-      {"a", "b", "ab", "=", "(", ";", "<", ">", "!", "?", "+=", " ", "\n", "\r\n", "\t", "_"}, 80,
-      20260106);
+  ExpectNoMatchSkipped({R"(\w+\s*=\s*\w+)", R"(\w+\s*\(\s*\w+)", R"([^;]*;)", R"(<[^>]*>)",
+                        R"(a+b?[!?])", R"(\w+\s*[-+*/]=)", R"((?m)^\s*#\s*a)", R"((?m)^\s*\})"},
+                       {"a", "b", "ab", "=", "(", ";", "<", ">", "!", "?", "+=", "#", "}", " ",
+                        "\n", "\r\n", "\r", "\t", "_"},
+                       80, 20260106);
 }
 
 } // namespace

@@ -20,6 +20,23 @@ std::string PlannedStart(const std::string& pattern, bool foldCase, bool prefilt
   return regex_plan::StartStrategyName(PlanOf(pattern, foldCase, prefilters).start);
 }
 
+void ExpectStartTakenFor(const char* start, std::span<const TPlannedCase> cases) {
+  for (const bool foldCase : {false, true})
+    for (const TPlannedCase& c : cases)
+      EXPECT_EQ(PlannedStart(c.pattern, foldCase) == start, c.taken)
+          << c.pattern << (foldCase ? " (i)" : "") << " starts with "
+          << PlannedStart(c.pattern, foldCase);
+}
+
+void ExpectPlanFlagFor(bool regex_plan::TSearchPlan::*flag, std::span<const TPlannedCase> cases) {
+  for (const bool foldCase : {false, true})
+    for (const TPlannedCase& c : cases) {
+      EXPECT_EQ(PlanOf(c.pattern, foldCase).*flag, c.taken)
+          << c.pattern << (foldCase ? " (i)" : "");
+      EXPECT_FALSE(PlanOf(c.pattern, foldCase, false).*flag) << c.pattern << " without prefilters";
+    }
+}
+
 namespace {
 
 std::string SubjectOf(std::mt19937& random, const std::vector<std::string>& pieces, size_t count) {
