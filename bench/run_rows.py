@@ -356,8 +356,12 @@ def folder_regex_rows(args, folder, patterns, group, rg_output):
     """Each pattern on a folder that no one here wrote, one level deep, in both case modes,
     against `rg -j1` on the same files (-L follows links, as quillbox's folder run does; --crlf,
     as quillbox takes CR LF as one line break). With `--vimgrep` rg prints a line per hit, as
-    quillbox does, so its output gives the hits per file that quillbox's are compared with."""
+    quillbox does, so its output gives the hits per file that quillbox's are compared with. A
+    pattern in parentheses whose bare form is in the set also times that bare form in its row
+    ("quillbox-bare"), so that the two take turns and a change of the machine's load falls on
+    both alike."""
     rows = []
+    known = {pattern_row["pattern"] for pattern_row in patterns}
     for folded in (False, True):
         for pattern_row in patterns:
             name, pattern = pattern_row["name"], pattern_row["pattern"]
@@ -378,6 +382,11 @@ def folder_regex_rows(args, folder, patterns, group, rg_output):
                 ],
                 "count": None,
             })
+            bare = pattern[1:-1]
+            if pattern.startswith("(") and pattern.endswith(")") and bare in known:
+                row["commands"].append(
+                    ("quillbox-bare", [args.quillbox, "find", "--folder", folder, *qb_flags, "--",
+                                       bare]))
             if rg_output == "--vimgrep":
                 row["hits_from"] = "rg"
             rows.append(row)

@@ -152,7 +152,9 @@ def bare_pairs(rows):
 
 
 def group_ratio(pair):
-    ours, bare = median(pair[0], "quillbox"), median(pair[1], "quillbox")
+    """The row's own time of the bare form, which took turns with it, or else the bare row's."""
+    ours = median(pair[0], "quillbox")
+    bare = median(pair[0], "quillbox-bare") or median(pair[1], "quillbox")
     return ours / bare if ours is not None and bare else None
 
 
