@@ -14,7 +14,7 @@
 //   RegexAtoms.cpp       ParseAtom, escapes, literal runs, classes      (tests: RegexCompilerTest)
 //   RegexMatcher.h/.cpp  TBacktracker: one attempt on an explicit stack  (tests: RegexMatcherTest)
 //   RegexMemo.h/.cpp     the backtracker's failure memo                  (tests: RegexMemoTest)
-//   RegexSearch.cpp      EnsureProgram, ExecPos, ExecNext, registers, the first-char starts
+//   RegexSearch.cpp      EnsureProgram, ExecPos, ExecNext, registers, the candidate checks
 //                        (tests: RegexSearchTest)
 // The analyses, each in its own namespace, and the scans they select:
 //   RegexProgramWalk.cpp the successor walk that the analyses share     (RegexProgramWalkTest)
@@ -23,13 +23,8 @@
 //   RegexPrefilter.h/.cpp the hints, traits, required literal, leading run, repeated char
 //                        (tests: RegexPrefilterTest)
 //   RegexLiterals.h/.cpp the literal sets of a program                  (tests: RegexLiteralsTest)
-//   RegexLiteralStarts.h/.cpp the scans for the prefix and line literal sets (RegexLiteralsTest)
-//   RegexStartScans.h/.cpp the vectorised start scans (ByteClassScan.h) (RegexPrefilterTest)
-//   RegexLineStarts.h/.cpp the line starts of a pattern led by "^"   (RegexPlanTest)
-//   RegexLineEndRuns.h/.cpp a class run up to a line end                (RegexPrefilterTest)
-//   RegexWordStarts.h/.cpp the starts of a pattern that begins a word   (RegexWordStartsTest)
-//   RegexPivotStages.h/.cpp the walk back from a pivot char             (RegexPivotStagesTest)
-//   RegexRepeatedRun.h/.cpp the check before «(\w+)\s+\1», «(\w+)-\1»     (RegexRepeatedRunTest)
+//   the start mechanisms, each with its analysis and its scan in a file of its own, and its
+//   own test: listed in RegexPlan.h
 //   RegexMatchLength.h/.cpp MaxMatchLength, the longest an attempt reads (RegexPrefilterTest)
 //   RegexMinLength.h/.cpp MinCharsBefore, the chars before a node       (tests: RegexMinLengthTest)
 //   RegexPlan.h/.cpp     AnalyseProgram, ChoosePlan, DescribePlan       (tests: RegexPlanTest)
@@ -344,12 +339,20 @@ private:
   void AddClassChars(const std::string& text);
   bool AddClassRange(unsigned char first, unsigned char last);
 
-  // RegexStartScans.cpp
-  bool SearchPivotRuns(const char* start);
+  // The start scans, each in its own file (RegexPlan.h lists them); the loop they share:
+  // RegexStartLoop.h.
   template <typename FindNext>
   bool SearchFoundStarts(const char* from, const char* to, FindNext findNext);
-  bool SearchClassRuns(const char* from, const char* last);
-  bool SearchFilteredStarts(const char* from, const char* last);
+  bool SearchAnchored(const char* from, const char* last);       // RegexAnchoredStart.cpp
+  bool SearchFirstCharHint(const char* from, const char* last);  // RegexFirstCharHint.cpp
+  bool SearchFirstCharSet(const char* from, const char* last);   // RegexFirstCharSet.cpp
+  bool SearchClassRuns(const char* from, const char* last);      // RegexClassRuns.cpp
+  bool SearchFilteredStarts(const char* from, const char* last); // RegexFilteredStarts.cpp
+  bool SearchPivotRuns(const char* start);                       // RegexPivotRuns.cpp
+
+  // RegexLineLiteralRuns.cpp
+  bool SearchRunsWithLiteral(const char* start);
+  const char* FindLineLiteral(const char* from) const;
   const char* LineRunStart(const char* from, const char* occurrence) const;
 
   // RegexLiteralStarts.cpp
@@ -364,7 +367,6 @@ private:
   // RegexWordStarts.cpp
   bool AtWordStart(const char* position) const;
   const char* LastOfWordRun(const char* failedAt) const;
-  bool SearchWordStarts(const char* from, const char* last);
 
   // The matcher of the compiled program; it raises its errors through RaiseError.
   regex_matcher::TBacktracker backtracker{{this, &RaiseMatchError}};
@@ -377,15 +379,12 @@ private:
   void UseInput(const char* text, int32_t length, bool startsSubject);
   bool SearchFrom(const char* start);
   bool SearchCandidates(const char* from, const char* last);
-  bool SearchRunsWithLiteral(const char* start);
   const char* AfterLeadingRun(const char* failedAt);
-  bool SearchFirstChars(const char* from, const char* last);
   bool PassesCandidateChecks(const char* position);
   bool TryMatchAt(const char* position);
   bool RepeatsItsFirstChar(const char* position) const;
   const char* FindMustContain(const char* from) const;
   bool RequiredLiteralAhead(const char* start);
-  const char* FindLineLiteral(const char* from) const;
 };
 
 // A readable listing of a compiled program, node by node: byte offset, opcode name, next target

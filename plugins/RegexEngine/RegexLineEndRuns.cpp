@@ -2,7 +2,7 @@
 // «[ \t]+$»: the search goes from line end to line end and walks back over the class to the
 // earliest start, instead of trying every char of the class inside the lines.
 // Entry points: LineEndRunOf (per compile, RegexLineEndRuns.h), SearchLineEndRuns (the search
-// driver). Tests: tests/plugins/RegexEngine/RegexPrefilterTest.cpp, RegexPlanTest.cpp.
+// driver). Tests: tests/plugins/RegexEngine/RegexLineEndRunsTest.cpp.
 #include "RegexLineEndRuns.h"
 #include "RegexEngine.h"
 #include "RegexNodeChars.h"

@@ -1,7 +1,7 @@
 // The line-end runs of a pattern that is a run of one class up to a multi-line "$", such as
 // «[ \t]+$» (RegexLineEndRuns.cpp): the analysis gives the class, the search goes from line end to
 // line end. Entry points: LineEndRunOf, TRegexEngine::SearchLineEndRuns.
-// Tests: tests/plugins/RegexEngine/RegexPrefilterTest.cpp, RegexPlanTest.cpp.
+// Tests: tests/plugins/RegexEngine/RegexLineEndRunsTest.cpp.
 #pragma once
 
 #include "RegexCompiledProgram.h"

@@ -1,7 +1,7 @@
 // Line starts: the analysis of a pattern that begins with a multi-line "^" (LineStartCharsOf) and
 // the scan that visits the line starts only (SearchLineStarts). ChoosePlan (RegexPlan.cpp) picks
 // the scan when no literal scan finds fewer places.
-// Tests: tests/plugins/RegexEngine/RegexPlanTest.cpp, RegexPrefilterTest.cpp.
+// Tests: tests/plugins/RegexEngine/RegexLineStartsTest.cpp.
 #include "RegexLineStarts.h"
 #include "RegexEngine.h"
 #include "RegexProgram.h"

@@ -1,7 +1,7 @@
 // Line starts (RegexLineStarts.cpp): a pattern that begins with a multi-line "^" can begin a match
 // only at the subject's start and right after one of the chars after which a line starts. Entry
 // points: LineStartCharsOf (the analysis), TRegexEngine::SearchLineStarts (the scan).
-// Tests: tests/plugins/RegexEngine/RegexPlanTest.cpp, RegexPrefilterTest.cpp.
+// Tests: tests/plugins/RegexEngine/RegexLineStartsTest.cpp.
 #pragma once
 
 #include "RegexCompiledProgram.h"

@@ -1,11 +1,11 @@
 // The start scans of the literal sets (RegexLiterals.h): the places where a literal of the prefix
 // set stands are the candidates, and when no match crosses a line break, only the stretch of a
 // line before a literal that every match holds is searched (the line literals,
-// SearchRunsWithLiteral in RegexSearch.cpp). LiteralSetScan.h picks each set's scan; ChoosePlan
-// (RegexPlan.cpp) decides whether a set is worth it. Entry points: FinderOf (RegexLiteralStarts.h),
-// SearchPrefixLiterals.
-// Tests: tests/plugins/RegexEngine/RegexLiteralsTest.cpp (the prefix scan against every match
-// start), RegexPlanTest.cpp (which scans a pattern gets), RegexPrefilterTest.cpp (results).
+// SearchRunsWithLiteral in RegexLineLiteralRuns.cpp). LiteralSetScan.h picks each set's scan;
+// ChoosePlan (RegexPlan.cpp) decides whether a set is worth it. Entry points: FinderOf
+// (RegexLiteralStarts.h), SearchPrefixLiterals. Tests:
+// tests/plugins/RegexEngine/RegexLiteralsTest.cpp (the prefix scan against every match start),
+// RegexPlanTest.cpp (which scans a pattern gets), RegexPrefilterTest.cpp (results).
 #include "RegexLiteralStarts.h"
 #include "RegexEngine.h"
 

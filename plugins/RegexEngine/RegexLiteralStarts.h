@@ -1,7 +1,7 @@
 // The scans of the literal sets (RegexLiteralStarts.cpp): the finder that LiteralSetScan.h picks
 // for a set, made once per compile and held by the plan, shared by its copies. Entry points:
-// FinderOf, TRegexEngine::SearchPrefixLiterals and SearchRunsWithLiteral.
-// Tests: tests/plugins/RegexEngine/RegexLiteralsTest.cpp, RegexPlanTest.cpp.
+// FinderOf, TRegexEngine::SearchPrefixLiterals.
+// Tests: tests/plugins/RegexEngine/RegexLiteralStartsTest.cpp, RegexLiteralsTest.cpp.
 #pragma once
 
 #include "LiteralSetScan.h"

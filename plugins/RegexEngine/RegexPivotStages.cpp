@@ -1,4 +1,4 @@
-// The earliest start before a pivot char (RegexStartScans.cpp, PivotCandidatesOf), from the nodes
+// The earliest start before a pivot char (RegexPivotRuns.cpp, PivotCandidatesOf), from the nodes
 // before the pivot taken one by one from the last: in «\b[A-Za-z_]\w*\s*\(» a match ends its
 // blanks, and before them its word, right before the "(", so only the last word before it can
 // begin a match, not every word of the run of word chars and blanks. Entry points:

@@ -5,7 +5,9 @@
 #include "RegexPlan.h"
 #include "LiteralScan.h"
 #include "RegexEngine.h"
+#include "RegexFilteredStarts.h"
 #include "RegexLineEndRuns.h"
+#include "RegexLineLiteralRuns.h"
 #include "RegexLiteralStarts.h"
 #include "RegexMatchLength.h"
 #include "RegexNodeChars.h"
@@ -20,7 +22,7 @@ TStartStrategy ChooseStart(const TStartFacts& facts, bool extraPrefilters) {
   if (facts.anchoredAtStart)
     return Anchored;
   if (!extraPrefilters)
-    return facts.firstCharHint ? FirstChars : FirstCharSet;
+    return facts.firstCharHint ? FirstCharHint : FirstCharSet;
   // The scans that find fewer candidates come first: a literal of two chars or more is rarer
   // than a line start (the literal after a multi-line "^" stands at a line start, where the
   // attempt's first node checks it), a line start or a line end rarer than any char, and a run
@@ -33,12 +35,8 @@ TStartStrategy ChooseStart(const TStartFacts& facts, bool extraPrefilters) {
     return LineEndRuns;
   if (facts.classRuns)
     return ClassRuns;
-  if (facts.wordStarts)
-    return WordStarts;
   if (facts.filteredStarts)
     return FilteredStarts;
-  if (facts.firstCharHint || facts.fewFirstChars)
-    return FirstChars;
   return FirstCharSet;
 }
 
@@ -54,12 +52,10 @@ const char* StartStrategyName(TStartStrategy start) {
     return "prefix-literals";
   case TStartStrategy::ClassRuns:
     return "class-runs";
-  case TStartStrategy::WordStarts:
-    return "word-starts";
   case TStartStrategy::FilteredStarts:
     return "filtered-starts";
-  case TStartStrategy::FirstChars:
-    return "first-chars";
+  case TStartStrategy::FirstCharHint:
+    return "first-char-hint";
   case TStartStrategy::FirstCharSet:
     return "first-char-set";
   }
@@ -134,9 +130,6 @@ namespace {
 
 using namespace regex_node_chars;
 
-// A first-character set of at most this many chars, none of them NUL, is found with memchr.
-constexpr int kMaxFirstChars = TSearchPlan::kMaxFirstChars;
-
 // The smallest count of a leading repeat for which the run scan beats the first-char filter.
 constexpr int32_t kMinClassRun = 3;
 
@@ -156,31 +149,20 @@ constexpr double kMaxPrefixShare = 0.01;
 // start scan would try without them.
 constexpr double kLineLiteralGain = 0.5;
 
+// The pivot runs inside the line starts pay for their scan and the walk back over each run when
+// the pivot chars stand at most this share of the line starts: a pivot about as common as a line
+// break (an "i" in C headers) costs more than the line starts' memchr alone.
+constexpr double kPivotLineStartGain = 0.5;
+
 // The required literals are checked for when they are expected at most at this share of a text's
 // places: a set that stands about everywhere, such as the blanks, turns no start away.
 constexpr double kMaxRequiredShare = 0.1;
-
-void ChooseFirstChars(const TProgramFacts& facts, TSearchPlan& plan) {
-  plan.firstCharSet = facts.firstCharSet;
-  plan.firstCharHint = facts.hints.firstCharHint;
-  if (facts.hints.firstCharHint != 0) {
-    plan.firstChars[0] = facts.hints.firstCharHint;
-    plan.firstCharCount = 1;
-    return;
-  }
-  int members = 0;
-  for (int c = 0; c < 256; ++c)
-    if (facts.firstCharSet.Has(static_cast<unsigned char>(c)) && members++ < kMaxFirstChars)
-      plan.firstChars[members - 1] = static_cast<char>(c);
-  if (members <= kMaxFirstChars && !facts.firstCharSet.Has(0))
-    plan.firstCharCount = members;
-}
 
 // The filter of the first char and, when few enough chars can stand second, of the second; with
 // a group and its reference at the start, it compares a match's first char with the one that many
 // chars on: exactly, or, when SwapCase gives every char itself or its other ASCII case, with bit
 // 0x20 set in both (which takes more pairs as equal, never fewer; RepeatsItsFirstChar then
-// decides). A single first char alone is found by memchr as fast.
+// decides). It takes a single first char as well: its vector test is as fast as memchr.
 void ChooseStartFilter(const TProgramFacts& facts, TSearchPlan& plan) {
   byte_class_scan::TStartFilter& filter = plan.startFilter;
   // The end position is never a candidate of the filter: it reads the char after a start.
@@ -194,9 +176,9 @@ void ChooseStartFilter(const TProgramFacts& facts, TSearchPlan& plan) {
     filter.count = 2;
     filter.offsets[1] = 1;
   }
-  plan.startFilterSet = filter.count == 2 || MemberCount(facts.firstCharSet) > 1;
+  plan.startFilterSet = true;
   const regex_prefilter::TBackRefCheck& backRef = facts.backRef;
-  if (plan.startFilterSet && backRef.distance > 0 && (!backRef.folds || backRef.asciiSwap)) {
+  if (backRef.distance > 0 && (!backRef.folds || backRef.asciiSwap)) {
     filter.equalDistance = static_cast<size_t>(backRef.distance);
     filter.equalOrMask = backRef.folds ? 0x20 : 0;
   }
@@ -206,7 +188,7 @@ void ChooseStartFilter(const TProgramFacts& facts, TSearchPlan& plan) {
 // most common first char of a match: otherwise the start scans find fewer places than the pivot
 // scan would. The expected share of a text's bytes that are its chars, when there is one.
 std::optional<double> ChoosePivot(const TProgramFacts& facts, TSearchPlan& plan) {
-  for (const regex_start_scans::TPivotCandidate& candidate : facts.pivots) {
+  for (const regex_pivot_runs::TPivotCandidate& candidate : facts.pivots) {
     if (MemberCount(candidate.chars) > kMaxPivotChars ||
         MostCommon(candidate.chars) >= MostCommon(facts.firstCharSet) ||
         !byte_class_scan::MakeByteClass(candidate.chars.bits, plan.pivot.filter.classes[0]))
@@ -298,19 +280,21 @@ void ChooseRequiredLiterals(const TProgramFacts& facts, TSearchPlan& plan) {
   }
 }
 
+// The expected share of a text's places where a line ends, and where one starts: those after a
+// line break. The scans for line starts and line ends try about that many.
+double ShareOfLineBreaks(const TProgramFacts& facts) {
+  return ShareOfChars(facts.chars->lineBreaks);
+}
+
 TStartFacts StartFactsOf(const TProgramFacts& facts, const TSearchPlan& plan) {
   TStartFacts start;
   start.anchoredAtStart = facts.hints.anchoredAtStart;
   start.lineStarts = plan.lineStarts.count > 0;
-  start.lineEndRuns = facts.lineEndRun.has_value();
+  start.lineEndRuns = MemberCount(plan.lineEndRunSet) > 0;
   start.prefixLiterals = plan.prefixFinder != nullptr;
   start.classRuns = plan.classRun.min > 0;
   start.filteredStarts = plan.startFilterSet;
-  // A single first char is found as fast by the scans for it (with its second char).
-  const bool oneFirstChar = plan.firstCharCount == 1;
-  start.wordStarts = facts.wordStarts.filterSet && !oneFirstChar;
   start.firstCharHint = facts.hints.firstCharHint != 0;
-  start.fewFirstChars = plan.firstCharCount > 0;
   return start;
 }
 
@@ -318,7 +302,8 @@ TStartFacts StartFactsOf(const TProgramFacts& facts, const TSearchPlan& plan) {
 // match is known to hold.
 TSearchPlan HintPlanOf(const TProgramFacts& facts) {
   TSearchPlan plan;
-  ChooseFirstChars(facts, plan);
+  plan.firstCharSet = facts.firstCharSet;
+  plan.firstCharHint = facts.hints.firstCharHint;
   plan.mustContain = facts.hints.mustContain;
   if (!plan.mustContain.empty())
     plan.mustContainRarest =
@@ -350,18 +335,19 @@ TProgramFacts AnalyseProgram(const regex_program::TCompiledProgram& program, boo
   facts.lineStarts = regex_line_starts::LineStartCharsOf(program, soleChain);
   facts.leadingRunOperand = regex_prefilter::LeadingRunOperandOf(soleChain, facts.traits);
   facts.backRef = regex_prefilter::BackRefCheckOf(program, soleChain);
-  facts.classRun = regex_start_scans::LeadingClassRunOf(program, soleChain);
-  facts.secondChars = regex_start_scans::SecondCharsOf(program);
-  facts.pivots = regex_start_scans::PivotCandidatesOf(program, soleChain);
+  facts.classRun = regex_class_runs::LeadingClassRunOf(program, soleChain);
+  facts.secondChars = regex_filtered_starts::SecondCharsOf(program);
+  facts.pivots = regex_pivot_runs::PivotCandidatesOf(program, soleChain);
   facts.lineEndRun = regex_line_end_runs::LineEndRunOf(program, soleChain);
-  facts.wordStarts = regex_word_starts::WordStartsOf(program, soleChain, facts.firstCharSet);
+  facts.wordStartsOnly =
+      regex_word_starts::WordStartsOnlyOf(program, soleChain, facts.firstCharSet);
   facts.repeatedRun = regex_repeated_run::RepeatedRunOf(program, soleChain);
   facts.literals = regex_literals::ExtractLiterals(program.Text(), program.chars.swappedCase);
   // The chars before a literal found at the start of a node of the top-level chain are those
   // that the nodes before it take.
   if (soleChain != nullptr && facts.literals.innerNode >= 0)
-    facts.linePrefix = regex_start_scans::LinePrefixOf(program, soleChain,
-                                                       program.Bytes() + facts.literals.innerNode);
+    facts.linePrefix = regex_line_literal_runs::LinePrefixOf(
+        program, soleChain, program.Bytes() + facts.literals.innerNode);
   return facts;
 }
 
@@ -375,9 +361,11 @@ TSearchPlan ChoosePlan(const TProgramFacts& facts, bool extraPrefilters) {
     plan.classRun = facts.classRun;
   ChooseStartFilter(facts, plan);
   const std::optional<double> pivotShare = ChoosePivot(facts, plan);
-  if (facts.lineEndRun)
+  // The line-end scan looks at every line end, the start filter with the leading-run skip at the
+  // first char of each run of the class: the first pays only for a class more common than the
+  // line breaks, such as the blanks, not for a rare one such as a tab.
+  if (facts.lineEndRun && ShareOfChars(*facts.lineEndRun) > ShareOfLineBreaks(facts))
     plan.lineEndRunSet = *facts.lineEndRun;
-  plan.wordStarts = facts.wordStarts;
   const double candidateShare = ChooseLiteralScans(facts, plan);
   plan.lineStarts = facts.lineStarts;
   plan.start = ChooseStart(StartFactsOf(facts, plan), true);
@@ -387,12 +375,13 @@ TSearchPlan ChoosePlan(const TProgramFacts& facts, bool extraPrefilters) {
   plan.lineLiteralRuns = !anchored && plan.lineLiteralFinder != nullptr;
   if (plan.lineLiteralRuns)
     plan.lineLiterals = facts.literals.inner;
-  // The runs before a pivot char, when neither the line literals nor a scan for line starts or
-  // line ends already limits the candidates to fewer places, nor the prefix literals stand less
-  // often than the pivot chars.
-  plan.pivotRuns = pivotShare.has_value() && !plan.lineLiteralRuns && !anchored &&
-                   plan.start != LineStarts && plan.start != LineEndRuns &&
-                   (plan.start != PrefixLiterals || *pivotShare < candidateShare);
+  // The runs before a pivot char, when neither the line literals nor the scan for line ends
+  // already limits the candidates to fewer places, nor the line starts stand less often than the
+  // pivot chars by kPivotLineStartGain, nor the prefix literals less often than the pivot chars.
+  plan.pivotRuns =
+      pivotShare.has_value() && !plan.lineLiteralRuns && !anchored && plan.start != LineEndRuns &&
+      (plan.start != LineStarts || *pivotShare <= kPivotLineStartGain * ShareOfLineBreaks(facts)) &&
+      (plan.start != PrefixLiterals || *pivotShare < candidateShare);
   plan.pivotStages = plan.pivotRuns ? plan.pivot.stages.count : 0;
   // The scan that gives the candidates may already be a scan for the required literals: the line
   // literals' runs, or the prefix set's places when each prefix begins with a required literal.
@@ -406,7 +395,7 @@ TSearchPlan ChoosePlan(const TProgramFacts& facts, bool extraPrefilters) {
   plan.leadingRunOperand = facts.leadingRunOperand;
   // The line-end scan starts each attempt at the first place of a run already.
   plan.skipsLeadingRun = facts.leadingRunOperand != nullptr && plan.start != LineEndRuns;
-  plan.wordStartsOnly = facts.wordStarts.only;
+  plan.wordStartsOnly = facts.wordStartsOnly;
   plan.backRefDistance = facts.backRef.distance;
   plan.backRefFolds = facts.backRef.folds;
   plan.repeatedRunCheck = facts.repeatedRun.has_value();

@@ -5,28 +5,36 @@
 // byte ranking of ByteRarity.h) and gives the whole plan, the one place where a strategy is
 // chosen; the search driver (RegexSearch.cpp) runs from the plan alone. TRegexEngine::SearchPlan
 // gives the plan of its program, DescribePlan a listing (rxtool --plan).
-// The start mechanisms, each with its analysis and its scan:
-//   Anchored, FirstChars, FirstCharSet  RegexSearch.cpp, the first-char set RegexFirstChars.h
-//   PrefixLiterals, line literal runs   RegexLiteralStarts.h (the sets: RegexLiterals.h)
-//   LineStarts                          RegexLineStarts.h
-//   leading run, repeated first char   RegexPrefilter.h
+// The start mechanisms (TStartStrategy, and the scans that limit where it runs), each with its
+// analysis and its scan in a file of its own and a test file of the same name + Test.cpp in
+// tests/plugins/RegexEngine/ (the loop they share: RegexStartLoop.h):
+//   Anchored          RegexAnchoredStart.cpp (its fact: the compile hints, RegexPrefilter.h)
+//   PrefixLiterals    RegexLiteralStarts.h (the literal sets: RegexLiterals.h)
+//   LineStarts        RegexLineStarts.h
+//   LineEndRuns       RegexLineEndRuns.h
+//   ClassRuns         RegexClassRuns.h
+//   FilteredStarts    RegexFilteredStarts.h
+//   FirstCharHint     RegexFirstCharHint.cpp (without the extra prefilters only)
+//   FirstCharSet      RegexFirstCharSet.cpp (the set: RegexFirstChars.h)
+//   line literal runs RegexLineLiteralRuns.h
+//   pivot runs        RegexPivotRuns.h (the walk back by stages: RegexPivotStages.h)
+// The checks of a candidate before its attempt and the skips past a failed one:
+//   word-start check                     RegexWordStarts.h
+//   repeated-run check                   RegexRepeatedRun.h
+//   leading run, repeated first char     RegexPrefilter.h
 //   required literals (the held set, or the chain's longest literal)   RegexPrefilter.h, ChoosePlan
-//   LineEndRuns                         RegexLineEndRuns.h
-//   ClassRuns, FilteredStarts, pivot runs   RegexStartScans.h (pivot stages: RegexPivotStages.h)
-//   WordStarts                          RegexWordStarts.h
-//   repeated-run check                  RegexRepeatedRun.h
 // Tests: tests/plugins/RegexEngine/RegexPlanTest.cpp.
 #pragma once
 
 #include "ByteClassScan.h"
 #include "LiteralSetScan.h"
+#include "RegexClassRuns.h"
 #include "RegexCompiledProgram.h"
 #include "RegexLineStarts.h"
 #include "RegexLiterals.h"
-#include "RegexPivotStages.h"
+#include "RegexPivotRuns.h"
 #include "RegexPrefilter.h"
 #include "RegexRepeatedRun.h"
-#include "RegexStartScans.h"
 #include "RegexWordStarts.h"
 
 #include <cstdint>
@@ -44,9 +52,9 @@ enum class TStartStrategy : uint8_t {
   LineStarts,     // at line starts: the pattern begins with a multi-line "^"
   LineEndRuns,    // at the first place of each class run that ends at a line end
   ClassRuns,      // where a run of the leading repeat's class, as long as its min, begins
-  WordStarts,     // where a word begins with a first char: the pattern begins with "\b"
   FilteredStarts, // where the first char (and the second) pass a vectorised class test
-  FirstChars,     // at the places of the one to three chars a match can begin with
+  FirstCharHint,  // at the places of the first char of a leading literal: without the extra
+                  // prefilters only, which take it with FilteredStarts
   FirstCharSet,   // at each position whose char is in the first-character set
 };
 
@@ -57,10 +65,8 @@ struct TStartFacts {
   bool lineEndRuns = false;
   bool prefixLiterals = false;
   bool classRuns = false;
-  bool wordStarts = false;
   bool filteredStarts = false;
   bool firstCharHint = false; // a compile hint: used with the prefilters off as well
-  bool fewFirstChars = false;
 };
 
 struct TSearchPlan {
@@ -100,13 +106,9 @@ struct TSearchPlan {
   int32_t maxMatchLength = -1;     // TRegexEngine::MaxMatchLength; -1: no bound
 
   // What the search driver runs from, beyond the above.
-  // The first-character set and, for FirstChars, the one to three chars a match begins with (the
-  // first char of a leading literal, firstCharHint, alone when there is one).
+  // The first-character set and, for FirstCharHint, the first char of a leading literal (0: none).
   TRegexCharSet firstCharSet;
   char firstCharHint = 0;
-  static constexpr int kMaxFirstChars = 3;
-  char firstChars[kMaxFirstChars] = {};
-  int firstCharCount = 0;
   // A literal that a subject with a match contains (a compile hint), and its rarest byte.
   std::string mustContain;
   size_t mustContainRarest = 0;
@@ -119,13 +121,12 @@ struct TSearchPlan {
   regex_line_starts::TLineStartChars lineStarts;
   const char* leadingRunOperand = nullptr; // into the program: the leading run's single-char node
   bool backRefFolds = false;
-  regex_start_scans::TLeadingClassRun classRun;
+  regex_class_runs::TLeadingClassRun classRun;
   // The start filter takes the first char of every match (and the second, when it has two
   // classes); it compares the char backRefDistance on as well where it can.
   bool startFilterSet = false;
   byte_class_scan::TStartFilter startFilter;
   TRegexCharSet lineEndRunSet;
-  regex_word_starts::TWordStarts wordStarts;
   regex_repeated_run::TRepeatedRun repeatedRun;
   // The finders of the prefix literals (PrefixLiterals) and of the line literals
   // (lineLiteralRuns), shared by the copies of a plan; and the chars a match takes before its line
@@ -154,11 +155,11 @@ struct TProgramFacts {
   regex_line_starts::TLineStartChars lineStarts;
   const char* leadingRunOperand = nullptr;
   regex_prefilter::TBackRefCheck backRef;
-  regex_start_scans::TLeadingClassRun classRun;
+  regex_class_runs::TLeadingClassRun classRun;
   std::optional<TRegexCharSet> secondChars;
-  std::vector<regex_start_scans::TPivotCandidate> pivots;
+  std::vector<regex_pivot_runs::TPivotCandidate> pivots;
   std::optional<TRegexCharSet> lineEndRun;
-  regex_word_starts::TWordStarts wordStarts;
+  bool wordStartsOnly = false; // a match begins only at a word start (WordStartsOnlyOf)
   std::optional<regex_repeated_run::TRepeatedRun> repeatedRun;
   regex_literals::TLiteralFacts literals;
   std::optional<TRegexCharSet> linePrefix; // before the node of the inner literal set

@@ -164,10 +164,6 @@ bool TRegexEngine::RequiredLiteralAhead(const char* start) {
   return requiredFoundAt != nullptr;
 }
 
-const char* TRegexEngine::FindLineLiteral(const char* from) const {
-  return activePlan->lineLiteralFinder->Find(from, inputEnd, inputEnd);
-}
-
 bool TRegexEngine::Exec() {
   return ExecPos(1);
 }
@@ -207,7 +203,7 @@ bool TRegexEngine::SearchFrom(const char* s0) {
   // A failed attempt leaves every register as it found it (none), so the registers need no
   // clearing between candidate positions.
   if (activePlan->start == TStartStrategy::Anchored)
-    return TryMatchAt(s0);
+    return SearchAnchored(s0, inputEnd);
   if (activePlan->lineLiteralRuns)
     return SearchRunsWithLiteral(s0);
   if (activePlan->pivotRuns)
@@ -220,7 +216,7 @@ bool TRegexEngine::SearchFrom(const char* s0) {
 bool TRegexEngine::SearchCandidates(const char* from, const char* last) {
   switch (activePlan->start) {
   case TStartStrategy::Anchored:
-    return from <= last && TryMatchAt(from);
+    return SearchAnchored(from, last);
   case TStartStrategy::LineStarts:
     return SearchLineStarts(from, last);
   case TStartStrategy::LineEndRuns:
@@ -229,49 +225,12 @@ bool TRegexEngine::SearchCandidates(const char* from, const char* last) {
     return SearchPrefixLiterals(from, last);
   case TStartStrategy::ClassRuns:
     return SearchClassRuns(from, last);
-  case TStartStrategy::WordStarts:
-    return SearchWordStarts(from, last);
   case TStartStrategy::FilteredStarts:
     return SearchFilteredStarts(from, last);
-  case TStartStrategy::FirstChars:
-    return SearchFirstChars(from, last);
+  case TStartStrategy::FirstCharHint:
+    return SearchFirstCharHint(from, last);
   case TStartStrategy::FirstCharSet:
-    break;
-  }
-  const TRegexCharSet& firstCharSet = activePlan->firstCharSet;
-  for (const char* p = from; p <= last; ++p) {
-    if (!firstCharSet.Has(static_cast<unsigned char>(*p)))
-      continue;
-    if (TryMatchAt(p))
-      return true;
-    p = AfterLeadingRun(p);
-  }
-  return false;
-}
-
-// Candidates are the places of the plan's one to three first chars: the next place of each char
-// is found with memchr and kept until the search passes it, so each char's scan reads the text
-// once. None of the chars is NUL, so the end position is never a candidate here.
-bool TRegexEngine::SearchFirstChars(const char* from, const char* last) {
-  const char* chars = activePlan->firstChars;
-  const int count = activePlan->firstCharCount;
-  const char* next[regex_plan::TSearchPlan::kMaxFirstChars] = {};
-  for (const char* p = from; p <= last; ++p) {
-    const char* candidate = nullptr;
-    for (int i = 0; i < count; ++i) {
-      if (next[i] == nullptr || (next[i] <= last && next[i] < p)) {
-        const void* hit = std::memchr(p, chars[i], static_cast<size_t>(last - p) + 1);
-        next[i] = hit == nullptr ? last + 1 : static_cast<const char*>(hit);
-      }
-      if (candidate == nullptr || next[i] < candidate)
-        candidate = next[i];
-    }
-    if (candidate > last)
-      return false;
-    p = candidate;
-    if (TryMatchAt(p))
-      return true;
-    p = AfterLeadingRun(p);
+    return SearchFirstCharSet(from, last);
   }
   return false;
 }
@@ -288,24 +247,6 @@ const char* TRegexEngine::AfterLeadingRun(const char* failedAt) {
     return ruledOut;
   return std::max(ruledOut, failedAt + backtracker.CountRun(plan.leadingRunOperand, failedAt,
                                                             kSimpleRepeatMax));
-}
-
-// The program never consumes a line break and every match holds one of the line literals: a
-// match starting at P lies in P's run of chars between line breaks and holds an occurrence of one
-// at or after P in that run. So only the positions from a run's start up to an occurrence are
-// tried; when the chars a match takes before the literal are known, a run ends at any other char
-// too.
-bool TRegexEngine::SearchRunsWithLiteral(const char* s0) {
-  for (const char* p = s0; p < inputEnd;) {
-    const char* occurrence = FindLineLiteral(p);
-    if (occurrence == nullptr)
-      return false;
-    const char* runStart = LineRunStart(p, occurrence);
-    if (SearchCandidates(runStart, occurrence))
-      return true;
-    p = occurrence + 1;
-  }
-  return false;
 }
 
 bool TRegexEngine::ExecNext() {

@@ -1,7 +1,7 @@
 // The candidates before a pivot char begin where a walk back over the nodes before the pivot, the
 // last first, ends: the plan counts those nodes for the patterns whose nodes all have a class,
 // and the matches and groups stay as they are without the prefilters. Covers
-// plugins/RegexEngine/RegexPivotStages.cpp and SearchPivotRuns (RegexStartScans.cpp).
+// plugins/RegexEngine/RegexPivotStages.cpp and SearchPivotRuns (RegexPivotRuns.cpp).
 #include "RegexEngine.h"
 #include "RegexPlan.h"
 #include "support/MatchTable.h"

@@ -69,7 +69,7 @@ const TPlanCase kPlanCases[] = {
     {R"((?m)^a\d)", PrefixLiterals, FirstCharSet, "", false, "a0|a1|a2|a3|a4|a5|a6|a7|a8|a9", false,
      true, 2},
     {R"((?m-s)^.{100,}$)", LineStarts, FirstCharSet, "", false, "", false, true, kNoBound},
-    {R"(struct\s+\w+)", PrefixLiterals, FirstChars, "", false, "struct", false, false, kNoBound},
+    {R"(struct\s+\w+)", PrefixLiterals, FirstCharHint, "", false, "struct", false, false, kNoBound},
     {R"(foo|bar|baz)", PrefixLiterals, FirstCharSet, "", false, "bar|baz|foo", false, true, 3},
     {R"([0-9a-f]{16})", ClassRuns, FirstCharSet, "", false, "", false, true, 16},
     {R"(\w+\s*=\s*\w+)", FilteredStarts, FirstCharSet, "", true, "=", true, false, kNoBound},
@@ -92,8 +92,8 @@ const TPlanCase kPlanCases[] = {
     {R"(a{2,5}b)", PrefixLiterals, FirstCharSet, "aab", false, "aab", false, true, 6},
     {R"((a|b)*c)", FilteredStarts, FirstCharSet, "c", false, "c", false, true, kNoBound},
     {R"(x|)", FirstCharSet, FirstCharSet, "", false, "", false, false, 1},
-    {R"(/\*.*?\*/)", PrefixLiterals, FirstChars, "", false, "/*", false, false, kNoBound},
-    {R"(a\.\(\s)", PrefixLiterals, FirstChars, "", false, "a.(", false, false, 4},
+    {R"(/\*.*?\*/)", PrefixLiterals, FirstCharHint, "", false, "/*", false, false, kNoBound},
+    {R"(a\.\(\s)", PrefixLiterals, FirstCharHint, "", false, "a.(", false, false, 4},
     {R"([^;]*;)", FirstCharSet, FirstCharSet, "", true, ";", true, false, kNoBound},
 };
 
@@ -127,7 +127,7 @@ TEST(RegexPlanTest, EachPatternGetsItsPlanInBothCaseModes) {
       // Without the prefilters only the first char of a leading literal compared exactly is
       // scanned for: a literal that folds case gives no such hint.
       const TStartStrategy plainStart =
-          foldCase && c.plainStart == FirstChars ? FirstCharSet : c.plainStart;
+          foldCase && c.plainStart == FirstCharHint ? FirstCharSet : c.plainStart;
       EXPECT_EQ(Name(plain.start), Name(plainStart)) << where;
       EXPECT_FALSE(plain.lineLiteralRuns) << where;
       EXPECT_FALSE(plain.pivotRuns) << where;
@@ -137,7 +137,7 @@ TEST(RegexPlanTest, EachPatternGetsItsPlanInBothCaseModes) {
   }
 }
 
-// The word-shaped patterns of a find-in-files box: the word-start scan and check, the stages of
+// The word-shaped patterns of a find-in-files box: the word-start check, the stages of
 // the walk back from a pivot and the check of a repeated run, in both case modes.
 TEST(RegexPlanTest, WordShapedPatternsGetTheirScansAndChecks) {
   const struct {
@@ -147,10 +147,10 @@ TEST(RegexPlanTest, WordShapedPatternsGetTheirScansAndChecks) {
     int32_t pivotStages;
     bool repeatedRunCheck;
   } cases[] = {
-      {R"(\b[A-Za-z_]\w*\s*\()", WordStarts, true, 3, false},
+      {R"(\b[A-Za-z_]\w*\s*\()", FilteredStarts, true, 3, false},
       {R"(\w+\s*=\s*\w+)", FilteredStarts, false, 2, false},
       {R"(\b(int|long|short)\s+\w+)", PrefixLiterals, true, 0, false},
-      {R"(\b(\w+)\s+\1\b)", WordStarts, true, 0, true},
+      {R"(\b(\w+)\s+\1\b)", FilteredStarts, true, 0, true},
       {R"(\bstruct\s+\w+\s*\{)", PrefixLiterals, true, 0, false},
       {R"(\b0[xX][0-9a-fA-F]+\b)", PrefixLiterals, true, 0, false},
       {R"((\w)\1)", FilteredStarts, false, 0, false},
@@ -194,14 +194,14 @@ TEST(RegexPlanTest, AGroupOfFixedWidthAndItsReferenceCheckTheCharThatFar) {
 // finds fewer candidates wins over one that finds more.
 TEST(RegexPlanTest, TheFirstStrategyWhoseFactsHoldIsChosen) {
   regex_plan::TStartFacts all;
-  all.lineStarts = all.lineEndRuns = all.prefixLiterals = all.classRuns = all.wordStarts =
-      all.filteredStarts = all.firstCharHint = all.fewFirstChars = true;
-  const TStartStrategy order[] = {PrefixLiterals, LineStarts,     LineEndRuns, ClassRuns,
-                                  WordStarts,     FilteredStarts, FirstChars};
+  all.lineStarts = all.lineEndRuns = all.prefixLiterals = all.classRuns = all.filteredStarts =
+      all.firstCharHint = true;
+  const TStartStrategy order[] = {PrefixLiterals, LineStarts, LineEndRuns, ClassRuns,
+                                  FilteredStarts};
   regex_plan::TStartFacts facts = all;
   for (const TStartStrategy expected : order) {
     EXPECT_EQ(regex_plan::ChooseStart(facts, true), expected);
-    EXPECT_EQ(regex_plan::ChooseStart(facts, false), FirstChars);
+    EXPECT_EQ(regex_plan::ChooseStart(facts, false), FirstCharHint);
     switch (expected) {
     case LineStarts:
       facts.lineStarts = false;
@@ -215,9 +215,6 @@ TEST(RegexPlanTest, TheFirstStrategyWhoseFactsHoldIsChosen) {
     case ClassRuns:
       facts.classRuns = false;
       break;
-    case WordStarts:
-      facts.wordStarts = false;
-      break;
     case FilteredStarts:
       facts.filteredStarts = false;
       break;
@@ -225,11 +222,11 @@ TEST(RegexPlanTest, TheFirstStrategyWhoseFactsHoldIsChosen) {
       break;
     }
   }
-  facts.firstCharHint = false;
-  EXPECT_EQ(regex_plan::ChooseStart(facts, true), FirstChars); // the few first chars
-  EXPECT_EQ(regex_plan::ChooseStart(facts, false), FirstCharSet);
-  facts.fewFirstChars = false;
+  // The hint's memchr scan is the search's without the extra prefilters; with them, the start
+  // filter takes the hint's char, and a set that the filter cannot take is tested char by char.
   EXPECT_EQ(regex_plan::ChooseStart(facts, true), FirstCharSet);
+  facts.firstCharHint = false;
+  EXPECT_EQ(regex_plan::ChooseStart(facts, false), FirstCharSet);
   all.anchoredAtStart = true;
   EXPECT_EQ(regex_plan::ChooseStart(all, true), Anchored);
   EXPECT_EQ(regex_plan::ChooseStart(all, false), Anchored);

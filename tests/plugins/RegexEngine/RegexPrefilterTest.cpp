@@ -1,7 +1,8 @@
 // The extra search prefilters change no result: every pattern finds the same matches with them on
 // and off, on subjects with every kind of line break. Covers
-// plugins/RegexEngine/RegexPrefilter.cpp, RegexStartScans.cpp and the candidate loops of
-// RegexSearch.cpp (the scans under them against plain loops: tests/plugins/ByteScan/).
+// plugins/RegexEngine/RegexPrefilter.cpp, the start scans (RegexPlan.h lists them) and the
+// candidate loops of RegexSearch.cpp (the scans under them against plain loops:
+// tests/plugins/ByteScan/).
 #include "RegexEngine.h"
 #include "support/MatchTable.h"
 #include "support/RandomPatterns.h"

@@ -1,6 +1,6 @@
 // A pattern that begins with "\b" and a word char is tried only at word starts: the plan says so
-// for the patterns it holds for and for no other, and the matches and groups stay as they are
-// without the prefilters, under other word chars too. Covers
+// for the patterns it holds for and for no other, whatever scan finds its candidates, and the
+// matches and groups stay as they are without the prefilters, under other word chars too. Covers
 // plugins/RegexEngine/RegexWordStarts.cpp and its use in RegexSearch.cpp.
 #include "RegexEngine.h"
 #include "RegexPlan.h"
@@ -27,10 +27,10 @@ struct TWordStartCase {
 
 // The same in both case modes.
 const TWordStartCase kWordStartCases[] = {
-    {R"(\b[A-Za-z_]\w*\s*\()", WordStarts, true},
+    {R"(\b[A-Za-z_]\w*\s*\()", FilteredStarts, true},
     {R"(\b(int|long|short)\s+\w+)", PrefixLiterals, true},
-    {R"(\b(\w+)\s+\1\b)", WordStarts, true},
-    {R"((?#c)\b\w+=)", WordStarts, true},
+    {R"(\b(\w+)\s+\1\b)", FilteredStarts, true},
+    {R"((?#c)\b\w+=)", FilteredStarts, true},
     // A prefix literal set is found by its own scan; the check before an attempt still holds.
     {R"(\b0[xX][0-9a-fA-F]+\b)", PrefixLiterals, true},
     {R"(\bstruct\s+\w+)", PrefixLiterals, true},
@@ -60,14 +60,12 @@ TEST(RegexWordStartsTest, ThePlanTriesWordStartsExactlyWhenTheyHold) {
           << where;
       engine.SetExtraPrefilters(false);
       EXPECT_FALSE(engine.SearchPlan().wordStartsOnly) << where;
-      EXPECT_NE(engine.SearchPlan().start, WordStarts) << where;
     }
   }
 }
 
 // Word chars that make the first chars of «\b\w» no word chars, or none at all, leave the plan
-// without word starts; word chars whose other chars take more tests than a class holds still get
-// the scan (through a wider class that the check before each attempt narrows).
+// without the word-start check; any other word chars keep it.
 TEST(RegexWordStartsTest, TheWordCharsDecideWhetherAMatchBeginsAtAWordStart) {
   const struct {
     const char* wordCharacters;
