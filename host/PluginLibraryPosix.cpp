@@ -1,5 +1,6 @@
-// The dynamic loader on POSIX systems: libfilefind.so beside the executable, loaded with dlopen
-// once it is known to be a regular file laid out within its size, its exports found with dlsym.
+// The dynamic loader on POSIX systems: libfilefind.so beside the executable (or, in an installed
+// tree, in lib/filefind), loaded with dlopen once it is known to be a regular file laid out
+// within its size, its exports found with dlsym.
 // Entry points: loader::Open, DefaultPluginPath. Covered by tests/host/FindEndToEndTest.cpp.
 #include "PluginLibrary.h"
 
@@ -16,6 +17,10 @@
 namespace quillbox {
 
 namespace {
+
+// The folder of the plug-in and its toolkit in an installed tree, below the prefix
+// (cmake/Packaging.cmake installs them there).
+constexpr const char* kInstalledPluginFolder = "lib/filefind";
 
 // dlopen searches the library path for a bare name; a user who names a file means that file.
 std::string AsFilePath(const std::string& path) {
@@ -99,7 +104,15 @@ std::string DefaultPluginPath() {
     throw EHostError("cannot find the folder of the quillbox executable (" + error.message() +
                      "); name the plug-in with --plugin PATH");
   }
-  return (executable.parent_path() / PluginFileName()).string();
+  // Beside the executable, as in the build; in an installed tree (bin/quillbox) the plug-in's
+  // own folder, lib/filefind.
+  const std::filesystem::path beside = executable.parent_path() / PluginFileName();
+  const std::filesystem::path installed =
+      executable.parent_path().parent_path() / kInstalledPluginFolder / PluginFileName();
+  if (!std::filesystem::exists(beside, error) && std::filesystem::exists(installed, error)) {
+    return installed.string();
+  }
+  return beside.string();
 }
 
 namespace loader {
