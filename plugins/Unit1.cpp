@@ -77,6 +77,8 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   SetBounds(0, 0, 353, 226);
   SetKeyPreview(true);
   SetOnKeyDown([this](TObject* sender, uint16_t& key) { FormKeyDown(sender, key); });
+  // The close box during a search stops it as Esc does: a hidden window has no Esc to press.
+  SetOnClose([this](TObject*) { RequestStop(); });
   // The bottom strip is placed first, so that Panel1 fills what is left above it.
   CreateBottomStrip();
   Panel1 = CreateStrip(*this, *this, form1::Panel1, TAlign::alClient, 0);

@@ -97,6 +97,13 @@ void TForm::Release() {
   }
 }
 
+void TForm::Close() {
+  if (onClose) {
+    onClose(this);
+  }
+  Hide();
+}
+
 TButton* TForm::DefaultButton() const {
   for (int i = 0; i < ComponentCount(); ++i) {
     auto* button = dynamic_cast<TButton*>(Components(i));

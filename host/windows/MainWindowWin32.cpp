@@ -143,6 +143,7 @@ TMainWindow::TMainWindow(const TPluginLibrary& plugin, const RECT& place)
   LayOut();
   SendPlaceToSession();
   SetMessageFilter([this](MSG& message) { return FilterMessage(message); });
+  escapeWatch.emplace([this]() noexcept { EscapePressed(); });
   ShowStatus("Ready: Tools > File Find (Ctrl+F) shows the tool window");
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
@@ -158,6 +159,7 @@ TMainWindow::~TMainWindow() {
 // A window still there is destroyed without reaching this object any more.
 void TMainWindow::Release() {
   SetMessageFilter({});
+  escapeWatch.reset();
   if (window != nullptr) {
     SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcA));
     DestroyWindow(std::exchange(window, nullptr));
@@ -438,6 +440,8 @@ void TMainWindow::ResultsCleared() {
   results.Clear();
   runActive = true;
   errorShown = false;
+  stopAsked = false;
+  toolShownAtStart = ToolWindowShown();
   ShowStatus("Searching...");
 }
 
@@ -461,8 +465,46 @@ void TMainWindow::EndRun() {
   FlushResults();
   runActive = false;
   if (!errorShown) {
-    ShowStatus(results.Count() == 0 ? "No results" : ResultCountText());
+    ShowStatus(RunEndText());
   }
+}
+
+// A failure of the host during the run (one that a host function kept, as running out of memory
+// for the results) is how it ended; it is shown here rather than raised at the next command. The
+// tool window hides during a run only when its close box stops the run (or the host frees it).
+std::string TMainWindow::RunEndText() {
+  try {
+    session.RaiseKeptFailure();
+  } catch (...) {
+    return "Error: " + CurrentFailure() + " (" + ResultCountText() + " shown)";
+  }
+  if (stopAsked || (toolShownAtStart && !ToolWindowShown())) {
+    return "Stopped: " + ResultCountText();
+  }
+  return results.Count() == 0 ? "No results" : ResultCountText();
+}
+
+// In the tool window the form's own key preview takes the Esc; anywhere else (the results list,
+// the viewer) it is handed to the tool window as though pressed there.
+void TMainWindow::EscapePressed() noexcept {
+  if (!runActive) {
+    return;
+  }
+  stopAsked = true;
+  HWND tool = ToolWindow();
+  HWND focus = GetFocus();
+  if (tool != nullptr && focus != tool && !IsChild(tool, focus)) {
+    PostMessageA(tool, WM_KEYDOWN, VK_ESCAPE, 1);
+  }
+}
+
+HWND TMainWindow::ToolWindow() const {
+  return WindowOfHandle(plugin.GetWinHandle());
+}
+
+bool TMainWindow::ToolWindowShown() const {
+  HWND tool = ToolWindow();
+  return tool != nullptr && IsWindowVisible(tool);
 }
 
 std::string TMainWindow::ResultCountText() const {

@@ -19,9 +19,11 @@ declare -A cases=(
   [file-find-when-minimized]="file_find_brings_tool_window_back minimized"
   [file-find-after-close-box]="file_find_brings_tool_window_back closed"
   # A long search without hits keeps the tool window live: one run of the regex engine that
-  # lasts minutes, and a plain search through the pieces of a file of 2000 MiB.
+  # lasts minutes, and a plain search through the pieces of a file of 2000 MiB. The close box
+  # stops it as Esc does, Esc stops it also from the main window, and the status bar says so.
   [close-box-during-regex-search]="long_search_answers regex close-box"
   [esc-during-regex-search]="long_search_answers regex escape"
+  [esc-in-main-window-during-regex-search]="long_search_answers regex main-window-escape"
   [close-box-during-plain-search]="long_search_answers plain close-box"
   [esc-during-plain-search]="long_search_answers plain escape"
   # Alt+Space opens the window menu wherever the focus is in the tool window.
@@ -333,6 +335,11 @@ file_find_brings_tool_window_back() {
   await 5000 "Ctrl+F gives the $1 tool window the focus" active ToolkitForm '*' >/dev/null
 }
 
+# The main window's status bar says TEXT within MS milliseconds.
+status_says() {
+  await "$1" "the status bar says '$2'" says QuillboxMainWindow '*' msctls_statusbar32 "$2" >/dev/null
+}
+
 long_search_answers() {
   open_tool_window
   if [ "$1" = regex ]; then
@@ -344,12 +351,24 @@ long_search_answers() {
   close-box)
     answers_within_limit "the close box hides the busy tool window" click_close_box \
       none ToolkitForm '*'
+    # Hidden, the window is no longer busy: the search stopped at its next check point.
+    status_says 3000 'Stopped: 0 results'
+    press ctrl+f
+    await 3000 "Ctrl+F brings the stopped tool window back idle" shown ToolkitForm 'File Find' \
+      >/dev/null
     ;;
   escape)
     answers_within_limit "Esc stops the search" press_escape shown ToolkitForm 'File Find'
-    stays "no box follows a stopped search" none '#32770' '*'
+    status_says 3000 'Stopped: 0 results'
+    ;;
+  main-window-escape)
+    click_main_window results-list
+    answers_within_limit "Esc in the main window stops the search" press_escape \
+      shown ToolkitForm 'File Find'
+    status_says 3000 'Stopped: 0 results'
     ;;
   esac
+  stays "no box follows a stopped search" none '#32770' '*'
 }
 
 alt_space_opens_window_menu() {
