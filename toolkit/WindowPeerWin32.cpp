@@ -296,6 +296,16 @@ void TWin32WindowPeer::BringToFront() {
   SetForegroundWindow(window);
 }
 
+void TWin32WindowPeer::TakeFocus() {
+  if (TWin32WindowPeer* form = PeerOfWindow(GetAncestor(window, GA_ROOT))) {
+    form->SetSavedFocus(window);
+  }
+  SetFocus(window);
+  if ((SendMessageA(window, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0) {
+    SendMessageA(window, EM_SETSEL, 0, -1);
+  }
+}
+
 bool TWin32WindowPeer::Enabled() const {
   return IsWindowEnabled(window) != FALSE;
 }

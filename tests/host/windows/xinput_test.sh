@@ -26,6 +26,9 @@ declare -A cases=(
   [esc-in-main-window-during-regex-search]="long_search_answers regex main-window-escape"
   [close-box-during-plain-search]="long_search_answers plain close-box"
   [esc-during-plain-search]="long_search_answers plain escape"
+  # Ctrl+F puts the focus in the Search box with its text selected, wherever the focus was.
+  [file-find-after-click-in-folder-box]="file_find_focuses_search_box tool-window"
+  [file-find-after-click-on-main-window-focuses-search-box]="file_find_focuses_search_box main-window"
   # Alt+Space opens the window menu wherever the focus is in the tool window.
   [alt-space-in-search-box]="alt_space_opens_window_menu search-box"
   [alt-space-in-folder-box]="alt_space_opens_window_menu folder-box"
@@ -369,6 +372,38 @@ long_search_answers() {
     ;;
   esac
   stays "no box follows a stopped search" none '#32770' '*'
+}
+
+# Types PHRASE into the Search box; prints the box's rectangle.
+type_into_search_box() {
+  local rect
+  rect=$(edit_by_label "$toolControls" 'Search: ')
+  [ -n "$rect" ] || fail "no Search box in the tool window"
+  click_at $(centre_of "$rect")
+  type_text "$1"
+  echo "$rect"
+}
+
+file_find_focuses_search_box() {
+  open_tool_window
+  local search folder focus
+  search=$(type_into_search_box alpha)
+  folder=$(edit_by_label "$toolControls" Folder)
+  [ -n "$folder" ] || fail "no Folder box in the tool window"
+  click_at $(centre_of "$folder")
+  [ "$1" = tool-window ] || click_main_window results-list
+  press ctrl+f
+  await 3000 "Ctrl+F puts the focus in the Search box" focusat $(centre_of "$search") >/dev/null
+  # "focus HWND CLASS RECT START END LENGTH": the whole of "alpha" selected.
+  focus=$(probe focus)
+  [ "$(cut -f 5-7 <<<"$focus")" = $'0\t5\t5' ] ||
+    fail "Ctrl+F selects the Search box's text 'alpha': the focus is $focus"
+  # Typed text replaces the phrase, in the Search box.
+  type_text beta
+  await 3000 "typing after Ctrl+F replaces the phrase" focusat $(centre_of "$search") >/dev/null
+  focus=$(probe focus)
+  [ "$(cut -f 5-7 <<<"$focus")" = $'4\t4\t4' ] ||
+    fail "typing after Ctrl+F replaces the phrase with 'beta': the focus is $focus"
 }
 
 alt_space_opens_window_menu() {
