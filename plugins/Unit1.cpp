@@ -86,6 +86,8 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   Panel3 = CreateStrip(*this, *Panel1, form1::Panel3, TAlign::alClient, 0);
   edSearch = CreateControl<TMemo>(*this, *Panel3, form1::edSearch);
   edSearch->SetAlign(TAlign::alClient);
+  // As in an editor's search box, Enter runs Find; Ctrl+Enter still makes a phrase of lines.
+  edSearch->SetWantReturns(false);
 
   // Tab order: the memo, the folder fields and options, then Find.
   Panel1->SetTabOrder(0);

@@ -51,7 +51,7 @@ TWindowStyle FixedStyleOf(TWindowKind kind) {
   case TWindowKind::wkEdit:
     return {child | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
   case TWindowKind::wkMemo:
-    return {child | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL, WS_EX_CLIENTEDGE};
+    return {child | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, WS_EX_CLIENTEDGE};
   case TWindowKind::wkCheckBox:
     return {child | BS_AUTOCHECKBOX, 0};
   case TWindowKind::wkButton:
@@ -103,6 +103,9 @@ TWindowStyle ChangeableStyleOf(const TControl& control, TWindowKind kind) {
     style.Style |=
         static_cast<const TButton&>(control).Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
   }
+  if (kind == TWindowKind::wkMemo && static_cast<const TMemo&>(control).WantReturns()) {
+    style.Style |= ES_WANTRETURN;
+  }
   return style;
 }
 
@@ -111,7 +114,8 @@ TWindowStyle ChangeableMaskOf(TWindowKind kind) {
     return {kFormFrameStyles, kFormFrameExStyles};
   }
   const DWORD buttonType = kind == TWindowKind::wkButton ? BS_TYPEMASK : 0;
-  return {WS_TABSTOP | buttonType, 0};
+  const DWORD returns = kind == TWindowKind::wkMemo ? ES_WANTRETURN : 0;
+  return {WS_TABSTOP | buttonType | returns, 0};
 }
 
 bool HasCommandId(TWindowKind kind) {

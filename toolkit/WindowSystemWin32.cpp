@@ -389,6 +389,28 @@ void KeepDefaultButtonStyle(HWND form) {
   }
 }
 
+// Enter in a memo that does not want returns is the form's, as in a dialog: its default
+// button's command (DefaultButtonId). The system's edit would ask only its own parent for the
+// default button and look for the button among that parent's children, and the memo's parent is
+// a panel. Ctrl+Enter is left to the memo, which makes a line break of it.
+bool PressesDefaultButton(HWND form, const MSG& message) {
+  if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN || GetKeyState(VK_CONTROL) < 0) {
+    return false;
+  }
+  const TWin32WindowPeer* memo = PeerOfWindow(message.hwnd);
+  const TWin32WindowPeer* formPeer = PeerOfWindow(form);
+  if (memo == nullptr || memo->Kind() != TWindowKind::wkMemo ||
+      static_cast<const TMemo&>(memo->Control()).WantReturns() || formPeer == nullptr) {
+    return false;
+  }
+  const LRESULT defaultId = DefaultButtonId(static_cast<const TForm&>(formPeer->Control()));
+  if (HIWORD(defaultId) != DC_HASDEFID) {
+    return false;
+  }
+  SendMessageA(form, WM_COMMAND, MAKEWPARAM(LOWORD(defaultId), BN_CLICKED), 0);
+  return true;
+}
+
 // A key for a form, taken or passed on; true when it was handled here. The form may be gone
 // once the dialog manager has handled the key (Enter may press Find, which may free it).
 bool HandleFormKey(HWND form, MSG& message) {
@@ -402,6 +424,9 @@ bool HandleFormKey(HWND form, MSG& message) {
     return true;
   }
   ShowKeyboardCues(form);
+  if (PressesDefaultButton(form, message)) {
+    return true;
+  }
   const bool handled = IsDialogMessageA(form, &message) != FALSE;
   KeepDefaultButtonStyle(form);
   return handled;

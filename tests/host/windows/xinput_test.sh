@@ -29,6 +29,8 @@ declare -A cases=(
   # Ctrl+F puts the focus in the Search box with its text selected, wherever the focus was.
   [file-find-after-click-in-folder-box]="file_find_focuses_search_box tool-window"
   [file-find-after-click-on-main-window-focuses-search-box]="file_find_focuses_search_box main-window"
+  # Enter in the Search box runs Find; Ctrl+Enter makes a line break in the phrase.
+  [enter-in-search-box-runs-find]="enter_in_search_box_runs_find"
   # Alt+Space opens the window menu wherever the focus is in the tool window.
   [alt-space-in-search-box]="alt_space_opens_window_menu search-box"
   [alt-space-in-folder-box]="alt_space_opens_window_menu folder-box"
@@ -404,6 +406,39 @@ file_find_focuses_search_box() {
   focus=$(probe focus)
   [ "$(cut -f 5-7 <<<"$focus")" = $'4\t4\t4' ] ||
     fail "typing after Ctrl+F replaces the phrase with 'beta': the focus is $focus"
+}
+
+# Types the folder FILES/NAME into the tool window's Folder box.
+type_folder() {
+  local rect
+  rect=$(edit_by_label "$toolControls" Folder)
+  [ -n "$rect" ] || fail "no Folder box in the tool window"
+  click_at $(centre_of "$rect")
+  type_text "Z:$(tr / '\\' <<<"$work/files/$1")"
+}
+
+enter_in_search_box_runs_find() {
+  mkdir -p "$work/files/lines"
+  printf 'alpha\nbeta\n' >"$work/files/lines/a.txt"
+  printf 'alpha alone\n' >"$work/files/lines/b.txt"
+  open_tool_window
+  type_folder lines
+  local search
+  search=$(type_into_search_box alpha)
+  press Return
+  status_says 5000 '2 results'
+  # The phrase "alpha", line break, "beta" is found once, across the line break of a.txt.
+  click_at $(centre_of "$search")
+  press End
+  press ctrl+Return
+  type_text beta
+  local focus
+  focus=$(probe focus)
+  [ "$(cut -f 7 <<<"$focus")" = 11 ] ||
+    fail "Ctrl+Enter makes a line break: the Search box holds 'alpha' CR LF 'beta': $focus"
+  status_says 1000 '2 results'
+  press Return
+  status_says 5000 '1 result'
 }
 
 alt_space_opens_window_menu() {
