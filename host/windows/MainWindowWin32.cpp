@@ -314,6 +314,11 @@ LRESULT TMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_WINDOWPOSCHANGED:
     ScheduleRestack();
     break;
+  // The menu bar's menus: the owned windows are put back on the screen once the menu is gone.
+  case WM_EXITMENULOOP:
+    menuClosed = true;
+    ScheduleRestack();
+    break;
   case WM_CLOSE:
     Close();
     return 0;
@@ -407,6 +412,9 @@ void TMainWindow::ScheduleRestack() {
 
 void TMainWindow::HandleTimer(UINT_PTR id) {
   if (id == kRestackTimer) {
+    if (std::exchange(menuClosed, false)) {
+      RaiseOwnedWindowsOnScreen(window);
+    }
     KeepOwnedWindowsAbove(window);
     if (--restackChecksLeft <= 0) {
       KillTimer(window, kRestackTimer);

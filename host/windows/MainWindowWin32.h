@@ -115,6 +115,8 @@ private:
   bool toolShownAtStart = false;
   bool flushPending = false;
   int restackChecksLeft = 0;
+  // A menu of the menu bar has closed since the last restack.
+  bool menuClosed = false;
 };
 
 // The main window for a person at the screen: loads the plug-in beside the executable, runs the

@@ -14,6 +14,9 @@ declare -A cases=(
   [click-unsaved-changes]="click_leaves_tool_window_on_top unsaved-changes"
   [click-add]="click_leaves_tool_window_on_top add-button"
   [click-toolbar-file-find]="click_leaves_tool_window_on_top toolbar-file-find"
+  # A menu of the main window's menu bar, opened and closed, leaves the tool window on the
+  # screen: the pixels of its area are those it showed before.
+  [menu-bar-leaves-tool-window-on-screen]="menu_bar_leaves_tool_window_on_screen"
   # File Find (Ctrl+F in the main window) brings the tool window back, in front and focused.
   [file-find-after-click-on-main-window]="file_find_brings_tool_window_back buried"
   [file-find-when-minimized]="file_find_brings_tool_window_back minimized"
@@ -318,6 +321,56 @@ click_leaves_tool_window_on_top() {
   click_main_window "$1"
   settles "after a click on the $1 the tool window is on top under its centre $toolX,$toolY" \
     at "$toolX" "$toolY" ToolkitForm '*'
+}
+
+# The picture of the rectangle LEFT,TOP,RIGHT,BOTTOM of the X screen, as a person sees it (the
+# probe sees Wine's order of the windows, which the screen may not follow), in FILE.
+capture_area() {
+  local left top right bottom
+  IFS=, read -r left top right bottom <<<"$1"
+  import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$2" ||
+    fail "cannot take a picture of the screen (ImageMagick's import)"
+}
+
+# How many pixels of two pictures of the same size differ.
+differing_pixels() {
+  local count
+  count=$(compare -metric AE "$1" "$2" null: 2>&1 >/dev/null || true)
+  [[ $count =~ ^[0-9]+$ ]] || fail "cannot compare two pictures (ImageMagick's compare): $count"
+  echo "$count"
+}
+
+menu_bar_leaves_tool_window_on_screen() {
+  command -v import >/dev/null 2>&1 && command -v compare >/dev/null 2>&1 ||
+    fail "ImageMagick is missing: bash scripts/install-deps.sh --windows"
+  open_tool_window
+  local toolRect mainLeft mainTop before after changed total
+  toolRect=$(field 5 <<<"$toolWindow")
+  IFS=, read -r mainLeft mainTop _ <<<"$(field 5 <<<"$mainWindow")"
+  click_main_window results-list
+  settles "after a click on the results list the tool window is on top" at "$toolX" "$toolY" \
+    ToolkitForm '*'
+  capture_area "$toolRect" "$work/before.png"
+  press ctrl+f
+  await 3000 "Ctrl+F gives the tool window the focus again" active ToolkitForm '*' >/dev/null
+  # The File menu, under the first item of the menu bar, closed with Esc and Esc.
+  click_at $((mainLeft + 17)) $((mainTop + 33))
+  await 3000 "a click on the menu bar opens the File menu" shown '#32768' '*' >/dev/null
+  press_escape
+  press_escape
+  await 3000 "Esc, Esc closes the menu" none '#32768' '*' >/dev/null
+  click_main_window results-list
+  settles "after the menu the tool window is on top for the probe" at "$toolX" "$toolY" \
+    ToolkitForm '*'
+  capture_area "$toolRect" "$work/after.png"
+  changed=$(differing_pixels "$work/before.png" "$work/after.png")
+  IFS=, read -r left top right bottom <<<"$toolRect"
+  total=$(((right - left) * (bottom - top)))
+  # The caret and the focus outline may differ; a window covered by the main window's editors
+  # and results list differs in most of its pixels.
+  [ $((changed * 100)) -le $((total * 2)) ] ||
+    fail "after the menu the screen shows the tool window's area with $changed of $total pixels changed"
+  echo "xinput $case: $changed of $total pixels of the tool window's area changed"
 }
 
 file_find_brings_tool_window_back() {
