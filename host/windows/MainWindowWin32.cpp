@@ -119,7 +119,7 @@ std::string CurrentFailure() {
 } // namespace
 
 TMainWindow::TMainWindow(const TPluginLibrary& plugin, const RECT& place)
-    : plugin(plugin), session({}, *this), current(session) {
+    : plugin(plugin), session({{}, {}, false, kRowTextWidth}, *this), current(session) {
   InitCommonControlClasses();
   RegisterWindowClass();
   font = CreateMessageFont();

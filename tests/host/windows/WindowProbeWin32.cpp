@@ -11,6 +11,8 @@
 //   minimize CLASS CAPTION    minimizes the topmost such window
 //   text CLASS CAPTION CONTROLCLASS   the text of the first visible control of CONTROLCLASS
 //                             inside the topmost such window (a status bar's: its first part)
+//   memory CLASS CAPTION      the peak of the memory in use (working set) of the program of
+//                             the topmost such window, in MiB: "memory MIB"
 //   focus                     the control with the keyboard focus: "focus HWND CLASS RECT START
 //                             END LENGTH", START and END its selection when it is an edit
 //   wait MS CONDITION         polls until CONDITION holds, for at most MS milliseconds
@@ -30,6 +32,8 @@
 // the reads of a text and a selection, each given up after kReadLimitMs: a window whose program
 // is busy must not stall the probe.
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <psapi.h>
 
 #include <fcntl.h>
 #include <io.h>
@@ -234,6 +238,23 @@ std::string FocusText() {
   return text.str();
 }
 
+// The peak of the memory in use (the working set) of the window's process, or -1 when it cannot be
+// read.
+long long PeakMemoryMiB(HWND window) {
+  DWORD processId = 0;
+  if (window == nullptr || GetWindowThreadProcessId(window, &processId) == 0) {
+    return -1;
+  }
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+  if (process == nullptr) {
+    return -1;
+  }
+  PROCESS_MEMORY_COUNTERS counters{};
+  const bool read = GetProcessMemoryInfo(process, &counters, sizeof counters) != FALSE;
+  CloseHandle(process);
+  return read ? static_cast<long long>(counters.PeakWorkingSetSize / (1024 * 1024)) : -1;
+}
+
 class TCommand {
 public:
   explicit TCommand(std::vector<std::string> fields) : fields(std::move(fields)) {}
@@ -399,6 +420,8 @@ void Run(const TCommand& command, std::ostream& out) {
     HWND window = TopmostMatch(command.Pattern(1));
     out << "text\t"
         << (window == nullptr ? "" : ControlText(FirstControlOf(window, command.Text(3)))) << '\n';
+  } else if (name == "memory") {
+    out << "memory\t" << PeakMemoryMiB(TopmostMatch(command.Pattern(1))) << '\n';
   } else if (name == "focus") {
     out << FocusText() << '\n';
   } else if (name == "wait") {

@@ -14,6 +14,8 @@ declare -A cases=(
   [click-unsaved-changes]="click_leaves_tool_window_on_top unsaved-changes"
   [click-add]="click_leaves_tool_window_on_top add-button"
   [click-toolbar-file-find]="click_leaves_tool_window_on_top toolbar-file-find"
+  # 400 hits on one line of 8 MB: every row is listed, and a row costs its stretch of the line.
+  [hits-on-a-line-of-8-mb]="hits_on_a_long_line"
   # A menu of the main window's menu bar, opened and closed, leaves the tool window on the
   # screen: the pixels of its area are those it showed before.
   [menu-bar-leaves-tool-window-on-screen]="menu_bar_leaves_tool_window_on_screen"
@@ -338,6 +340,29 @@ differing_pixels() {
   count=$(compare -metric AE "$1" "$2" null: 2>&1 >/dev/null || true)
   [[ $count =~ ^[0-9]+$ ]] || fail "cannot compare two pictures (ImageMagick's compare): $count"
   echo "$count"
+}
+
+# The most memory that quillbox.exe may have in use for the 400 hits on a line of 8 MB: the line read
+# once by the plug-in, its copy for the hits, the file's pieces, and the rows. Keeping the whole
+# line per row takes 3 GiB (the 32-bit build runs out of memory).
+readonly kLongLineMemoryMiB=200
+
+hits_on_a_long_line() {
+  mkdir -p "$work/files/long"
+  # 400 times 20,000 x's and "needle": 8 MB, no line break.
+  local stretch
+  stretch="$(printf '%20000s' '' | tr ' ' x)needle"
+  for _ in $(seq 400); do printf '%s' "$stretch"; done >"$work/files/long/line.txt"
+  open_tool_window
+  type_folder long
+  type_into_search_box needle >/dev/null
+  press Return
+  status_says 40000 '400 results'
+  local memory
+  memory=$(probe memory QuillboxMainWindow '*' | field 2)
+  [ "$memory" -ge 0 ] && [ "$memory" -le "$kLongLineMemoryMiB" ] ||
+    fail "400 hits on a line of 8 MB took $memory MiB, more than $kLongLineMemoryMiB MiB"
+  echo "xinput $case: 400 hits on a line of 8 MB: at most $memory MiB"
 }
 
 menu_bar_leaves_tool_window_on_screen() {
