@@ -75,6 +75,9 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   SetColor(clBtnFace);
   SetFont(TFont{"MS Shell Dlg 2", -11, false});
   SetBounds(0, 0, 353, 226);
+  // Small enough for a corner of the screen, large enough for the fields, the check boxes in
+  // one row, two lines of the Search box and Find below them.
+  SetMinimumSize(270, 190);
   SetKeyPreview(true);
   SetOnKeyDown([this](TObject* sender, uint16_t& key) { FormKeyDown(sender, key); });
   // The close box during a search stops it as Esc does: a hidden window has no Esc to press.

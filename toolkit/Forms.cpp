@@ -97,6 +97,11 @@ void TForm::Release() {
   }
 }
 
+void TForm::SetMinimumSize(int width, int height) {
+  minWidth = width;
+  minHeight = height;
+}
+
 void TForm::Close() {
   if (onClose) {
     onClose(this);

@@ -60,6 +60,10 @@ public:
   void SetColor(TColor value);
   // The owned button marked as default, or none.
   TButton* DefaultButton() const;
+  // The smallest outer size to which a person can size the form's window (0: the system's).
+  int MinWidth() const { return minWidth; }
+  int MinHeight() const { return minHeight; }
+  void SetMinimumSize(int width, int height);
   // While KeyPreview holds, the form's OnKeyDown sees every key pressed in the form before the
   // control with the focus does (DeliverKeyDown).
   bool KeyPreview() const { return keyPreview; }
@@ -74,6 +78,8 @@ private:
   TBorderIcons borderIcons;
   TColor color = clBtnFace;
   bool keyPreview = false;
+  int minWidth = 0;
+  int minHeight = 0;
   TNotifyEvent onClose;
 };
 

@@ -12,6 +12,7 @@
 #include "toolkit/StdCtrls.h"
 #include "toolkit/WindowPeerWin32.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -187,6 +188,12 @@ std::optional<LRESULT> FormMessage(TWin32WindowPeer& peer, UINT message, WPARAM 
     return 0;
   case DM_GETDEFID:
     return DefaultButtonId(form);
+  case WM_GETMINMAXINFO: {
+    auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+    limits->ptMinTrackSize.x = std::max<LONG>(limits->ptMinTrackSize.x, form.MinWidth());
+    limits->ptMinTrackSize.y = std::max<LONG>(limits->ptMinTrackSize.y, form.MinHeight());
+    return 0;
+  }
   case WM_NEXTDLGCTL:
     MoveFocus(window, wParam, lParam);
     return 0;
@@ -555,4 +562,17 @@ bool MoveWindow(TWindowHandle window, int x, int y, int width, int height, bool 
     return false;
   }
   return ::MoveWindow(WindowOfHandle(window), x, y, width, height, repaint ? TRUE : FALSE) != FALSE;
+}
+
+bool WorkAreaNear(int x, int y, int width, int height, TScreenArea& area) {
+  const RECT place{x, y, x + width, y + height};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoA(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    return false;
+  }
+  const RECT& work = monitor.rcWork;
+  area = {static_cast<int>(work.left), static_cast<int>(work.top), static_cast<int>(work.right),
+          static_cast<int>(work.bottom)};
+  return true;
 }
