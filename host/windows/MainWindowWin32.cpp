@@ -535,6 +535,9 @@ bool TMainWindow::FilterMessage(MSG& message) {
   if (TranslateAcceleratorA(window, accelerators, &message)) {
     return true;
   }
+  if (MovesFocusWithTab(message)) {
+    return true;
+  }
   if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
       message.hwnd == editors.Control(TOpenEditorsPane::kNameField)) {
     // The command that a click on Add sends, as a dialog's Enter sends its default button's.
@@ -544,6 +547,27 @@ bool TMainWindow::FilterMessage(MSG& message) {
     return true;
   }
   return false;
+}
+
+// Tab and Shift+Tab move the focus through the main window's controls as in a dialog, so that
+// the results list is reached by keyboard. Only these keys: the dialog manager would take Enter
+// from the results list, which opens the focused hit.
+bool TMainWindow::MovesFocusWithTab(const MSG& message) {
+  if (message.message != WM_KEYDOWN || message.wParam != VK_TAB ||
+      (message.hwnd != window && !IsChild(window, message.hwnd)) || GetKeyState(VK_CONTROL) < 0 ||
+      GetKeyState(VK_MENU) < 0) {
+    return false;
+  }
+  const BOOL backwards = GetKeyState(VK_SHIFT) < 0 ? TRUE : FALSE;
+  HWND next = GetNextDlgTabItem(window, GetFocus(), backwards);
+  if (next == nullptr) {
+    return false;
+  }
+  SetFocus(next);
+  if ((SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0) {
+    SendMessageA(next, EM_SETSEL, 0, -1);
+  }
+  return true;
 }
 
 void TMainWindow::ShowStatus(const std::string& text) {

@@ -68,6 +68,7 @@ private:
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool FilterMessage(MSG& message);
+  bool MovesFocusWithTab(const MSG& message);
   void CreateControls();
   void CreateMenuBar();
   void CreateToolBar();

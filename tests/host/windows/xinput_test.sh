@@ -36,6 +36,8 @@ declare -A cases=(
   [file-find-after-click-on-main-window-focuses-search-box]="file_find_focuses_search_box main-window"
   # Enter in the Search box runs Find; Ctrl+Enter makes a line break in the phrase.
   [enter-in-search-box-runs-find]="enter_in_search_box_runs_find"
+  # Tab in the main window moves the focus through its controls to the results list.
+  [tab-in-main-window-reaches-results-list]="tab_reaches_results_list"
   # Alt+Space opens the window menu wherever the focus is in the tool window.
   [alt-space-in-search-box]="alt_space_opens_window_menu search-box"
   [alt-space-in-folder-box]="alt_space_opens_window_menu folder-box"
@@ -517,6 +519,25 @@ enter_in_search_box_runs_find() {
   status_says 1000 '2 results'
   press Return
   status_says 5000 '1 result'
+}
+
+tab_reaches_results_list() {
+  start_main_window
+  local rect class
+  rect=$(control_rect "$mainControls" Edit '')
+  [ -n "$rect" ] || fail "no editor-name field in the main window"
+  click_at $(centre_of "$rect")
+  await 3000 "a click puts the focus in the editor-name field" focusat $(centre_of "$rect") >/dev/null
+  # The field, Add, Browse..., Remove, Unsaved changes, the results list: a few presses at most.
+  for _ in $(seq 8); do
+    press Tab
+    class=$(probe focus | field 3)
+    if [ "$class" = SysListView32 ]; then
+      echo "xinput $case: Tab reached the results list"
+      return 0
+    fi
+  done
+  fail "8 presses of Tab from the editor-name field do not reach the results list (the focus: $class)"
 }
 
 alt_space_opens_window_menu() {
