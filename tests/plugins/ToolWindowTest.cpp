@@ -207,14 +207,20 @@ TEST_F(ReentrancyTest, WinFreeWhileTheWindowIsBeingAttachedLeavesNoWindow) {
   EXPECT_TRUE(host.errors.empty());
 }
 
-TEST_F(ReentrancyTest, ClosingDuringSearchOnlyHides) {
+// The close box during a search hides the window, which stays, and stops the search as Esc does
+// (a hidden window has no Esc to press): the hits after the first are not reached.
+TEST_F(ReentrancyTest, ClosingDuringSearchHidesAndStopsIt) {
   OpenTwoFiles();
   host.onProcessMessages = [&] {
-    automation::CloseWindow(window);
-    EXPECT_FALSE(WindowVisible(window));
+    const bool afterAHit =
+        host.calls.size() >= 2 && host.calls[host.calls.size() - 2] == "qbAddSearchResult";
+    if (afterAHit && WindowVisible(window)) {
+      automation::CloseWindow(window);
+      EXPECT_FALSE(WindowVisible(window));
+    }
   };
   ClickFind();
-  EXPECT_EQ(HitFiles(), (std::vector<std::string>{first, first, second, second}));
+  EXPECT_EQ(HitFiles(), (std::vector<std::string>{first}));
   EXPECT_FALSE(WindowVisible(window));
   ExpectIdle();
   EXPECT_EQ(plugin.Show(), window);
