@@ -14,6 +14,13 @@ namespace {
 
 constexpr int MainWindowGap = 10;
 
+// The place moved only as far as needed for the window to lie within [low, high); a window
+// larger than that starts at low, where its caption begins.
+int32_t MovedOnto(int32_t place, int size, int low, int high) {
+  return static_cast<int32_t>(
+      std::max<int64_t>(low, std::min<int64_t>(place, static_cast<int64_t>(high) - size)));
+}
+
 } // namespace
 
 std::string GetEditorFileName(int32_t index) {
@@ -36,9 +43,17 @@ void PlaceBesideMainWindow(TForm& form) {
   int32_t rect[qbRectSize] = {};
   qbGetMainWinPos(rect);
   const int width = form.Width();
+  const int height = form.Height();
   // The host's rectangle is outside input: the sum is taken in 64 bits and kept within the
   // range of a coordinate, so an edge near the limits cannot overflow.
   const int64_t left = static_cast<int64_t>(rect[qbRectRight]) - width - MainWindowGap;
-  const auto x = static_cast<int32_t>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX));
-  MoveWindow(form.Handle(), x, 0, width, form.Height(), true);
+  auto x = static_cast<int32_t>(std::clamp<int64_t>(left, INT32_MIN, INT32_MAX));
+  int32_t y = 0;
+  // A main window dragged partly off the screen would take the tool window's caption and close
+  // box with it.
+  if (TScreenArea work; WorkAreaNear(x, y, width, height, work)) {
+    x = MovedOnto(x, width, work.Left, work.Right);
+    y = MovedOnto(y, height, work.Top, work.Bottom);
+  }
+  MoveWindow(form.Handle(), x, y, width, height, true);
 }

@@ -35,5 +35,6 @@ class TForm;
 std::string GetEditorFileName(int32_t index);
 
 // Moves the form to the top of the screen with its right edge 10 pixels left of the main
-// window's right edge, keeping its size.
+// window's right edge, keeping its size; on a screen, moved only as far as needed to lie on the
+// work area of the monitor nearest to that place.
 void PlaceBesideMainWindow(TForm& form);

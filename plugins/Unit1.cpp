@@ -75,8 +75,13 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   SetColor(clBtnFace);
   SetFont(TFont{"MS Shell Dlg 2", -11, false});
   SetBounds(0, 0, 353, 226);
+  // Small enough for a corner of the screen, large enough for the fields, the check boxes in
+  // one row, two lines of the Search box and Find below them.
+  SetMinimumSize(270, 190);
   SetKeyPreview(true);
   SetOnKeyDown([this](TObject* sender, uint16_t& key) { FormKeyDown(sender, key); });
+  // The close box during a search stops it as Esc does: a hidden window has no Esc to press.
+  SetOnClose([this](TObject*) { RequestStop(); });
   // The bottom strip is placed first, so that Panel1 fills what is left above it.
   CreateBottomStrip();
   Panel1 = CreateStrip(*this, *this, form1::Panel1, TAlign::alClient, 0);
@@ -84,6 +89,8 @@ TForm1::TForm1(TComponent* owner) : TForm(owner) {
   Panel3 = CreateStrip(*this, *Panel1, form1::Panel3, TAlign::alClient, 0);
   edSearch = CreateControl<TMemo>(*this, *Panel3, form1::edSearch);
   edSearch->SetAlign(TAlign::alClient);
+  // As in an editor's search box, Enter runs Find; Ctrl+Enter still makes a phrase of lines.
+  edSearch->SetWantReturns(false);
 
   // Tab order: the memo, the folder fields and options, then Find.
   Panel1->SetTabOrder(0);

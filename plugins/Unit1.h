@@ -40,7 +40,7 @@ public:
 
   void bFindClick(TObject* sender);
   void cbAllOpenFilesClick(TObject* sender);
-  // Esc while a search runs asks it to stop (the form previews every key).
+  // Esc while a search runs asks it to stop (the form previews every key); so does the close box.
   void FormKeyDown(TObject* sender, uint16_t& key);
 
   void FindInFolder();

@@ -20,6 +20,10 @@ TQbWindowHandle ShowToolWindow() {
   } else {
     toolWindow->Show();
   }
+  // As in an editor's search box, the phrase is ready to be typed over or run again.
+  if (toolWindow != nullptr) {
+    toolWindow->edSearch->SetFocus();
+  }
   // The host may have freed the window from inside one of its functions above.
   return toolWindow == nullptr ? 0 : toolWindow->Handle();
 }

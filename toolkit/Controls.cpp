@@ -210,6 +210,12 @@ void TWinControl::SetTabOrder(int value) {
   Parent()->OrderChildWindows();
 }
 
+void TWinControl::SetFocus() {
+  if (WindowPeer() != nullptr) {
+    WindowPeer()->TakeFocus();
+  }
+}
+
 void TWinControl::SetTabStop(bool value) {
   tabStop = value;
   Restyle();

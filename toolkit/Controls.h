@@ -148,6 +148,9 @@ public:
   // The controls that the tab key visits, in order, with those inside child containers at the
   // container's place.
   std::vector<TWinControl*> TabOrderList() const;
+  // Gives the control the keyboard focus, an edit or memo with its whole text selected; its form
+  // gives the focus back to it when activated again. Nothing without a window.
+  void SetFocus();
 
   // The area in which children are placed, in this control's own coordinates.
   virtual TRect ClientRect() const;

@@ -97,6 +97,18 @@ void TForm::Release() {
   }
 }
 
+void TForm::SetMinimumSize(int width, int height) {
+  minWidth = width;
+  minHeight = height;
+}
+
+void TForm::Close() {
+  if (onClose) {
+    onClose(this);
+  }
+  Hide();
+}
+
 TButton* TForm::DefaultButton() const {
   for (int i = 0; i < ComponentCount(); ++i) {
     auto* button = dynamic_cast<TButton*>(Components(i));

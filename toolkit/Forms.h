@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 
 enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
 
@@ -29,7 +30,7 @@ enum TColor : uint32_t {
 // A form's bounds are its outer rectangle. Without a window (and on the headless window system,
 // which draws no frames) its client area is its whole bounds; with a real window, the window's
 // client area. A form starts hidden; the close box hides it (every form of this toolkit is a
-// secondary window).
+// secondary window), after its OnClose has run.
 class TOOLKIT_API TForm : public TWinControl {
 public:
   explicit TForm(TComponent* owner);
@@ -43,7 +44,10 @@ public:
   // and active, with the focus in it (as the VCL's Show: Visible, then BringToFront).
   void Show();
   void Hide() { SetVisible(false); }
-  void Close() { Hide(); }
+  // What the close box does: OnClose, then Hide.
+  void Close();
+  // Runs when the form is closed, before it is hidden: a form that is busy stops its work here.
+  void SetOnClose(TNotifyEvent handler) { onClose = std::move(handler); }
   // Destroys the form once the event being handled has returned, at once outside events, so
   // that a handler of the form never runs on after its form is gone.
   void Release();
@@ -56,6 +60,10 @@ public:
   void SetColor(TColor value);
   // The owned button marked as default, or none.
   TButton* DefaultButton() const;
+  // The smallest outer size to which a person can size the form's window (0: the system's).
+  int MinWidth() const { return minWidth; }
+  int MinHeight() const { return minHeight; }
+  void SetMinimumSize(int width, int height);
   // While KeyPreview holds, the form's OnKeyDown sees every key pressed in the form before the
   // control with the focus does (DeliverKeyDown).
   bool KeyPreview() const { return keyPreview; }
@@ -70,6 +78,9 @@ private:
   TBorderIcons borderIcons;
   TColor color = clBtnFace;
   bool keyPreview = false;
+  int minWidth = 0;
+  int minHeight = 0;
+  TNotifyEvent onClose;
 };
 
 // A key pressed while `control` (a control of a form, or the form itself) has the focus, as the

@@ -14,6 +14,11 @@ TEdit::TEdit(TComponent* owner) : TCustomEdit(owner) {}
 
 TMemo::TMemo(TComponent* owner) : TCustomEdit(owner) {}
 
+void TMemo::SetWantReturns(bool value) {
+  wantReturns = value;
+  Restyle();
+}
+
 TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) {
   SetTabStop(true);
 }

@@ -30,6 +30,13 @@ class TOOLKIT_API TMemo : public TCustomEdit {
 public:
   explicit TMemo(TComponent* owner);
   TWindowKind WindowKind() const override { return TWindowKind::wkMemo; }
+  // Whether Enter makes a line break in the memo; without, Enter is the form's (its default
+  // button) and Ctrl+Enter makes the line break.
+  bool WantReturns() const { return wantReturns; }
+  void SetWantReturns(bool value);
+
+private:
+  bool wantReturns = true;
 };
 
 class TOOLKIT_API TCheckBox : public TWinControl {

@@ -37,6 +37,9 @@ public:
   // A form's window comes back from being minimized, goes above the other windows and is
   // activated; any other window goes above its siblings.
   virtual void BringToFront() = 0;
+  // The window takes the keyboard focus, an edit with its whole text selected (as dialog
+  // navigation gives it), and is the one that its form gives the focus back to when activated.
+  virtual void TakeFocus() = 0;
   virtual bool Enabled() const = 0;
   virtual void SetEnabled(bool enabled) = 0;
   virtual bool Checked() const = 0;

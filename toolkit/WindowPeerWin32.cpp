@@ -51,7 +51,7 @@ TWindowStyle FixedStyleOf(TWindowKind kind) {
   case TWindowKind::wkEdit:
     return {child | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE};
   case TWindowKind::wkMemo:
-    return {child | ES_MULTILINE | ES_WANTRETURN | ES_AUTOVSCROLL | WS_VSCROLL, WS_EX_CLIENTEDGE};
+    return {child | ES_MULTILINE | ES_AUTOVSCROLL | WS_VSCROLL, WS_EX_CLIENTEDGE};
   case TWindowKind::wkCheckBox:
     return {child | BS_AUTOCHECKBOX, 0};
   case TWindowKind::wkButton:
@@ -103,6 +103,9 @@ TWindowStyle ChangeableStyleOf(const TControl& control, TWindowKind kind) {
     style.Style |=
         static_cast<const TButton&>(control).Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
   }
+  if (kind == TWindowKind::wkMemo && static_cast<const TMemo&>(control).WantReturns()) {
+    style.Style |= ES_WANTRETURN;
+  }
   return style;
 }
 
@@ -111,7 +114,8 @@ TWindowStyle ChangeableMaskOf(TWindowKind kind) {
     return {kFormFrameStyles, kFormFrameExStyles};
   }
   const DWORD buttonType = kind == TWindowKind::wkButton ? BS_TYPEMASK : 0;
-  return {WS_TABSTOP | buttonType, 0};
+  const DWORD returns = kind == TWindowKind::wkMemo ? ES_WANTRETURN : 0;
+  return {WS_TABSTOP | buttonType | returns, 0};
 }
 
 bool HasCommandId(TWindowKind kind) {
@@ -294,6 +298,16 @@ void TWin32WindowPeer::BringToFront() {
   }
   SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   SetForegroundWindow(window);
+}
+
+void TWin32WindowPeer::TakeFocus() {
+  if (TWin32WindowPeer* form = PeerOfWindow(GetAncestor(window, GA_ROOT))) {
+    form->SetSavedFocus(window);
+  }
+  SetFocus(window);
+  if ((SendMessageA(window, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0) {
+    SendMessageA(window, EM_SETSEL, 0, -1);
+  }
 }
 
 bool TWin32WindowPeer::Enabled() const {

@@ -41,6 +41,7 @@ public:
   bool Visible() const override;
   void SetVisible(bool visible) override;
   void BringToFront() override;
+  void TakeFocus() override;
   bool Enabled() const override;
   void SetEnabled(bool enabled) override;
   bool Checked() const override;

@@ -23,3 +23,11 @@ TOOLKIT_API TForm* FindForm(TWindowHandle window);
 // repaint flag has no effect on a headless window.
 TOOLKIT_API bool MoveWindow(TWindowHandle window, int x, int y, int width, int height,
                             bool repaint);
+
+// A rectangle of the screen, its right and bottom edges outside it.
+struct TScreenArea {
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+};
+// The work area (the screen without the task bar) of the monitor nearest to the rectangle at
+// x, y of that size; false on the headless window system, which has no screen.
+TOOLKIT_API bool WorkAreaNear(int x, int y, int width, int height, TScreenArea& area);

@@ -57,6 +57,10 @@ bool MoveWindow(TWindowHandle window, int x, int y, int width, int height, bool 
   return true;
 }
 
+bool WorkAreaNear(int /*x*/, int /*y*/, int /*width*/, int /*height*/, TScreenArea& /*area*/) {
+  return false;
+}
+
 // Headless controls keep their state themselves.
 std::unique_ptr<TWindowPeer> CreateWindowPeer(TControl& /*control*/) {
   return nullptr;

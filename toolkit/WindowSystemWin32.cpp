@@ -12,6 +12,7 @@
 #include "toolkit/StdCtrls.h"
 #include "toolkit/WindowPeerWin32.h"
 
+#include <algorithm>
 #include <optional>
 #include <stdexcept>
 #include <unordered_map>
@@ -187,6 +188,12 @@ std::optional<LRESULT> FormMessage(TWin32WindowPeer& peer, UINT message, WPARAM 
     return 0;
   case DM_GETDEFID:
     return DefaultButtonId(form);
+  case WM_GETMINMAXINFO: {
+    auto* limits = reinterpret_cast<MINMAXINFO*>(lParam);
+    limits->ptMinTrackSize.x = std::max<LONG>(limits->ptMinTrackSize.x, form.MinWidth());
+    limits->ptMinTrackSize.y = std::max<LONG>(limits->ptMinTrackSize.y, form.MinHeight());
+    return 0;
+  }
   case WM_NEXTDLGCTL:
     MoveFocus(window, wParam, lParam);
     return 0;
@@ -389,6 +396,28 @@ void KeepDefaultButtonStyle(HWND form) {
   }
 }
 
+// Enter in a memo that does not want returns is the form's, as in a dialog: its default
+// button's command (DefaultButtonId). The system's edit would ask only its own parent for the
+// default button and look for the button among that parent's children, and the memo's parent is
+// a panel. Ctrl+Enter is left to the memo, which makes a line break of it.
+bool PressesDefaultButton(HWND form, const MSG& message) {
+  if (message.message != WM_KEYDOWN || message.wParam != VK_RETURN || GetKeyState(VK_CONTROL) < 0) {
+    return false;
+  }
+  const TWin32WindowPeer* memo = PeerOfWindow(message.hwnd);
+  const TWin32WindowPeer* formPeer = PeerOfWindow(form);
+  if (memo == nullptr || memo->Kind() != TWindowKind::wkMemo ||
+      static_cast<const TMemo&>(memo->Control()).WantReturns() || formPeer == nullptr) {
+    return false;
+  }
+  const LRESULT defaultId = DefaultButtonId(static_cast<const TForm&>(formPeer->Control()));
+  if (HIWORD(defaultId) != DC_HASDEFID) {
+    return false;
+  }
+  SendMessageA(form, WM_COMMAND, MAKEWPARAM(LOWORD(defaultId), BN_CLICKED), 0);
+  return true;
+}
+
 // A key for a form, taken or passed on; true when it was handled here. The form may be gone
 // once the dialog manager has handled the key (Enter may press Find, which may free it).
 bool HandleFormKey(HWND form, MSG& message) {
@@ -402,6 +431,9 @@ bool HandleFormKey(HWND form, MSG& message) {
     return true;
   }
   ShowKeyboardCues(form);
+  if (PressesDefaultButton(form, message)) {
+    return true;
+  }
   const bool handled = IsDialogMessageA(form, &message) != FALSE;
   KeepDefaultButtonStyle(form);
   return handled;
@@ -530,4 +562,17 @@ bool MoveWindow(TWindowHandle window, int x, int y, int width, int height, bool 
     return false;
   }
   return ::MoveWindow(WindowOfHandle(window), x, y, width, height, repaint ? TRUE : FALSE) != FALSE;
+}
+
+bool WorkAreaNear(int x, int y, int width, int height, TScreenArea& area) {
+  const RECT place{x, y, x + width, y + height};
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoA(MonitorFromRect(&place, MONITOR_DEFAULTTONEAREST), &monitor)) {
+    return false;
+  }
+  const RECT& work = monitor.rcWork;
+  area = {static_cast<int>(work.left), static_cast<int>(work.top), static_cast<int>(work.right),
+          static_cast<int>(work.bottom)};
+  return true;
 }

@@ -89,11 +89,11 @@ void LetWindowsPaint() {
   }
 }
 
-// The File cell of the list's first row as the list view draws it, or nothing.
-std::string FirstFileCell(TMainWindow& mainWindow) {
+// A cell of the list's first row as the list view draws it, or nothing.
+std::string FirstRowCell(TMainWindow& mainWindow, int column) {
   char text[MAX_PATH] = "";
   LVITEMA item{};
-  item.iSubItem = 0;
+  item.iSubItem = column;
   item.pszText = text;
   item.cchTextMax = sizeof text;
   SendMessageA(mainWindow.Results().Handle(), LVM_GETITEMTEXTA, 0, reinterpret_cast<LPARAM>(&item));
@@ -111,7 +111,8 @@ void PrintPlaces(TMainWindow& mainWindow, uint32_t toolWindow) {
             << "tool\t" << tool.Left << "\t" << tool.Top << "\t" << tool.Width << "\t"
             << tool.Height << "\n"
             << "status\t" << mainWindow.StatusText() << "\n"
-            << "first-file\t" << FirstFileCell(mainWindow) << "\n"
+            << "first-file\t" << FirstRowCell(mainWindow, TResultsList::kFileColumn) << "\n"
+            << "first-text\t" << FirstRowCell(mainWindow, TResultsList::kTextColumn) << "\n"
             << std::flush;
 }
 

@@ -119,7 +119,7 @@ std::string CurrentFailure() {
 } // namespace
 
 TMainWindow::TMainWindow(const TPluginLibrary& plugin, const RECT& place)
-    : plugin(plugin), session({}, *this), current(session) {
+    : plugin(plugin), session({{}, {}, false, kRowTextWidth}, *this), current(session) {
   InitCommonControlClasses();
   RegisterWindowClass();
   font = CreateMessageFont();
@@ -143,6 +143,7 @@ TMainWindow::TMainWindow(const TPluginLibrary& plugin, const RECT& place)
   LayOut();
   SendPlaceToSession();
   SetMessageFilter([this](MSG& message) { return FilterMessage(message); });
+  escapeWatch.emplace([this]() noexcept { EscapePressed(); });
   ShowStatus("Ready: Tools > File Find (Ctrl+F) shows the tool window");
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
@@ -158,6 +159,7 @@ TMainWindow::~TMainWindow() {
 // A window still there is destroyed without reaching this object any more.
 void TMainWindow::Release() {
   SetMessageFilter({});
+  escapeWatch.reset();
   if (window != nullptr) {
     SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&DefWindowProcA));
     DestroyWindow(std::exchange(window, nullptr));
@@ -312,6 +314,11 @@ LRESULT TMainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   case WM_WINDOWPOSCHANGED:
     ScheduleRestack();
     break;
+  // The menu bar's menus: the owned windows are put back on the screen once the menu is gone.
+  case WM_EXITMENULOOP:
+    menuClosed = true;
+    ScheduleRestack();
+    break;
   case WM_CLOSE:
     Close();
     return 0;
@@ -405,6 +412,9 @@ void TMainWindow::ScheduleRestack() {
 
 void TMainWindow::HandleTimer(UINT_PTR id) {
   if (id == kRestackTimer) {
+    if (std::exchange(menuClosed, false)) {
+      RaiseOwnedWindowsOnScreen(window);
+    }
     KeepOwnedWindowsAbove(window);
     if (--restackChecksLeft <= 0) {
       KillTimer(window, kRestackTimer);
@@ -438,6 +448,8 @@ void TMainWindow::ResultsCleared() {
   results.Clear();
   runActive = true;
   errorShown = false;
+  stopAsked = false;
+  toolShownAtStart = ToolWindowShown();
   ShowStatus("Searching...");
 }
 
@@ -461,8 +473,46 @@ void TMainWindow::EndRun() {
   FlushResults();
   runActive = false;
   if (!errorShown) {
-    ShowStatus(results.Count() == 0 ? "No results" : ResultCountText());
+    ShowStatus(RunEndText());
   }
+}
+
+// A failure of the host during the run (one that a host function kept, as running out of memory
+// for the results) is how it ended; it is shown here rather than raised at the next command. The
+// tool window hides during a run only when its close box stops the run (or the host frees it).
+std::string TMainWindow::RunEndText() {
+  try {
+    session.RaiseKeptFailure();
+  } catch (...) {
+    return "Error: " + CurrentFailure() + " (" + ResultCountText() + " shown)";
+  }
+  if (stopAsked || (toolShownAtStart && !ToolWindowShown())) {
+    return "Stopped: " + ResultCountText();
+  }
+  return results.Count() == 0 ? "No results" : ResultCountText();
+}
+
+// In the tool window the form's own key preview takes the Esc; anywhere else (the results list,
+// the viewer) it is handed to the tool window as though pressed there.
+void TMainWindow::EscapePressed() noexcept {
+  if (!runActive) {
+    return;
+  }
+  stopAsked = true;
+  HWND tool = ToolWindow();
+  HWND focus = GetFocus();
+  if (tool != nullptr && focus != tool && !IsChild(tool, focus)) {
+    PostMessageA(tool, WM_KEYDOWN, VK_ESCAPE, 1);
+  }
+}
+
+HWND TMainWindow::ToolWindow() const {
+  return WindowOfHandle(plugin.GetWinHandle());
+}
+
+bool TMainWindow::ToolWindowShown() const {
+  HWND tool = ToolWindow();
+  return tool != nullptr && IsWindowVisible(tool);
 }
 
 std::string TMainWindow::ResultCountText() const {
@@ -485,6 +535,9 @@ bool TMainWindow::FilterMessage(MSG& message) {
   if (TranslateAcceleratorA(window, accelerators, &message)) {
     return true;
   }
+  if (MovesFocusWithTab(message)) {
+    return true;
+  }
   if (message.message == WM_KEYDOWN && message.wParam == VK_RETURN &&
       message.hwnd == editors.Control(TOpenEditorsPane::kNameField)) {
     // The command that a click on Add sends, as a dialog's Enter sends its default button's.
@@ -494,6 +547,27 @@ bool TMainWindow::FilterMessage(MSG& message) {
     return true;
   }
   return false;
+}
+
+// Tab and Shift+Tab move the focus through the main window's controls as in a dialog, so that
+// the results list is reached by keyboard. Only these keys: the dialog manager would take Enter
+// from the results list, which opens the focused hit.
+bool TMainWindow::MovesFocusWithTab(const MSG& message) {
+  if (message.message != WM_KEYDOWN || message.wParam != VK_TAB ||
+      (message.hwnd != window && !IsChild(window, message.hwnd)) || GetKeyState(VK_CONTROL) < 0 ||
+      GetKeyState(VK_MENU) < 0) {
+    return false;
+  }
+  const BOOL backwards = GetKeyState(VK_SHIFT) < 0 ? TRUE : FALSE;
+  HWND next = GetNextDlgTabItem(window, GetFocus(), backwards);
+  if (next == nullptr) {
+    return false;
+  }
+  SetFocus(next);
+  if ((SendMessageA(next, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) != 0) {
+    SendMessageA(next, EM_SETSEL, 0, -1);
+  }
+  return true;
 }
 
 void TMainWindow::ShowStatus(const std::string& text) {

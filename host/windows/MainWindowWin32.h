@@ -5,6 +5,7 @@
 // TMainWindow, RunMainWindow. Covered by tests/host/windows/MainWindowWin32Test.cpp.
 #pragma once
 
+#include "EscapeKeyWin32.h"
 #include "HostSession.h"
 #include "HostView.h"
 #include "OpenEditorsPaneWin32.h"
@@ -15,6 +16,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 namespace quillbox {
@@ -66,6 +68,7 @@ private:
   static LRESULT CALLBACK WindowProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool FilterMessage(MSG& message);
+  bool MovesFocusWithTab(const MSG& message);
   void CreateControls();
   void CreateMenuBar();
   void CreateToolBar();
@@ -79,6 +82,12 @@ private:
   std::string ResultCountText() const;
   void FlushResults();
   void EndRun();
+  // How a run that ended without an error box ended: its failure, a stop, or its count.
+  std::string RunEndText();
+  // Esc during a run asks the tool window to stop it, wherever the focus is.
+  void EscapePressed() noexcept;
+  HWND ToolWindow() const;
+  bool ToolWindowShown() const;
   void OpenFocusedResult();
   void HandleTimer(UINT_PTR id);
   void ScheduleRestack();
@@ -97,12 +106,18 @@ private:
   TOpenEditorsPane editors;
   TResultsList results;
   TResultViewer viewer;
+  std::optional<TEscapeKeyWatch> escapeWatch;
   // A run is on from the plug-in's clearing of the list until the host's own loop has control
-  // again (or the demo says that Find returned); errorShown: an error box ended it.
+  // again (or the demo says that Find returned); errorShown: an error box ended it; stopAsked:
+  // Esc was pressed during it; toolShownAtStart: the tool window was on the screen when it began.
   bool runActive = false;
   bool errorShown = false;
+  bool stopAsked = false;
+  bool toolShownAtStart = false;
   bool flushPending = false;
   int restackChecksLeft = 0;
+  // A menu of the menu bar has closed since the last restack.
+  bool menuClosed = false;
 };
 
 // The main window for a person at the screen: loads the plug-in beside the executable, runs the

@@ -82,4 +82,19 @@ void KeepOwnedWindowsAbove(HWND owner) {
   }
 }
 
+// Wine's X11 driver carries a window's place in the order to the screen only when the order
+// changes: a window on top already is not restacked by going to the top again. While the owner's
+// menu is open, the raise that the owner's restack answers is placed on the screen relative to
+// the menu's own window, which the screen does not stack with the others, and the owned windows
+// stay under the owner there. Each of the owner's own windows is moved below it first, so that
+// going back above it is a change that reaches the screen.
+void RaiseOwnedWindowsOnScreen(HWND owner) {
+  for (const TOwnedWindow& window : OwnedWindowsOf(owner).FromBottom) {
+    if (window.Depth == 1) {
+      SetWindowPos(window.Window, owner, 0, 0, 0, 0, kRestackFlags);
+    }
+  }
+  KeepOwnedWindowsAbove(owner);
+}
+
 } // namespace quillbox

@@ -13,4 +13,8 @@ namespace quillbox {
 // Does nothing when they are all above it, as the system keeps them on Windows.
 void KeepOwnedWindowsAbove(HWND owner);
 
+// Puts the visible windows that `owner` owns on top again also where the system's order has them
+// there already but the screen does not show them so (Wine, after a menu of the owner closed).
+void RaiseOwnedWindowsOnScreen(HWND owner);
+
 } // namespace quillbox

@@ -13,7 +13,7 @@ namespace quillbox {
 
 namespace {
 
-enum TColumn { kFileColumn, kLineColumn, kColumnColumn, kTextColumn };
+using enum TResultsList::TColumn;
 
 void AddColumn(HWND list, int index, const char* title, int width, int alignment) {
   LVCOLUMNA column{};

@@ -11,13 +11,22 @@
 // After windows.h, which it builds on.
 #include <commctrl.h>
 
+#include <cstdint>
 #include <span>
 #include <vector>
 
 namespace quillbox {
 
+// How many chars of a hit's line a row keeps: the stretch around the hit (LineExcerpt), so that a
+// hit on a line of megabytes costs no more than one on a short line. The list view draws at most
+// 259 chars of a cell; these and the two cut marks fit.
+inline constexpr int32_t kRowTextWidth = 240;
+
 class TResultsList {
 public:
+  // The columns, from the left.
+  enum TColumn : int { kFileColumn, kLineColumn, kColumnColumn, kTextColumn };
+
   void Create(HWND parent, int id, HFONT font);
   void Move(int left, int top, int width, int height);
   HWND Handle() const { return list; }

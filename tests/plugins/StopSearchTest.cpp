@@ -112,6 +112,30 @@ INSTANTIATE_TEST_SUITE_P(
                       TEscCase{"PlainOnTheForm", false, form1::Form1}),
     [](const ::testing::TestParamInfo<TEscCase>& info) { return info.param.name; });
 
+// The close box while the host handles the first hit's messages stops the run as Esc does, and
+// hides the window; the next File Find shows it idle, and the next Find searches anew.
+TEST_F(StopSearchTest, CloseBoxDuringARunStopsItAndHidesTheWindow) {
+  Open({{"first.txt", "hit one\nhit two\n"}, {"second.txt", "hit three\n"}});
+  StartForm("hit", false);
+  host.onProcessMessages = [&] {
+    if (FollowsAHit() && automation::WindowVisible(window)) {
+      automation::CloseWindow(window);
+      EXPECT_FALSE(automation::WindowVisible(window));
+    }
+  };
+  ClickFind();
+  EXPECT_EQ(HitTexts(), std::vector<std::string>{"hit one"});
+  EXPECT_TRUE(host.messages.empty());
+  EXPECT_TRUE(host.errors.empty());
+  EXPECT_FALSE(automation::WindowVisible(window));
+  ExpectIdle();
+
+  host.onProcessMessages = nullptr;
+  EXPECT_EQ(plugin.Show(), window);
+  ClickFind();
+  EXPECT_EQ(HitTexts(), (std::vector<std::string>{"hit one", "hit two", "hit three"}));
+}
+
 TEST_F(StopSearchTest, EscWhileIdleChangesNothing) {
   Open({{"first.txt", "hit\n"}});
   StartForm("hit", false);

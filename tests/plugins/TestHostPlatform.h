@@ -17,3 +17,7 @@ void MoveWindowAsUser(uint32_t window, int x, int y, int width, int height);
 
 // The leftmost x at which the window system places a window.
 extern const int32_t kLeftmostWindowX;
+
+// Whether the window system has a screen, whose work area the tool window is moved onto: Wine's
+// virtual desktop of the tests, 1280x800 without a task bar. The headless one has none.
+extern const bool kWindowSystemHasScreen;

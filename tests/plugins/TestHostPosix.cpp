@@ -32,3 +32,5 @@ void MoveWindowAsUser(uint32_t window, int x, int y, int width, int height) {
 
 // The headless window system takes any 32-bit coordinate.
 const int32_t kLeftmostWindowX = INT32_MIN;
+
+const bool kWindowSystemHasScreen = false;

@@ -34,3 +34,5 @@ void MoveWindowAsUser(uint32_t window, int x, int y, int width, int height) {
 
 // Win32 keeps a window's coordinates within 16 bits.
 const int32_t kLeftmostWindowX = -32768;
+
+const bool kWindowSystemHasScreen = true;

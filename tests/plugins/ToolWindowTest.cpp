@@ -41,6 +41,8 @@ TEST_F(ToolWindowTest, WindowLivesFromShowToWinFree) {
 struct TPlacementCase {
   int32_t left, top, right, bottom;
   int32_t expectedLeft;
+  // On a screen of 1280x800 the window is moved onto it.
+  int32_t expectedLeftOnScreen;
 };
 
 void PrintTo(const TPlacementCase& c, std::ostream* out) {
@@ -56,7 +58,7 @@ TEST_P(PlacementTest, TopEdgeTenPixelsLeftOfMainWindowsRightEdge) {
   host.mainWindow[2] = c.right;
   host.mainWindow[3] = c.bottom;
   const auto bounds = WindowBounds(ShowWindow());
-  EXPECT_EQ(bounds.Left, c.expectedLeft);
+  EXPECT_EQ(bounds.Left, kWindowSystemHasScreen ? c.expectedLeftOnScreen : c.expectedLeft);
   EXPECT_EQ(bounds.Top, 0);
   EXPECT_EQ(bounds.Width, 353);
   EXPECT_EQ(bounds.Height, 226);
@@ -64,11 +66,15 @@ TEST_P(PlacementTest, TopEdgeTenPixelsLeftOfMainWindowsRightEdge) {
 
 INSTANTIATE_TEST_SUITE_P(
     MainWindows, PlacementTest,
-    ::testing::Values(TPlacementCase{0, 0, 1280, 800, 917}, TPlacementCase{100, 50, 900, 600, 537},
-                      TPlacementCase{0, 0, 200, 100, -163},
+    ::testing::Values(TPlacementCase{0, 0, 1280, 800, 917, 917},
+                      TPlacementCase{100, 50, 900, 600, 537, 537},
+                      // Past the screen's left edge, and dragged past its right edge: moved
+                      // only as far as needed to be on the screen.
+                      TPlacementCase{0, 0, 200, 100, -163, 0},
+                      TPlacementCase{800, 0, 1800, 700, 1437, 1280 - 353},
                       // An edge at the limit of a coordinate cannot
                       // overflow the placement.
-                      TPlacementCase{INT32_MIN, 0, INT32_MIN, 0, kLeftmostWindowX}));
+                      TPlacementCase{INT32_MIN, 0, INT32_MIN, 0, kLeftmostWindowX, 0}));
 
 TEST_F(ToolWindowTest, SecondShowReturnsSameWindowWhereTheUserLeftIt) {
   const uint32_t handle = ShowWindow();
@@ -201,14 +207,20 @@ TEST_F(ReentrancyTest, WinFreeWhileTheWindowIsBeingAttachedLeavesNoWindow) {
   EXPECT_TRUE(host.errors.empty());
 }
 
-TEST_F(ReentrancyTest, ClosingDuringSearchOnlyHides) {
+// The close box during a search hides the window, which stays, and stops the search as Esc does
+// (a hidden window has no Esc to press): the hits after the first are not reached.
+TEST_F(ReentrancyTest, ClosingDuringSearchHidesAndStopsIt) {
   OpenTwoFiles();
   host.onProcessMessages = [&] {
-    automation::CloseWindow(window);
-    EXPECT_FALSE(WindowVisible(window));
+    const bool afterAHit =
+        host.calls.size() >= 2 && host.calls[host.calls.size() - 2] == "qbAddSearchResult";
+    if (afterAHit && WindowVisible(window)) {
+      automation::CloseWindow(window);
+      EXPECT_FALSE(WindowVisible(window));
+    }
   };
   ClickFind();
-  EXPECT_EQ(HitFiles(), (std::vector<std::string>{first, first, second, second}));
+  EXPECT_EQ(HitFiles(), (std::vector<std::string>{first}));
   EXPECT_FALSE(WindowVisible(window));
   ExpectIdle();
   EXPECT_EQ(plugin.Show(), window);

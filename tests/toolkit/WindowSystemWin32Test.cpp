@@ -169,6 +169,19 @@ TEST_F(WindowSystemWin32Test, WhatIsTypedIsWhatTextReads) {
   EXPECT_EQ(automation::ControlText(HandleOfWindow(window), "edit"), "from code");
 }
 
+// A person sizing the window stops at the form's minimum size (the system asks the window for
+// its limits at each step of the sizing).
+TEST_F(WindowSystemWin32Test, SizingStopsAtTheFormsMinimumSize) {
+  MINMAXINFO limits{};
+  SendMessageA(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+  EXPECT_LT(limits.ptMinTrackSize.x, 270);
+  form->SetMinimumSize(270, 190);
+  limits = {};
+  SendMessageA(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&limits));
+  EXPECT_EQ(limits.ptMinTrackSize.x, 270);
+  EXPECT_EQ(limits.ptMinTrackSize.y, 190);
+}
+
 TEST_F(WindowSystemWin32Test, CloseBoxHidesTheWindow) {
   SendMessageA(window, WM_SYSCOMMAND, SC_CLOSE, 0);
   EXPECT_TRUE(IsWindow(window));

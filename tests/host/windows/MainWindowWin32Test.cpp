@@ -237,6 +237,18 @@ TEST_F(MainWindowDemo, FileColumnNamesTheFileFirst) {
   EXPECT_TRUE(cell.ends_with("src)")) << cell;
 }
 
+// A row keeps the stretch of its line around the hit, with a cut mark on each side where the
+// line goes on: a hit at column 10002 of a long line is in view, 80 chars into the stretch.
+TEST_F(MainWindowDemo, TextCellShowsTheStretchAroundTheHitWithCutMarks) {
+  fs::create_directories(root / "long");
+  e2e::WriteWholeFile(root / "long/line.txt",
+                      std::string(10001, 'x') + "needle" + std::string(5000, 'y') + "\n");
+  const e2e::TRun run = Demo({"--folder", "long", "needle"});
+  ASSERT_EQ(run.Status, 0) << run.Out << run.Err;
+  EXPECT_EQ(TextOf(run.Out, "first-text"),
+            "[...]" + std::string(80, 'x') + "needle" + std::string(154, 'y') + "[...]");
+}
+
 // Where the tool window is after each step: the window under its centre is the tool window
 // (not the main window that was clicked), it is minimized or not, it has the keyboard or not.
 TEST_F(MainWindowDemo, ToolWindowStaysAboveTheMainWindowAndComesBackWhenMinimized) {

@@ -9,6 +9,12 @@
 //   controls CLASS CAPTION    the visible controls inside the topmost such window
 //   closebox CLASS CAPTION    the screen point of the topmost such window's close box
 //   minimize CLASS CAPTION    minimizes the topmost such window
+//   text CLASS CAPTION CONTROLCLASS   the text of the first visible control of CONTROLCLASS
+//                             inside the topmost such window (a status bar's: its first part)
+//   memory CLASS CAPTION      the peak of the memory in use (working set) of the program of
+//                             the topmost such window, in MiB: "memory MIB"
+//   focus                     the control with the keyboard focus: "focus HWND CLASS RECT START
+//                             END LENGTH", START and END its selection when it is an edit
 //   wait MS CONDITION         polls until CONDITION holds, for at most MS milliseconds
 //   hold MS CONDITION         checks that CONDITION holds all the time for MS milliseconds
 // A CONDITION is one of
@@ -17,16 +23,22 @@
 //   at X Y CLASS CAPTION      the top-level window under X,Y is such a window
 //   active CLASS CAPTION      the keyboard focus is inside such a window
 //   steady CLASS CAPTION      such a window is visible and has kept its place for 200 ms
+//   says CLASS CAPTION CONTROLCLASS TEXT   "text" of that control answers TEXT
+//   focusat X Y               the control with the keyboard focus lies under X,Y
 // A window is answered as "window HWND CLASS CAPTION LEFT,TOP,RIGHT,BOTTOM STATE", STATE being
 // "normal", "minimized" or "disabled", with ",active" for the focus's window; "none" if there
 // is none. A wait answers "ok MS WINDOW" or "timeout MS", a hold "ok MS" or "broken MS", MS the
-// time it took. A list ends with "end". Nothing here sends a message to another program's
-// windows: a window whose program is busy must not stall the probe.
+// time it took. A list ends with "end". The only messages sent to another program's windows are
+// the reads of a text and a selection, each given up after kReadLimitMs: a window whose program
+// is busy must not stall the probe.
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <psapi.h>
 
 #include <fcntl.h>
 #include <io.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -170,6 +182,79 @@ std::string CloseBoxText(HWND window) {
   return text.str();
 }
 
+constexpr UINT kReadLimitMs = 1000;
+
+// A message that reads from another program's control, or nothing when it does not answer.
+bool Ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam, DWORD_PTR& answer) {
+  return SendMessageTimeoutA(window, message, wParam, lParam, SMTO_ABORTIFHUNG, kReadLimitMs,
+                             &answer) != 0;
+}
+
+// The text that the control itself answers (an edit's contents, a status bar's first part),
+// which the system does not keep for another program to read.
+std::string ControlText(HWND control) {
+  char text[4096] = "";
+  DWORD_PTR length = 0;
+  if (control == nullptr ||
+      !Ask(control, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), length)) {
+    return "";
+  }
+  return std::string(text, std::min<size_t>(length, sizeof text - 1));
+}
+
+HWND FirstControlOf(HWND parent, const std::string& className) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr;
+       child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child)) {
+      continue;
+    }
+    if (ClassOf(child) == className) {
+      return child;
+    }
+    if (HWND inner = FirstControlOf(child, className)) {
+      return inner;
+    }
+  }
+  return nullptr;
+}
+
+// "focus HWND CLASS RECT START END LENGTH"; START and END are 0 for a control without a
+// selection.
+std::string FocusText() {
+  HWND focus = FocusWindow();
+  if (focus == nullptr) {
+    return "none";
+  }
+  DWORD_PTR selection = 0;
+  DWORD_PTR length = 0;
+  const bool isEdit = ClassOf(focus) == "Edit";
+  if (isEdit) {
+    Ask(focus, EM_GETSEL, 0, 0, selection);
+  }
+  Ask(focus, WM_GETTEXTLENGTH, 0, 0, length);
+  std::ostringstream text;
+  text << "focus\t" << HandleText(focus) << '\t' << ClassOf(focus) << '\t' << RectText(focus)
+       << '\t' << LOWORD(selection) << '\t' << HIWORD(selection) << '\t' << length;
+  return text.str();
+}
+
+// The peak of the memory in use (the working set) of the window's process, or -1 when it cannot be
+// read.
+long long PeakMemoryMiB(HWND window) {
+  DWORD processId = 0;
+  if (window == nullptr || GetWindowThreadProcessId(window, &processId) == 0) {
+    return -1;
+  }
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+  if (process == nullptr) {
+    return -1;
+  }
+  PROCESS_MEMORY_COUNTERS counters{};
+  const bool read = GetProcessMemoryInfo(process, &counters, sizeof counters) != FALSE;
+  CloseHandle(process);
+  return read ? static_cast<long long>(counters.PeakWorkingSetSize / (1024 * 1024)) : -1;
+}
+
 class TCommand {
 public:
   explicit TCommand(std::vector<std::string> fields) : fields(std::move(fields)) {}
@@ -249,6 +334,23 @@ TCondition ConditionOf(const TCommand& command, size_t first) {
   if (kind == "steady") {
     return SteadyWindow(command.Pattern(first + 1));
   }
+  if (kind == "says") {
+    return [pattern = command.Pattern(first + 1), control = command.Text(first + 3),
+            text = command.Text(first + 4)]() -> HWND {
+      HWND window = TopmostMatch(pattern);
+      return window != nullptr && ControlText(FirstControlOf(window, control)) == text ? window
+                                                                                       : nullptr;
+    };
+  }
+  if (kind == "focusat") {
+    return [x = command.Number(first + 1), y = command.Number(first + 2)]() -> HWND {
+      HWND focus = FocusWindow();
+      RECT rect{};
+      return focus != nullptr && GetWindowRect(focus, &rect) && PtInRect(&rect, POINT{x, y})
+                 ? GetAncestor(focus, GA_ROOT)
+                 : nullptr;
+    };
+  }
   throw std::invalid_argument("unknown condition '" + kind + "'");
 }
 
@@ -314,6 +416,14 @@ void Run(const TCommand& command, std::ostream& out) {
       ShowWindowAsync(window, SW_MINIMIZE);
     }
     out << WindowLine(window) << '\n';
+  } else if (name == "text") {
+    HWND window = TopmostMatch(command.Pattern(1));
+    out << "text\t"
+        << (window == nullptr ? "" : ControlText(FirstControlOf(window, command.Text(3)))) << '\n';
+  } else if (name == "memory") {
+    out << "memory\t" << PeakMemoryMiB(TopmostMatch(command.Pattern(1))) << '\n';
+  } else if (name == "focus") {
+    out << FocusText() << '\n';
   } else if (name == "wait") {
     Wait(command, out);
   } else if (name == "hold") {

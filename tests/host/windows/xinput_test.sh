@@ -14,16 +14,30 @@ declare -A cases=(
   [click-unsaved-changes]="click_leaves_tool_window_on_top unsaved-changes"
   [click-add]="click_leaves_tool_window_on_top add-button"
   [click-toolbar-file-find]="click_leaves_tool_window_on_top toolbar-file-find"
+  # 400 hits on one line of 8 MB: every row is listed, and a row costs its stretch of the line.
+  [hits-on-a-line-of-8-mb]="hits_on_a_long_line"
+  # A menu of the main window's menu bar, opened and closed, leaves the tool window on the
+  # screen: the pixels of its area are those it showed before.
+  [menu-bar-leaves-tool-window-on-screen]="menu_bar_leaves_tool_window_on_screen"
   # File Find (Ctrl+F in the main window) brings the tool window back, in front and focused.
   [file-find-after-click-on-main-window]="file_find_brings_tool_window_back buried"
   [file-find-when-minimized]="file_find_brings_tool_window_back minimized"
   [file-find-after-close-box]="file_find_brings_tool_window_back closed"
   # A long search without hits keeps the tool window live: one run of the regex engine that
-  # lasts minutes, and a plain search through the pieces of a file of 2000 MiB.
+  # lasts minutes, and a plain search through the pieces of a file of 2000 MiB. The close box
+  # stops it as Esc does, Esc stops it also from the main window, and the status bar says so.
   [close-box-during-regex-search]="long_search_answers regex close-box"
   [esc-during-regex-search]="long_search_answers regex escape"
+  [esc-in-main-window-during-regex-search]="long_search_answers regex main-window-escape"
   [close-box-during-plain-search]="long_search_answers plain close-box"
   [esc-during-plain-search]="long_search_answers plain escape"
+  # Ctrl+F puts the focus in the Search box with its text selected, wherever the focus was.
+  [file-find-after-click-in-folder-box]="file_find_focuses_search_box tool-window"
+  [file-find-after-click-on-main-window-focuses-search-box]="file_find_focuses_search_box main-window"
+  # Enter in the Search box runs Find; Ctrl+Enter makes a line break in the phrase.
+  [enter-in-search-box-runs-find]="enter_in_search_box_runs_find"
+  # Tab in the main window moves the focus through its controls to the results list.
+  [tab-in-main-window-reaches-results-list]="tab_reaches_results_list"
   # Alt+Space opens the window menu wherever the focus is in the tool window.
   [alt-space-in-search-box]="alt_space_opens_window_menu search-box"
   [alt-space-in-folder-box]="alt_space_opens_window_menu folder-box"
@@ -313,6 +327,79 @@ click_leaves_tool_window_on_top() {
     at "$toolX" "$toolY" ToolkitForm '*'
 }
 
+# The picture of the rectangle LEFT,TOP,RIGHT,BOTTOM of the X screen, as a person sees it (the
+# probe sees Wine's order of the windows, which the screen may not follow), in FILE.
+capture_area() {
+  local left top right bottom
+  IFS=, read -r left top right bottom <<<"$1"
+  import -window root -crop "$((right - left))x$((bottom - top))+$left+$top" +repage "$2" ||
+    fail "cannot take a picture of the screen (ImageMagick's import)"
+}
+
+# How many pixels of two pictures of the same size differ.
+differing_pixels() {
+  local count
+  count=$(compare -metric AE "$1" "$2" null: 2>&1 >/dev/null || true)
+  [[ $count =~ ^[0-9]+$ ]] || fail "cannot compare two pictures (ImageMagick's compare): $count"
+  echo "$count"
+}
+
+# The most memory that quillbox.exe may have in use for the 400 hits on a line of 8 MB: the line read
+# once by the plug-in, its copy for the hits, the file's pieces, and the rows. Keeping the whole
+# line per row takes 3 GiB (the 32-bit build runs out of memory).
+readonly kLongLineMemoryMiB=200
+
+hits_on_a_long_line() {
+  mkdir -p "$work/files/long"
+  # 400 times 20,000 x's and "needle": 8 MB, no line break.
+  local stretch
+  stretch="$(printf '%20000s' '' | tr ' ' x)needle"
+  for _ in $(seq 400); do printf '%s' "$stretch"; done >"$work/files/long/line.txt"
+  open_tool_window
+  type_folder long
+  type_into_search_box needle >/dev/null
+  press Return
+  status_says 40000 '400 results'
+  local memory
+  memory=$(probe memory QuillboxMainWindow '*' | field 2)
+  [ "$memory" -ge 0 ] && [ "$memory" -le "$kLongLineMemoryMiB" ] ||
+    fail "400 hits on a line of 8 MB took $memory MiB, more than $kLongLineMemoryMiB MiB"
+  echo "xinput $case: 400 hits on a line of 8 MB: at most $memory MiB"
+}
+
+menu_bar_leaves_tool_window_on_screen() {
+  command -v import >/dev/null 2>&1 && command -v compare >/dev/null 2>&1 ||
+    fail "ImageMagick is missing: bash scripts/install-deps.sh --windows"
+  open_tool_window
+  local toolRect mainLeft mainTop before after changed total
+  toolRect=$(field 5 <<<"$toolWindow")
+  IFS=, read -r mainLeft mainTop _ <<<"$(field 5 <<<"$mainWindow")"
+  click_main_window results-list
+  settles "after a click on the results list the tool window is on top" at "$toolX" "$toolY" \
+    ToolkitForm '*'
+  capture_area "$toolRect" "$work/before.png"
+  press ctrl+f
+  await 3000 "Ctrl+F gives the tool window the focus again" active ToolkitForm '*' >/dev/null
+  # The File menu, under the first item of the menu bar, closed with Esc and Esc.
+  click_at $((mainLeft + 17)) $((mainTop + 33))
+  await 3000 "a click on the menu bar opens the File menu" shown '#32768' '*' >/dev/null
+  press_escape
+  press_escape
+  await 3000 "Esc, Esc closes the menu" none '#32768' '*' >/dev/null
+  click_main_window results-list
+  settles "after the menu the tool window is on top for the probe" at "$toolX" "$toolY" \
+    ToolkitForm '*'
+  capture_area "$toolRect" "$work/after.png"
+  changed=$(differing_pixels "$work/before.png" "$work/after.png")
+  IFS=, read -r left top right bottom <<<"$toolRect"
+  total=$(((right - left) * (bottom - top)))
+  # The caret and the focus outline may differ; a window covered by the main window's editors
+  # and results list differs in most of its pixels.
+  [ $((changed * 100)) -le $((total * 2)) ] ||
+    fail "after the menu the screen shows the tool window's area with $changed of $total pixels changed"
+  echo "xinput $case: $changed of $total pixels of the tool window's area changed"
+}
+
 file_find_brings_tool_window_back() {
   open_tool_window
   case $1 in
@@ -333,6 +420,11 @@ file_find_brings_tool_window_back() {
   await 5000 "Ctrl+F gives the $1 tool window the focus" active ToolkitForm '*' >/dev/null
 }
 
+# The main window's status bar says TEXT within MS milliseconds.
+status_says() {
+  await "$1" "the status bar says '$2'" says QuillboxMainWindow '*' msctls_statusbar32 "$2" >/dev/null
+}
+
 long_search_answers() {
   open_tool_window
   if [ "$1" = regex ]; then
@@ -344,12 +436,108 @@ long_search_answers() {
   close-box)
     answers_within_limit "the close box hides the busy tool window" click_close_box \
       none ToolkitForm '*'
+    # Hidden, the window is no longer busy: the search stopped at its next check point.
+    status_says 3000 'Stopped: 0 results'
+    press ctrl+f
+    await 3000 "Ctrl+F brings the stopped tool window back idle" shown ToolkitForm 'File Find' \
+      >/dev/null
     ;;
   escape)
     answers_within_limit "Esc stops the search" press_escape shown ToolkitForm 'File Find'
-    stays "no box follows a stopped search" none '#32770' '*'
+    status_says 3000 'Stopped: 0 results'
+    ;;
+  main-window-escape)
+    click_main_window results-list
+    answers_within_limit "Esc in the main window stops the search" press_escape \
+      shown ToolkitForm 'File Find'
+    status_says 3000 'Stopped: 0 results'
     ;;
   esac
+  stays "no box follows a stopped search" none '#32770' '*'
+}
+
+# Types PHRASE into the Search box; prints the box's rectangle.
+type_into_search_box() {
+  local rect
+  rect=$(edit_by_label "$toolControls" 'Search: ')
+  [ -n "$rect" ] || fail "no Search box in the tool window"
+  click_at $(centre_of "$rect")
+  type_text "$1"
+  echo "$rect"
+}
+
+file_find_focuses_search_box() {
+  open_tool_window
+  local search folder focus
+  search=$(type_into_search_box alpha)
+  folder=$(edit_by_label "$toolControls" Folder)
+  [ -n "$folder" ] || fail "no Folder box in the tool window"
+  click_at $(centre_of "$folder")
+  [ "$1" = tool-window ] || click_main_window results-list
+  press ctrl+f
+  await 3000 "Ctrl+F puts the focus in the Search box" focusat $(centre_of "$search") >/dev/null
+  # "focus HWND CLASS RECT START END LENGTH": the whole of "alpha" selected.
+  focus=$(probe focus)
+  [ "$(cut -f 5-7 <<<"$focus")" = $'0\t5\t5' ] ||
+    fail "Ctrl+F selects the Search box's text 'alpha': the focus is $focus"
+  # Typed text replaces the phrase, in the Search box.
+  type_text beta
+  await 3000 "typing after Ctrl+F replaces the phrase" focusat $(centre_of "$search") >/dev/null
+  focus=$(probe focus)
+  [ "$(cut -f 5-7 <<<"$focus")" = $'4\t4\t4' ] ||
+    fail "typing after Ctrl+F replaces the phrase with 'beta': the focus is $focus"
+}
+
+# Types the folder FILES/NAME into the tool window's Folder box.
+type_folder() {
+  local rect
+  rect=$(edit_by_label "$toolControls" Folder)
+  [ -n "$rect" ] || fail "no Folder box in the tool window"
+  click_at $(centre_of "$rect")
+  type_text "Z:$(tr / '\\' <<<"$work/files/$1")"
+}
+
+enter_in_search_box_runs_find() {
+  mkdir -p "$work/files/lines"
+  printf 'alpha\nbeta\n' >"$work/files/lines/a.txt"
+  printf 'alpha alone\n' >"$work/files/lines/b.txt"
+  open_tool_window
+  type_folder lines
+  local search
+  search=$(type_into_search_box alpha)
+  press Return
+  status_says 5000 '2 results'
+  # The phrase "alpha", line break, "beta" is found once, across the line break of a.txt.
+  click_at $(centre_of "$search")
+  press End
+  press ctrl+Return
+  type_text beta
+  local focus
+  focus=$(probe focus)
+  [ "$(cut -f 7 <<<"$focus")" = 11 ] ||
+    fail "Ctrl+Enter makes a line break: the Search box holds 'alpha' CR LF 'beta': $focus"
+  status_says 1000 '2 results'
+  press Return
+  status_says 5000 '1 result'
+}
+
+tab_reaches_results_list() {
+  start_main_window
+  local rect class
+  rect=$(control_rect "$mainControls" Edit '')
+  [ -n "$rect" ] || fail "no editor-name field in the main window"
+  click_at $(centre_of "$rect")
+  await 3000 "a click puts the focus in the editor-name field" focusat $(centre_of "$rect") >/dev/null
+  # The field, Add, Browse..., Remove, Unsaved changes, the results list: a few presses at most.
+  for _ in $(seq 8); do
+    press Tab
+    class=$(probe focus | field 3)
+    if [ "$class" = SysListView32 ]; then
+      echo "xinput $case: Tab reached the results list"
+      return 0
+    fi
+  done
+  fail "8 presses of Tab from the editor-name field do not reach the results list (the focus: $class)"
 }
 
 alt_space_opens_window_menu() {
