@@ -1,4 +1,5 @@
-// The command line of quillbox: `quillbox find [OPTIONS] [--] [PHRASE]` and `quillbox --help`.
+// The command line of quillbox: `quillbox find [OPTIONS] [--] [PHRASE]`, `quillbox --help` and
+// `quillbox --version`.
 // Entry point: ParseCommandLine. Covered by tests/host/CommandLineTest.cpp.
 #include "CommandLine.h"
 
@@ -177,6 +178,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   const std::vector<std::string> rest(args.begin() + 1, args.end());
   if (IsHelpOption(command) || command == "help") {
     line.Action = TCommandLine::TAction::ShowHelp;
+    return line;
+  }
+  if (command == "--version") {
+    line.Action = TCommandLine::TAction::ShowVersion;
     return line;
   }
   if (command != "find") {

@@ -45,7 +45,7 @@ struct TFindOptions {
 };
 
 struct TCommandLine {
-  enum class TAction { ShowHelp, Find };
+  enum class TAction { ShowHelp, ShowVersion, Find };
   TAction Action = TAction::ShowHelp;
   TFindOptions Find;
 };

@@ -2,6 +2,7 @@
 // tool window from the command line. Entry point: main. Covered by
 // tests/host/FindEndToEndTest.cpp.
 #include "CommandLine.h"
+#include "FileFindVersion.h"
 #include "FindCommand.h"
 #include "FolderCheck.h"
 #include "HelpText.h"
@@ -44,6 +45,10 @@ int Run(const std::vector<std::string>& args) {
   const quillbox::TCommandLine line = quillbox::ParseCommandLine(args);
   if (line.Action == quillbox::TCommandLine::TAction::ShowHelp) {
     std::cout << quillbox::HelpText();
+    return 0;
+  }
+  if (line.Action == quillbox::TCommandLine::TAction::ShowVersion) {
+    std::cout << "quillbox (File Find) " FILEFIND_VERSION "\n";
     return 0;
   }
   const std::string problem = quillbox::FolderProblem(line.Find);

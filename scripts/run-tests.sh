@@ -30,3 +30,7 @@ run_step "fuzz: 60 s of libFuzzer" ctest --test-dir build -L '^fuzz$' --output-o
 # Each Windows target built and its suites run under Wine (scripts/run-windows-tests.sh).
 run_step "win32: build, tests under Wine" bash scripts/run-windows-tests.sh win32
 run_step "win64: build, tests under Wine" bash scripts/run-windows-tests.sh win64
+
+# The packages of scripts/package.sh, made twice from scratch, their contents, and the demo and
+# the Linux archive run as a user unpacks them (tests/packaging/package_test.sh).
+run_step "packages: twice, contents, installed" bash tests/packaging/package_test.sh

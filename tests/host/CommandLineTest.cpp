@@ -100,6 +100,11 @@ TEST(ParseCommandLine, AsksForHelp) {
   }
 }
 
+TEST(ParseCommandLine, AsksForTheVersionAsTheCommandOnly) {
+  EXPECT_EQ(ParseCommandLine({"--version"}).Action, TCommandLine::TAction::ShowVersion);
+  EXPECT_THROW(ParseCommandLine({"find", "--version"}), EUsageError);
+}
+
 TEST(ParseCommandLine, RefusesWhatItCannotUse) {
   const struct {
     TArgs Args;

@@ -2,6 +2,7 @@
 // searches fixture trees made here; whole --trace transcripts, outputs and exit statuses are
 // compared, so a change to any host call, its order or its arguments shows.
 #include "EndToEndPlatform.h"
+#include "FileFindVersion.h"
 
 #include <gtest/gtest.h>
 
@@ -608,6 +609,12 @@ TEST_F(FindEndToEnd, RefusesBadCommandLinesAndPlugInsWithStatus2) {
     EXPECT_TRUE(run.Err.ends_with("\n")) << run.Err;
     EXPECT_EQ(run.Status, 2) << c.Args.back();
   }
+}
+
+TEST_F(FindEndToEnd, SaysItsVersion) {
+  const TRun run = RunQuillbox(root, {"--version"});
+  EXPECT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Out, "quillbox (File Find) " FILEFIND_VERSION "\n");
 }
 
 TEST_F(FindEndToEnd, ExplainsItselfWithHelp) {

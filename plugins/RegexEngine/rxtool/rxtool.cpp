@@ -1,6 +1,7 @@
 // rxtool: the engine's command-line tool for trying patterns, listing compiled programs and
 // driving the engine from other programs through a line protocol (--batch).
 // Entry point: main. Covered by tests/plugins/RegexEngine/rxtool/rxtool_batch_test.sh.
+#include "FileFindVersion.h"
 #include "RegexEngine.h"
 
 #include <cstdio>
@@ -28,7 +29,8 @@ const char* const kSynopsis =
     "  rxtool --dump [--flags LETTERS] PATTERN   print the compiled program and its search hints\n"
     "  rxtool --plan [--flags LETTERS] PATTERN   print how a search finds its start positions\n"
     "  rxtool --batch                            answer FLAGS<TAB>PATTERN<TAB>SUBJECT lines\n"
-    "  rxtool --help                             print the full help\n";
+    "  rxtool --help                             print the full help\n"
+    "  rxtool --version                          print the version of File Find\n";
 
 const char* const kDetails =
     "\n"
@@ -47,7 +49,7 @@ public:
   using std::runtime_error::runtime_error;
 };
 
-enum class TMode { Search, Dump, Plan, Batch, Help };
+enum class TMode { Search, Dump, Plan, Batch, Help, Version };
 
 struct TOptions {
   TMode mode = TMode::Search;
@@ -60,8 +62,8 @@ TOptions ParseCommandLine(int argc, char** argv) {
   bool modeGiven = false;
   auto setMode = [&](TMode mode, const std::string& name) {
     if (modeGiven)
-      throw EUsage("only one of --dump, --plan, --batch and --help may be given (got " + name +
-                   ")");
+      throw EUsage("only one of --dump, --plan, --batch, --help and --version may be given (got " +
+                   name + ")");
     options.mode = mode;
     modeGiven = true;
   };
@@ -80,6 +82,8 @@ TOptions ParseCommandLine(int argc, char** argv) {
       setMode(TMode::Batch, arg);
     } else if (arg == "--help") {
       setMode(TMode::Help, arg);
+    } else if (arg == "--version") {
+      setMode(TMode::Version, arg);
     } else if (arg == "--flags") {
       if (i + 1 >= argc)
         throw EUsage("--flags needs the modifier letters as its argument");
@@ -111,6 +115,7 @@ void CheckArguments(const TOptions& options) {
       throw EUsage("--batch takes no further arguments; each case carries its own flags");
     break;
   case TMode::Help:
+  case TMode::Version:
     break;
   }
 }
@@ -391,6 +396,9 @@ int Run(const TOptions& options) {
   switch (options.mode) {
   case TMode::Help:
     std::cout << kSynopsis << kDetails;
+    return kExitMatched;
+  case TMode::Version:
+    std::cout << "rxtool (File Find) " FILEFIND_VERSION "\n";
     return kExitMatched;
   case TMode::Dump:
     return RunDump(options);

@@ -56,6 +56,14 @@ expect_exit 2 "$rxtool" --batch extra
 expect_exit 2 "$rxtool" --dump '[a'
 expect_exit 0 "$rxtool" --dump '(a|b)*c'
 expect_exit 0 "$rxtool" --help
+expect_exit 2 "$rxtool" --version --plan a
+
+# The version is the project's.
+version=$(sed -n 's/^project(FileFind VERSION \([0-9.]*\) .*/\1/p' "$data/../../../../CMakeLists.txt")
+if [ "$("$rxtool" --version)" != "rxtool (File Find) $version" ]; then
+  echo "FAIL: rxtool --version printed '$("$rxtool" --version)', the project's version is $version"
+  failures=$((failures + 1))
+fi
 expect_exit 2 "$rxtool" --plan '[a'
 expect_exit 2 "$rxtool" --plan a b
 expect_exit 2 "$rxtool" --plan --dump a
