@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <new>
-#include <optional>
 #include <string>
 
 namespace {
@@ -141,13 +140,13 @@ bool ForEachRegexHitInText(TRegexEngine& engine, TSynEditStringList& lines,
 // that does not compile has none here: the search of the text buffer's path then raises the same
 // error again, after the file's own errors, in the order of a search that compiles at its first
 // Exec.
-std::optional<regex_plan::TSearchPlan> PlanOf(TRegexEngine& engine) {
+const regex_plan::TSearchPlan* PlanOf(TRegexEngine& engine) {
   try {
-    return engine.SearchPlan();
+    return &engine.SearchPlan();
   } catch (const ERegexEngine& error) {
     if (error.Code >= kFirstNonCompileErrorCode)
       throw;
-    return std::nullopt;
+    return nullptr;
   }
 }
 
@@ -180,7 +179,7 @@ bool ForEachRegexHitFast(TRegexEngine& engine, TSynEditStringList& lines,
                          const std::string& fileName, const THitHandler& onHit, size_t pieceSize,
                          const TPieceHandler& afterPiece) {
   engine.SetExtraPrefilters(true);
-  const std::optional<regex_plan::TSearchPlan> plan = PlanOf(engine);
+  const regex_plan::TSearchPlan* plan = PlanOf(engine);
   if (!plan || !plan->matchesWithinLines)
     return ForEachRegexHitInText(engine, lines, fileName, onHit, afterPiece);
   const size_t lineOverlap = LineOverlapOf(*plan);

@@ -197,11 +197,12 @@ public:
 
   // How a search of the compiled program finds its start positions, with the extra prefilters as
   // they are set now, and what every match is known to hold (RegexPlan.h). Compiles the pattern
-  // when there is no program yet, raising its errors as Exec would.
-  regex_plan::TSearchPlan SearchPlan();
+  // when there is no program yet, raising its errors as Exec would. The plan is made once per
+  // compile; the reference holds until the next compile, or a change that discards the program.
+  const regex_plan::TSearchPlan& SearchPlan();
   // The same for the program compiled last, without compiling: the empty plan (no literal, no
   // bound) when there is none.
-  regex_plan::TSearchPlan CompiledSearchPlan() const;
+  const regex_plan::TSearchPlan& CompiledSearchPlan() const;
 
   // The most memory the matcher's backtracking stack may take (BacktrackStack.h has the default);
   // a search that needs more ends with error 1016.

@@ -409,14 +409,20 @@ TSearchPlan ChoosePlan(const TProgramFacts& facts, bool extraPrefilters) {
 
 } // namespace regex_plan
 
-regex_plan::TSearchPlan TRegexEngine::SearchPlan() {
+namespace {
+
+const regex_plan::TSearchPlan kNoPlan;
+
+} // namespace
+
+const regex_plan::TSearchPlan& TRegexEngine::SearchPlan() {
   if (!EnsureProgram())
-    return {};
+    return kNoPlan;
   return CompiledSearchPlan();
 }
 
-regex_plan::TSearchPlan TRegexEngine::CompiledSearchPlan() const {
+const regex_plan::TSearchPlan& TRegexEngine::CompiledSearchPlan() const {
   if (!program)
-    return {};
+    return kNoPlan;
   return *activePlan;
 }
