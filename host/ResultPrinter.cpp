@@ -25,7 +25,8 @@ void AppendNumber(std::string& out, int64_t number) {
 void AppendResultLine(std::string& out, const TSearchResult& result) {
   // The plug-in counts lines from 0; people and editors count them from 1.
   const int64_t displayLine = static_cast<int64_t>(result.Line) + 1;
-  out += result.FileName;
+  // A name may hold control bytes too (a line feed would split the hit over two lines).
+  AppendWithControlBytesEscaped(out, result.FileName);
   out += ':';
   AppendNumber(out, displayLine);
   out += ':';
@@ -53,7 +54,7 @@ void TResultPrinter::ShowNewResults(std::span<const TSearchResult> results) {
       if (!outputFileNoted) {
         outputFileNoted = true;
         WriteLines();
-        Note("quillbox: note: the hits in '" + result.FileName +
+        Note("quillbox: note: the hits in '" + EscapedControlBytes(result.FileName) +
              "' are left out: the results are written to that file");
       }
       continue;

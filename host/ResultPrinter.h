@@ -75,7 +75,7 @@ private:
 };
 
 // "FILE:LINE:COLUMN:TEXT" with LINE counted from 1, as compilers and grep print positions, and
-// TEXT's control bytes (but TAB) and DEL as \xHH.
+// the control bytes (but TAB) and DEL of FILE and TEXT as \xHH.
 void WriteResultLine(std::ostream& out, const TSearchResult& result);
 void AppendResultLine(std::string& out, const TSearchResult& result);
 

@@ -145,6 +145,24 @@ TEST_F(FindEndToEndPosix, RefusesDevicesAndNamedPipesAsFilesToSearch) {
   }
 }
 
+// A name with a line feed would split its hit over two lines, an ESC would reach the terminal:
+// their control bytes print escaped, as the line's own do.
+TEST_F(FindEndToEndPosix, PrintsTheControlBytesOfFileNamesEscaped) {
+  e2e::WriteWholeFile(root / "tree/a\nb.txt", "beta\n");
+  e2e::WriteWholeFile(root / "tree/esc\x1b[2J.txt", "x\x1b beta\n");
+  for (const std::string mask : {"a*", "esc*"}) {
+    const int output = open((root / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const e2e::TRun run =
+        RunWithOutput(root, output, {"--folder", "tree", "--file-type", mask, "beta"});
+    close(output);
+    EXPECT_EQ(run.Err, "") << mask;
+    EXPECT_EQ(run.Status, 0) << mask;
+    EXPECT_EQ(e2e::ReadWholeFile(root / "stdout.txt"),
+              mask == "a*" ? "tree/a\\x0ab.txt:1:1:beta\n"
+                           : "tree/esc\\x1b[2J.txt:1:4:x\\x1b beta\n");
+  }
+}
+
 // A named pipe given as the plug-in is refused at once instead of keeping the loader waiting.
 TEST_F(FindEndToEndPosix, RefusesANamedPipeAsThePlugIn) {
   ASSERT_EQ(mkfifo((root / "plugin.so").c_str(), 0600), 0);
