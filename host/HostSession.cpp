@@ -92,8 +92,10 @@ int32_t THostSession::AddSearchResult(const char* fileName, const char* lineText
   // will be shown of it. The transcript records the text as it was handed over.
   TSearchResult result{fileName == nullptr ? "" : fileName,
                        excerpter.Excerpt(fileName, line, lineText, column), column, line, length};
-  TraceCall("qbAddSearchResult", TTraceText{result.FileName},
-            TTraceText{lineText == nullptr ? "" : lineText}, column, line, length);
+  if (view.RecordsHostCalls() && view.RecordsHitsOf(result.FileName)) {
+    TraceCall("qbAddSearchResult", TTraceText{result.FileName},
+              TTraceText{lineText == nullptr ? "" : lineText}, column, line, length);
+  }
   pendingResults.push_back(std::move(result));
   ++hitsReported;
   return 1;

@@ -52,7 +52,8 @@ int Run(const std::vector<std::string>& args) {
   }
   std::unique_ptr<quillbox::THostView> view;
   if (line.Find.Trace) {
-    view = std::make_unique<quillbox::TTraceView>(std::cout);
+    view = std::make_unique<quillbox::TTraceView>(std::cout, std::cerr,
+                                                  quillbox::StandardOutputFileTest());
   } else {
     BufferResultsInBlocks();
     view = std::make_unique<quillbox::TResultPrinter>(std::cout, std::cerr,

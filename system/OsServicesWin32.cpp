@@ -54,8 +54,7 @@ bool FileExists(const std::string& name) {
 // Others may go on reading and writing the file while it is read. A folder does not open
 // without backup semantics, and a device or pipe (CON, a named pipe, a listed name such as
 // "nul.txt" that Windows takes as a device) is no file: reading it could wait for good, so it
-// fails to open as well. The size is not asked for here: the plain search reads a file to its
-// end without it.
+// fails to open as well.
 TSharedFileReader::TSharedFileReader(const std::string& fileName)
     : fileName(fileName), handle(reinterpret_cast<intptr_t>(CreateFileA(
                               fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
@@ -63,25 +62,18 @@ TSharedFileReader::TSharedFileReader(const std::string& fileName)
   if (AsHandle(handle) == INVALID_HANDLE_VALUE) {
     throw EFOpenError(fileName);
   }
-  if (GetFileType(AsHandle(handle)) != FILE_TYPE_DISK) {
+  LARGE_INTEGER size{};
+  if (GetFileType(AsHandle(handle)) != FILE_TYPE_DISK || !GetFileSizeEx(AsHandle(handle), &size)) {
     CloseHandle(AsHandle(handle));
     throw EFOpenError(fileName);
   }
+  sizeAtOpening = static_cast<size_t>(
+      std::min<ULONGLONG>(static_cast<ULONGLONG>(std::max<LONGLONG>(size.QuadPart, 0)),
+                          std::numeric_limits<size_t>::max()));
 }
 
 TSharedFileReader::~TSharedFileReader() {
   CloseHandle(AsHandle(handle));
-}
-
-size_t TSharedFileReader::SizeHint() const {
-  if (!sizeKnown) {
-    LARGE_INTEGER size{};
-    sizeHint = GetFileSizeEx(AsHandle(handle), &size)
-                   ? static_cast<size_t>(std::max<LONGLONG>(size.QuadPart, 0))
-                   : 0;
-    sizeKnown = true;
-  }
-  return sizeHint;
 }
 
 namespace {
@@ -116,7 +108,11 @@ size_t TSharedFileReader::Read(char* into, size_t capacity) {
     }
     pointerMoved = false;
   }
-  const std::optional<size_t> got = ReadFileHere(AsHandle(handle), into, capacity);
+  const size_t wanted = BytesBeforeEnd(readPlace, capacity, sizeAtOpening);
+  if (wanted == 0) {
+    return 0;
+  }
+  const std::optional<size_t> got = ReadFileHere(AsHandle(handle), into, wanted);
   if (!got) {
     throw EReadError(fileName);
   }
@@ -125,9 +121,13 @@ size_t TSharedFileReader::Read(char* into, size_t capacity) {
 }
 
 size_t TSharedFileReader::ReadAt(size_t offset, char* into, size_t capacity) {
+  const size_t wanted = BytesBeforeEnd(offset, capacity, sizeAtOpening);
+  if (wanted == 0) {
+    return 0;
+  }
   pointerMoved = true;
   const std::optional<size_t> got = MoveFilePointer(AsHandle(handle), static_cast<uint64_t>(offset))
-                                        ? ReadFileHere(AsHandle(handle), into, capacity)
+                                        ? ReadFileHere(AsHandle(handle), into, wanted)
                                         : std::nullopt;
   if (!got) {
     throw EReadError(fileName);

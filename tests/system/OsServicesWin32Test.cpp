@@ -112,7 +112,7 @@ TEST_F(OsServicesWin32Test, ReadsInOrderGoOnAfterReadsAtPlaces) {
   EXPECT_EQ(std::string(bytes, 6), "456789");
   EXPECT_EQ(file.Read(bytes, 8), 0u);
   EXPECT_EQ(file.Read(bytes, 8), 0u);
-  EXPECT_EQ(file.SizeHint(), 10u);
+  EXPECT_EQ(file.SizeAtOpening(), 10u);
 }
 
 } // namespace
