@@ -43,7 +43,8 @@ void BufferResultsInBlocks() {
 int Run(const std::vector<std::string>& args) {
   const quillbox::TCommandLine line = quillbox::ParseCommandLine(args);
   if (line.Action == quillbox::TCommandLine::TAction::ShowHelp) {
-    std::cout << quillbox::HelpText();
+    std::cout << quillbox::HelpText() << std::flush;
+    quillbox::RaiseIfWriteFailed(std::cout, "the help text");
     return 0;
   }
   const std::string problem = quillbox::FolderProblem(line.Find);
