@@ -21,9 +21,10 @@ std::string FolderProblem(const TFindOptions& options) {
     return "'" + folder + "' is not a folder";
   }
   // The plug-in's enumeration finds no entries in a folder it may not read, as in one that is
-  // not there: it says "did not find any results" of both.
+  // not there: it says "did not find any results" of both. Only a refusal counts: the C++
+  // library may fail on a folder that the plug-in lists (on Windows, one past MAX_PATH).
   const std::filesystem::directory_iterator listing(folder, error);
-  if (error) {
+  if (error == std::errc::permission_denied) {
     return "the folder '" + folder + "' cannot be listed: " + error.message();
   }
   return {};
