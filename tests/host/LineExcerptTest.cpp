@@ -116,7 +116,7 @@ TEST(LineExcerpter, TakesTheLineOfAHitPastTheTextsEndFromTheFile) {
                                      ("quillbox-excerpt-" + std::to_string(::getpid()) + ".txt");
   const std::string bytes("xa\0by\nq\0"
                           "0123456789by\nplain\n",
-                          29);
+                          27);
   std::ofstream(file, std::ios::binary) << bytes;
   const std::string name = file.string();
   const struct {
