@@ -3,6 +3,7 @@
 #include "FileLineReader.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace quillbox {
 
@@ -12,7 +13,7 @@ constexpr size_t kBufferSize = 64 * 1024;
 
 } // namespace
 
-bool TFileLineReader::Open(const std::string& name) {
+bool TFileLineReader::OpenAtStart(const std::string& name) {
   file.reset(std::fopen(name.c_str(), "rb"));
   fileName = file ? name : std::string();
   line = 0;
@@ -22,6 +23,7 @@ bool TFileLineReader::Open(const std::string& name) {
   afterCr = false;
   window.clear();
   windowFrom = 0;
+  bufferStart = 0;
   bufferAt = bufferEnd = 0;
   if (!buffer) {
     buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);
@@ -29,7 +31,25 @@ bool TFileLineReader::Open(const std::string& name) {
   return file != nullptr;
 }
 
+// The buffer's bytes are read again from the place where the read stopped.
+bool TFileLineReader::OpenWhereTheReadStopped() {
+  file.reset(std::fopen(fileName.c_str(), "rb"));
+  bufferStart += bufferAt;
+  bufferAt = bufferEnd = 0;
+#ifdef _WIN32
+  const bool placed =
+      file && _fseeki64(file.get(), static_cast<int64_t>(bufferStart), SEEK_SET) == 0;
+#else
+  const bool placed = file && fseeko(file.get(), static_cast<off_t>(bufferStart), SEEK_SET) == 0;
+#endif
+  if (!placed) {
+    fileName.clear();
+  }
+  return placed;
+}
+
 bool TFileLineReader::Fill() {
+  bufferStart += bufferEnd;
   bufferAt = 0;
   bufferEnd = std::fread(buffer.get(), 1, kBufferSize, file.get());
   return bufferEnd > 0;
@@ -87,9 +107,17 @@ bool TFileLineReader::SkipToLine(int32_t target) {
 
 std::optional<TFileLineReader::TStretch>
 TFileLineReader::Read(const std::string& name, int32_t target, size_t from, size_t to) {
-  const bool goesOn =
-      file && name == fileName && (target > line || (target == line && from >= windowFrom));
-  if (target < 0 || (!goesOn && !Open(name)) || !SkipToLine(target)) {
+  const bool goesOn = !fileName.empty() && name == fileName &&
+                      (target > line || (target == line && from >= windowFrom));
+  if (target < 0 || !(goesOn ? OpenWhereTheReadStopped() : OpenAtStart(name))) {
+    return std::nullopt;
+  }
+  // Closed again whatever the read gives.
+  struct TCloseWhenDone {
+    std::unique_ptr<std::FILE, TFileCloser>& file;
+    ~TCloseWhenDone() { file.reset(); }
+  } closeWhenDone{file};
+  if (!SkipToLine(target)) {
     return std::nullopt;
   }
   if (from > consumed) {
@@ -104,7 +132,7 @@ TFileLineReader::Read(const std::string& name, int32_t target, size_t from, size
     Take(to - consumed, &window);
   }
   if (std::ferror(file.get())) {
-    file.reset();
+    fileName.clear();
     return std::nullopt;
   }
   const size_t shown = std::min(window.size(), to > windowFrom ? to - windowFrom : 0);

@@ -18,7 +18,8 @@ namespace quillbox {
 // and on one line in ascending columns, so the reader goes on from where it stopped and keeps
 // only the stretch of the line last asked for: the hits of a file cost one read of it, also on a
 // line of gigabytes. An earlier line, an earlier stretch or another file starts from the file's
-// start again.
+// start again. The file is closed between reads, and opened again where the read stopped: the
+// host holds no file of a run open (on Windows, an open file cannot be deleted).
 class TFileLineReader {
 public:
   // Chars of a line from its char `From` (from 0) on; LineLength is the number of the line's
@@ -40,12 +41,14 @@ private:
     void operator()(std::FILE* file) const { std::fclose(file); }
   };
 
-  bool Open(const std::string& fileName);
+  bool OpenAtStart(const std::string& fileName);
+  bool OpenWhereTheReadStopped();
   bool Fill();
   void Take(size_t count, std::string* into);
   bool SkipToLine(int32_t line);
 
   std::unique_ptr<std::FILE, TFileCloser> file;
+  // The file whose read the state below describes; empty when there is none.
   std::string fileName;
   // Invariant: the read stands `consumed` chars into line `line`, or past its break once
   // lineEnded; `window` holds the line's chars from windowFrom up to where the read stands.
@@ -57,6 +60,7 @@ private:
   std::string window;
   size_t windowFrom = 0;
   std::unique_ptr<char[]> buffer;
+  uint64_t bufferStart = 0; // the file place of buffer[0]
   size_t bufferAt = 0;
   size_t bufferEnd = 0;
 };

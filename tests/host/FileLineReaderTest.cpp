@@ -95,6 +95,23 @@ TEST_F(FileLineReader, GivesStretchesOfOneLineGoingForwardAndStartsAgainForAnEar
   }
 }
 
+// The host holds no file open between hits (on Windows an open file could not be deleted): a
+// read goes on where the last one stopped by opening the file again.
+TEST_F(FileLineReader, ClosesTheFileBetweenReadsAndGoesOnWhereItStopped) {
+  std::string bytes;
+  for (int n = 0; n < 20000; ++n) {
+    bytes += "line " + std::to_string(n) + "\n";
+  }
+  const std::string file = Write("many.txt", bytes);
+  TFileLineReader reader;
+  ExpectStretch(reader.Read(file, 3, 0, SIZE_MAX), {0, "line 3", 6}, "line 3");
+  ExpectStretch(reader.Read(file, 15000, 5, 9), {5, "1500", 9}, "line 15000");
+  ExpectStretch(reader.Read(file, 15000, 7, 99), {7, "000", 10}, "line 15000 on");
+  ExpectStretch(reader.Read(file, 19999, 0, 99), {0, "line 19999", 10}, "line 19999");
+  EXPECT_TRUE(std::filesystem::remove(file));
+  EXPECT_EQ(reader.Read(file, 20000, 0, 99), std::nullopt);
+}
+
 TEST_F(FileLineReader, GivesNothingForAFileThatCannotBeRead) {
   TFileLineReader reader;
   EXPECT_EQ(reader.Read((folder / "missing.txt").string(), 0, 0, 10), std::nullopt);
