@@ -65,13 +65,6 @@ int ExitStatusOf(const THostSession& session) {
   return session.HitsReported() > 0 ? kExitHits : kExitNoHits;
 }
 
-std::optional<std::string> PhraseOf(const TFindOptions& options) {
-  if (options.PhraseFile) {
-    return ReadPhraseFile(*options.PhraseFile);
-  }
-  return options.Phrase;
-}
-
 // Fills the fields first and ticks the boxes after, as a person would: ticking "All Open Files"
 // disables the folder fields.
 void FillForm(uint32_t window, const TFindOptions& options,

@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "HostSession.h"
 #include "HostView.h"
+#include "PhraseFile.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,9 +19,6 @@ constexpr int kExitHits = 0;    // at least one hit and no error box
 constexpr int kExitNoHits = 1;  // a search that ran and found nothing
 constexpr int kExitFailure = 2; // an error box, a refusal to search, a usage error or a failure
                                 // of the host
-
-// The phrase to type: the phrase file's text, the PHRASE argument, or none.
-std::optional<std::string> PhraseOf(const TFindOptions& options);
 
 // Types the options into the tool window's fields and ticks its boxes, as a person would.
 void FillForm(uint32_t window, const TFindOptions& options,

@@ -1,5 +1,5 @@
 // The host's own look at the folder of a folder search. Entry point: FolderProblem.
-// Covered by tests/host/FindEndToEndTest.cpp.
+// Covered by tests/host/FindEndToEndTest.cpp and tests/host/FolderCheckPosixTest.cpp.
 #include "FolderCheck.h"
 
 #include <filesystem>
@@ -19,6 +19,13 @@ std::string FolderProblem(const TFindOptions& options) {
   }
   if (!std::filesystem::is_directory(status)) {
     return "'" + folder + "' is not a folder";
+  }
+  // The plug-in's enumeration finds no entries in a folder it may not read, as in one that is
+  // not there: it says "did not find any results" of both. Only a refusal counts: the C++
+  // library may fail on a folder that the plug-in lists (on Windows, one past MAX_PATH).
+  const std::filesystem::directory_iterator listing(folder, error);
+  if (error == std::errc::permission_denied) {
+    return "the folder '" + folder + "' cannot be listed: " + error.message();
   }
   return {};
 }

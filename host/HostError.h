@@ -16,14 +16,14 @@ class EHostError : public std::runtime_error {
 };
 
 // Raises EHostError when the stream could not take what was written to it (a full disk, a pipe
-// whose reader has gone), in the system's words for the failed write. Called right after the
-// writes, while errno still tells why the last one failed.
-inline void RaiseIfWriteFailed(const std::ostream& out) {
+// whose reader has gone), in the system's words for the failed write; `what` names what was
+// written. Called right after the writes, while errno still tells why the last one failed.
+inline void RaiseIfWriteFailed(const std::ostream& out, const char* what = "the results") {
   if (out) {
     return;
   }
   const int error = errno;
-  throw EHostError(std::string("cannot write the results: ") +
+  throw EHostError(std::string("cannot write ") + what + ": " +
                    (error != 0 ? std::strerror(error) : "write error"));
 }
 

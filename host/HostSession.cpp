@@ -89,11 +89,13 @@ int32_t THostSession::GetEdFileName(int32_t index, char* buffer, int32_t size) {
 int32_t THostSession::AddSearchResult(const char* fileName, const char* lineText, int32_t column,
                                       int32_t line, int32_t length) {
   // The texts are valid only during the call, so the list keeps copies: of the line, only what
-  // will be shown of it.
+  // will be shown of it. The transcript records the text as it was handed over.
   TSearchResult result{fileName == nullptr ? "" : fileName,
                        excerpter.Excerpt(fileName, line, lineText, column), column, line, length};
-  TraceCall("qbAddSearchResult", TTraceText{result.FileName}, TTraceText{result.LineText}, column,
-            line, length);
+  if (view.RecordsHostCalls() && view.RecordsHitsOf(result.FileName)) {
+    TraceCall("qbAddSearchResult", TTraceText{result.FileName},
+              TTraceText{lineText == nullptr ? "" : lineText}, column, line, length);
+  }
   pendingResults.push_back(std::move(result));
   ++hitsReported;
   return 1;

@@ -41,6 +41,9 @@ public:
   virtual ~THostView() = default;
   // Whether HostFunctionCalled wants the calls; the host skips formatting them otherwise.
   virtual bool RecordsHostCalls() const = 0;
+  // Whether the calls that report a hit of the file are recorded (of a view that records host
+  // calls): a transcript leaves out those of the file it is written to.
+  virtual bool RecordsHitsOf(const std::string&) { return true; }
   // A host function as the plug-in called it, with its arguments or result.
   virtual void HostFunctionCalled(std::string_view name,
                                   std::initializer_list<TTraceField> fields) = 0;

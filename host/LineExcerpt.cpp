@@ -3,6 +3,7 @@
 #include "LineExcerpt.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace quillbox {
@@ -20,26 +21,66 @@ size_t NeededLength(size_t hitAt, int32_t width) {
   return hitAt + static_cast<size_t>(width) + 1;
 }
 
-// The excerpt of a text of which `measured` chars are known: all of it when measured is below
-// NeededLength, else its first NeededLength chars.
-std::string ExcerptOf(const char* text, size_t measured, size_t hitAt, int32_t width) {
+// The chars of a line known from char From (from 0) up to char Length: Bytes[0] is char From.
+struct TKnownLine {
+  const char* Bytes;
+  size_t From;
+  size_t Length;
+
+  char At(size_t index) const { return Bytes[index - From]; }
+};
+
+bool IsUtf8ContinuationByte(char c) {
+  return (static_cast<unsigned char>(c) & 0xC0) == 0x80;
+}
+
+// A UTF-8 char is at most a lead byte and three continuation bytes.
+constexpr int kMaxContinuationBytes = 3;
+
+// Moves the cut edges of the window [start, end) onto the starts of UTF-8 chars, so that a cut
+// never splits one and the terminal shows no broken char: the start forward, the end back, each
+// by at most a char's continuation bytes, and never past the hit's first char. Text that is no
+// UTF-8 loses at most three chars at a cut.
+void KeepCharsWhole(const TKnownLine& line, size_t hitAt, size_t& start, size_t& end) {
+  for (int step = 0; step < kMaxContinuationBytes && start > 0 && start < hitAt &&
+                     IsUtf8ContinuationByte(line.At(start));
+       ++step) {
+    ++start;
+  }
+  for (int step = 0; step < kMaxContinuationBytes && end < line.Length && end > hitAt + 1 &&
+                     end > start + 1 && IsUtf8ContinuationByte(line.At(end));
+       ++step) {
+    --end;
+  }
+}
+
+// The excerpt of a line of which the chars up to line.Length are known: the whole line when
+// Length is below NeededLength, else its first NeededLength chars.
+std::string ExcerptOf(const TKnownLine& line, size_t hitAt, int32_t width) {
   // The hit may lie past the text (on a line break, or after a NUL that ends the text); the
   // window then holds the text's last chars.
   const auto kept = static_cast<size_t>(width);
   const size_t lead = kept / 3;
   size_t start = hitAt > lead ? hitAt - lead : 0;
   // Near the line's end the window moves left, so that it still holds `width` chars.
-  start = std::min(start, measured > kept ? measured - kept : 0);
-  const size_t end = std::min(measured, start + kept);
+  start = std::max(std::min(start, line.Length > kept ? line.Length - kept : 0), line.From);
+  size_t end = std::max(std::min(line.Length, start + kept), start);
+  KeepCharsWhole(line, hitAt, start, end);
   std::string excerpt;
   if (start > 0) {
     excerpt += kCutMark;
   }
-  excerpt.append(text + start, end - start);
-  if (end < measured) {
+  excerpt.append(line.Bytes + (start - line.From), end - start);
+  if (end < line.Length) {
     excerpt += kCutMark;
   }
   return excerpt;
+}
+
+// Whether the hit begins after the char that follows the text's end (a C string's NUL): the text
+// was cut short by a NUL in the line. A hit right at the end is one on the line's break.
+bool HitLiesPastText(const char* lineText, size_t measured, size_t hitAt) {
+  return lineText != nullptr && measured < hitAt;
 }
 
 } // namespace
@@ -52,17 +93,32 @@ std::string LineExcerpt(const char* lineText, int32_t column, int32_t width) {
     return lineText;
   }
   const size_t hitAt = HitIndex(column);
-  return ExcerptOf(lineText, strnlen(lineText, NeededLength(hitAt, width)), hitAt, width);
+  return ExcerptOf({lineText, 0, strnlen(lineText, NeededLength(hitAt, width))}, hitAt, width);
 }
 
 std::string TLineExcerpter::Excerpt(const char* fileName, int32_t line, const char* lineText,
                                     int32_t column) {
-  if (lineText == nullptr || width <= 0) {
-    return LineExcerpt(lineText, column, width);
+  if (lineText == nullptr) {
+    return {};
   }
   const size_t hitAt = HitIndex(column);
+  if (width <= 0) {
+    if (fileName != nullptr && HitLiesPastText(lineText, strnlen(lineText, hitAt), hitAt)) {
+      if (const auto whole = fileLines.Read(fileName, line, 0, SIZE_MAX)) {
+        return std::string(whole->Bytes);
+      }
+    }
+    return lineText;
+  }
   const size_t needed = NeededLength(hitAt, width);
-  return ExcerptOf(lineText, Measure(fileName, line, lineText, column, needed), hitAt, width);
+  const size_t measured = Measure(fileName, line, lineText, column, needed);
+  if (fileName != nullptr && HitLiesPastText(lineText, measured, hitAt)) {
+    const size_t from = hitAt > static_cast<size_t>(width) ? hitAt - static_cast<size_t>(width) : 0;
+    if (const auto stretch = fileLines.Read(fileName, line, from, needed)) {
+      return ExcerptOf({stretch->Bytes.data(), stretch->From, stretch->LineLength}, hitAt, width);
+    }
+  }
+  return ExcerptOf({lineText, 0, measured}, hitAt, width);
 }
 
 size_t TLineExcerpter::Measure(const char* fileName, int32_t line, const char* lineText,

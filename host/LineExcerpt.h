@@ -4,6 +4,8 @@
 // tests/host/LineExcerptTest.cpp.
 #pragma once
 
+#include "FileLineReader.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,8 +19,9 @@ inline constexpr int32_t kDefaultLineWidth = 300;
 
 // The line text (a C string, as the plug-in hands it over) cut to at most `width` chars around
 // the hit at `column` (from 1): the hit begins a third of the width into them, or fewer chars
-// before it where the line begins or ends. A cut side gets kCutMark. A width of 0 keeps the
-// whole line. Only the chars up to the end of what is kept (and one more) are read.
+// before it where the line begins or ends. A cut side gets kCutMark; a cut inside a UTF-8 char
+// moves to its edge (up to three chars fewer are kept). A width of 0 keeps the whole line. Only
+// the chars up to the end of what is kept (and one more) are read.
 std::string LineExcerpt(const char* lineText, int32_t column, int32_t width);
 
 // LineExcerpt for the hits of a run, in the order they come. The plug-in hands every hit on one
@@ -27,6 +30,10 @@ std::string LineExcerpt(const char* lineText, int32_t column, int32_t width);
 // part of it already measured is not read again, and all the hits on a line read it at most
 // once. An earlier column starts anew: a file listed twice is searched again, and may have
 // changed meanwhile.
+//
+// A hit that lies past the end of its text (after a NUL, at which the C string ends) takes its
+// line from the file itself (TFileLineReader), NULs included; a file that cannot be read for it
+// keeps the text as it was handed over.
 class TLineExcerpter {
 public:
   explicit TLineExcerpter(int32_t width) : width(width) {}
@@ -46,6 +53,7 @@ private:
   int32_t lastColumn = 0;
   size_t known = 0;      // the first `known` chars hold no NUL
   bool endKnown = false; // the char at `known` is the NUL
+  TFileLineReader fileLines;
 };
 
 } // namespace quillbox

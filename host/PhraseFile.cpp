@@ -1,6 +1,5 @@
-// The search phrase read from a file, without the line break that ends a file saved by an editor,
-// its other line breaks made CR LF as the phrase memo holds typed lines. Entry points:
-// ReadPhraseFile, WithoutFinalLineBreak. Covered by
+// The search phrase that the host types into the memo, from the command line or a phrase file.
+// Entry points: PhraseOf, ReadPhraseFile, WithoutFinalLineBreak. Covered by
 // tests/host/PhraseFileTest.cpp.
 #include "PhraseFile.h"
 
@@ -44,6 +43,34 @@ std::string ReadPhraseFile(const std::string& path) {
     throw fail(errno);
   }
   return WithCrLfBreaks(WithoutFinalLineBreak(bytes));
+}
+
+namespace {
+
+void RefuseNulInPattern(const std::string& pattern, const std::string& path) {
+  const size_t nul = pattern.find('\0');
+  if (nul != std::string::npos) {
+    throw EHostError("the phrase file '" + path + "' holds a NUL byte (at byte " +
+                     std::to_string(nul + 1) +
+                     " of the phrase): a regular expression ends at its first NUL, so the rest "
+                     "of it would not be searched for");
+  }
+}
+
+} // namespace
+
+std::optional<std::string> PhraseOf(const TFindOptions& options) {
+  if (options.PhraseFile) {
+    std::string phrase = ReadPhraseFile(*options.PhraseFile);
+    if (options.Regex) {
+      RefuseNulInPattern(phrase, *options.PhraseFile);
+    }
+    return phrase;
+  }
+  if (options.Phrase) {
+    return WithCrLfBreaks(*options.Phrase);
+  }
+  return std::nullopt;
 }
 
 } // namespace quillbox

@@ -1,9 +1,12 @@
-// The search phrase read from a file, without the line break that ends a file saved by an editor,
-// its other line breaks made CR LF as the phrase memo holds typed lines. Entry points:
-// ReadPhraseFile, WithoutFinalLineBreak. Covered by
-// tests/host/PhraseFileTest.cpp.
+// The search phrase that the host types into the memo: the PHRASE argument or a phrase file's
+// text (without the line break that ends a file saved by an editor), its line breaks made CR LF
+// as the memo holds typed lines. Entry points: PhraseOf, ReadPhraseFile, WithoutFinalLineBreak.
+// Covered by tests/host/PhraseFileTest.cpp.
 #pragma once
 
+#include "CommandLine.h"
+
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,5 +20,11 @@ std::string_view WithoutFinalLineBreak(std::string_view bytes);
 // CR LF (WithCrLfBreaks) and every other byte as it is; so a phrase that ends in a line break is
 // a file that ends in two. Raises EHostError when the file cannot be read.
 std::string ReadPhraseFile(const std::string& path);
+
+// The phrase to type: the phrase file's text (ReadPhraseFile), the PHRASE argument with its line
+// breaks made CR LF as the memo would hold it typed, or none. A regular expression from a phrase
+// file that holds a NUL raises EHostError: the engine's pattern ends at its first NUL, so the rest
+// would silently be left out of the search.
+std::optional<std::string> PhraseOf(const TFindOptions& options);
 
 } // namespace quillbox

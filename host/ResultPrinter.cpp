@@ -25,7 +25,8 @@ void AppendNumber(std::string& out, int64_t number) {
 void AppendResultLine(std::string& out, const TSearchResult& result) {
   // The plug-in counts lines from 0; people and editors count them from 1.
   const int64_t displayLine = static_cast<int64_t>(result.Line) + 1;
-  out += result.FileName;
+  // A name may hold control bytes too (a line feed would split the hit over two lines).
+  AppendWithControlBytesEscaped(out, result.FileName);
   out += ':';
   AppendNumber(out, displayLine);
   out += ':';
@@ -49,12 +50,10 @@ void TResultPrinter::ShowNewResults(std::span<const TSearchResult> results) {
     return;
   }
   for (const TSearchResult& result : results) {
-    if (IsOutputFile(result.FileName)) {
-      if (!outputFileNoted) {
-        outputFileNoted = true;
+    if (outputFile.LeavesOut(result.FileName)) {
+      if (const std::string note = outputFile.TakeNote(result.FileName); !note.empty()) {
         WriteLines();
-        Note("quillbox: note: the hits in '" + result.FileName +
-             "' are left out: the results are written to that file");
+        Note(note);
       }
       continue;
     }
@@ -93,17 +92,6 @@ void TResultPrinter::Flush(std::chrono::steady_clock::time_point now) {
 void TResultPrinter::WriteLines() {
   out.write(lines.data(), static_cast<std::streamsize>(lines.size()));
   lines.clear();
-}
-
-bool TResultPrinter::IsOutputFile(const std::string& fileName) {
-  if (!isOutputFile) {
-    return false;
-  }
-  if (fileName != testedName) {
-    testedName = fileName;
-    testedIsOutput = isOutputFile(fileName);
-  }
-  return testedIsOutput;
 }
 
 void TResultPrinter::CheckWritten() {

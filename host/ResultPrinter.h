@@ -5,6 +5,7 @@
 #pragma once
 
 #include "HostView.h"
+#include "OutputFileFilter.h"
 
 #include <chrono>
 #include <functional>
@@ -14,8 +15,6 @@
 
 namespace quillbox {
 
-// Whether a file name names the file that the results are written to.
-using TOutputFileTest = std::function<bool(const std::string& fileName)>;
 using TPrinterClock = std::function<std::chrono::steady_clock::time_point()>;
 
 // Hits of the file that the results go to (isOutputFile) are not printed: a search of the folder
@@ -33,7 +32,7 @@ public:
 
   TResultPrinter(std::ostream& out, std::ostream& err, TOutputFileTest isOutputFile = {},
                  TPrinterClock clock = std::chrono::steady_clock::now)
-      : out(out), err(err), isOutputFile(std::move(isOutputFile)), clock(std::move(clock)),
+      : out(out), err(err), outputFile(std::move(isOutputFile)), clock(std::move(clock)),
         lastFlush(this->clock()) {}
 
   bool RecordsHostCalls() const override { return false; }
@@ -56,16 +55,11 @@ private:
   void WriteLines();
   void FlushWhenDue(size_t newResults);
   void Flush(std::chrono::steady_clock::time_point now);
-  bool IsOutputFile(const std::string& fileName);
   void CheckWritten();
 
   std::ostream& out;
   std::ostream& err;
-  TOutputFileTest isOutputFile;
-  // The last file name tested and its answer: hits come file by file.
-  std::string testedName;
-  bool testedIsOutput = false;
-  bool outputFileNoted = false;
+  TOutputFileFilter outputFile;
   bool writeFailed = false;
   // The lines of one call, written at once; kept so that its buffer is reused.
   std::string lines;
@@ -75,7 +69,7 @@ private:
 };
 
 // "FILE:LINE:COLUMN:TEXT" with LINE counted from 1, as compilers and grep print positions, and
-// TEXT's control bytes (but TAB) and DEL as \xHH.
+// the control bytes (but TAB) and DEL of FILE and TEXT as \xHH.
 void WriteResultLine(std::ostream& out, const TSearchResult& result);
 void AppendResultLine(std::string& out, const TSearchResult& result);
 

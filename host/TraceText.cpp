@@ -1,6 +1,6 @@
 // Formatting of --trace transcript lines: escaping of text fields and joining fields with TAB;
 // and the lighter escaping of the lines that the plain output prints. Entry points:
-// EscapeTraceText, TraceLine, AppendWithControlBytesEscaped. Covered by
+// EscapeTraceText, TraceLine, AppendWithControlBytesEscaped, EscapedControlBytes. Covered by
 // tests/host/TraceTextTest.cpp.
 #include "TraceText.h"
 
@@ -92,6 +92,12 @@ void AppendWithControlBytesEscaped(std::string& out, std::string_view text) {
     }
   }
   out.append(text, plainFrom, text.size() - plainFrom);
+}
+
+std::string EscapedControlBytes(std::string_view text) {
+  std::string escaped;
+  AppendWithControlBytesEscaped(escaped, text);
+  return escaped;
 }
 
 TTraceField TextField(std::string_view text) {

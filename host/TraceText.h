@@ -1,6 +1,6 @@
 // Formatting of --trace transcript lines: escaping of text fields and joining fields with TAB;
 // and the lighter escaping of the lines that the plain output prints. Entry points:
-// EscapeTraceText, TraceLine, AppendWithControlBytesEscaped. Covered by
+// EscapeTraceText, TraceLine, AppendWithControlBytesEscaped, EscapedControlBytes. Covered by
 // tests/host/TraceTextTest.cpp.
 #pragma once
 
@@ -19,6 +19,8 @@ std::string EscapeTraceText(std::string_view text);
 // them, and every other byte as it is (backslash and bytes from 0x80 up included): a hit in a
 // binary file prints no byte that would steer the terminal, and UTF-8 text stays readable.
 void AppendWithControlBytesEscaped(std::string& out, std::string_view text);
+// The same, as a text of its own.
+std::string EscapedControlBytes(std::string_view text);
 
 // One field of a transcript line, already in its printed form.
 struct TTraceField {

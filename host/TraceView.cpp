@@ -11,6 +11,21 @@ void TTraceView::HostFunctionCalled(std::string_view name,
   Write(TraceLine(name, fields));
 }
 
+// A transcript written into the folder being searched would otherwise record its own lines as
+// hits, each of them written to it again, without end.
+bool TTraceView::RecordsHitsOf(const std::string& fileName) {
+  if (!outputFile.LeavesOut(fileName)) {
+    return true;
+  }
+  if (const std::string note = outputFile.TakeNote(fileName); !note.empty()) {
+    if (!writeFailed) {
+      out << std::flush;
+    }
+    err << note << "\n" << std::flush;
+  }
+  return false;
+}
+
 void TTraceView::WindowShown(const TWindowPlace& place) {
   Write(TraceLine("window", {NumberField(place.Left), NumberField(place.Top),
                              NumberField(place.Width), NumberField(place.Height)}));

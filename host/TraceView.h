@@ -1,8 +1,10 @@
-// The --trace transcript: one line per event, in the order the events happen; a write that fails
-// raises EHostError. Entry point: TTraceView. Covered by tests/host/HostOutputTest.cpp.
+// The --trace transcript: one line per event, in the order the events happen, the hits of its own
+// output file left out with a note; a write that fails raises EHostError. Entry point:
+// TTraceView. Covered by tests/host/HostOutputTest.cpp.
 #pragma once
 
 #include "HostView.h"
+#include "OutputFileFilter.h"
 
 #include <ostream>
 
@@ -10,9 +12,13 @@ namespace quillbox {
 
 class TTraceView : public THostView {
 public:
-  explicit TTraceView(std::ostream& out) : out(out) {}
+  explicit TTraceView(std::ostream& out) : TTraceView(out, out, {}) {}
+  // Notes go to `err`; the hits of the file that isOutputFile names are not recorded.
+  TTraceView(std::ostream& out, std::ostream& err, TOutputFileTest isOutputFile)
+      : out(out), err(err), outputFile(std::move(isOutputFile)) {}
 
   bool RecordsHostCalls() const override { return true; }
+  bool RecordsHitsOf(const std::string& fileName) override;
   void HostFunctionCalled(std::string_view name,
                           std::initializer_list<TTraceField> fields) override;
   // The transcript records the qbAppProcessMessages call itself, not what it displays.
@@ -29,6 +35,8 @@ private:
   void Write(const std::string& line);
 
   std::ostream& out;
+  std::ostream& err;
+  TOutputFileFilter outputFile;
   bool writeFailed = false;
 };
 

@@ -44,7 +44,8 @@ void BufferResultsInBlocks() {
 int Run(const std::vector<std::string>& args) {
   const quillbox::TCommandLine line = quillbox::ParseCommandLine(args);
   if (line.Action == quillbox::TCommandLine::TAction::ShowHelp) {
-    std::cout << quillbox::HelpText();
+    std::cout << quillbox::HelpText() << std::flush;
+    quillbox::RaiseIfWriteFailed(std::cout, "the help text");
     return 0;
   }
   if (line.Action == quillbox::TCommandLine::TAction::ShowVersion) {
@@ -57,7 +58,8 @@ int Run(const std::vector<std::string>& args) {
   }
   std::unique_ptr<quillbox::THostView> view;
   if (line.Find.Trace) {
-    view = std::make_unique<quillbox::TTraceView>(std::cout);
+    view = std::make_unique<quillbox::TTraceView>(std::cout, std::cerr,
+                                                  quillbox::StandardOutputFileTest());
   } else {
     BufferResultsInBlocks();
     view = std::make_unique<quillbox::TResultPrinter>(std::cout, std::cerr,

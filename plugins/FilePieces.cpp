@@ -133,8 +133,8 @@ void TFilePieces::ReserveForLine() {
     return;
   }
   // A line longer than a text may be is an error once read, so no more room is taken for it.
-  const size_t rest =
-      std::min(file.SizeHint() > start ? file.SizeHint() - start + 1 : 0, MaxTextLength + 1);
+  const size_t rest = std::min(file.SizeAtOpening() > start ? file.SizeAtOpening() - start + 1 : 0,
+                               MaxTextLength + 1);
   Reserve(capacity == 0 ? pieceSize : std::max(held + pieceSize, rest));
 }
 

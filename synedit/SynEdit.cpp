@@ -26,9 +26,14 @@ void TSynEditStringList::LoadFromFile(const std::string& fileName) {
   Clear();
   try {
     TSharedFileReader file(fileName);
+    // The joined text is at least as long as the file (a break of one char becomes two): a file
+    // too large for it is refused before a byte of it is read.
+    if (file.SizeAtOpening() > MaxTextLength) {
+      throw EFileTooLarge(fileName);
+    }
     // Room for the joined text of a file of short lines with lone breaks, so that the text
     // rarely grows (and moves) while it is joined.
-    text.reserve(file.SizeHint() + file.SizeHint() / 16);
+    text.reserve(file.SizeAtOpening() + file.SizeAtOpening() / 16);
     if (pieceBuffer.size() < kPieceSize) {
       pieceBuffer.resize(kPieceSize);
     }

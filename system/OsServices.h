@@ -6,6 +6,7 @@
 // tests/system/OsServicesTest.cpp
 #pragma once
 
+#include <algorithm>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +54,17 @@ public:
       : std::runtime_error("File too large to search: " + fileName) {}
 };
 
+// How many of `capacity` bytes from place `offset` lie before the end of a file that had `size`
+// bytes when it was opened. A size of 0 is also what a file reports that tells none (such as
+// those of /proc, whose bytes are made as they are read): such a file is read to its end. An
+// empty file ends at its first read, right after it was opened.
+inline size_t BytesBeforeEnd(uint64_t offset, size_t capacity, size_t size) {
+  if (size == 0) {
+    return capacity;
+  }
+  return offset >= size ? 0 : static_cast<size_t>(std::min<uint64_t>(capacity, size - offset));
+}
+
 // Memory ran out while a file was searched; names the file, which a bare std::bad_alloc does not.
 class EOutOfMemory : public std::runtime_error {
 public:
@@ -81,8 +93,10 @@ std::chrono::steady_clock::time_point CoarseSteadyNow();
 bool FileExists(const std::string& name);
 
 // A regular file (on Windows, a file on a disk) opened for reading while others may read and
-// write it, read in order and by place. Raises EFOpenError when the file cannot be opened or is
-// anything else (a directory, a device, a pipe), and EReadError, naming it, when reading fails.
+// write it, read in order and by place, up to the size it had when it was opened: a file that
+// grows while it is searched (a log, or the very file that the results go to) is searched as it
+// was then, and its search ends. Raises EFOpenError when the file cannot be opened or is anything
+// else (a directory, a device, a pipe), and EReadError, naming it, when reading fails.
 class TSharedFileReader {
 public:
   explicit TSharedFileReader(const std::string& fileName);
@@ -90,10 +104,9 @@ public:
   TSharedFileReader(const TSharedFileReader&) = delete;
   TSharedFileReader& operator=(const TSharedFileReader&) = delete;
 
-  // The size the file reports (0 when it reports none); a hint only, since it may change. On
-  // Windows it is asked for on the first call, so that a file read to its end in pieces costs no
-  // query of its size.
-  size_t SizeHint() const;
+  // The size the file had when it was opened (0 when it reported none), where reads end
+  // (BytesBeforeEnd). A file that shrinks since ends earlier.
+  size_t SizeAtOpening() const { return sizeAtOpening; }
   // Reads up to `capacity` bytes into `into`; 0 at the end of the file.
   size_t Read(char* into, size_t capacity);
   // Reads up to `capacity` bytes from place `offset` of the file, without moving the place that
@@ -103,10 +116,9 @@ public:
 private:
   std::string fileName;
   intptr_t handle; // a file descriptor on POSIX, a HANDLE on Windows
-  mutable size_t sizeHint = 0;
-  mutable bool sizeKnown = false;
-  // On Windows: where Read goes on from, and whether a read at a place has moved the file
-  // pointer away from it since.
+  size_t sizeAtOpening = 0;
+  // Where Read goes on from; on Windows, whether a read at a place has moved the file pointer
+  // away from it since.
   uint64_t readPlace = 0;
   bool pointerMoved = false;
 };

@@ -83,12 +83,8 @@ TSharedFileReader::TSharedFileReader(const std::string& fileName)
     throw EFOpenError(fileName);
   }
   fcntl(handle, F_SETFL, fcntl(handle, F_GETFL) & ~O_NONBLOCK);
-  sizeHint = static_cast<size_t>(info.st_size > 0 ? info.st_size : 0);
-}
-
-// fstat, needed anyway to refuse what is not a regular file, has told the size.
-size_t TSharedFileReader::SizeHint() const {
-  return sizeHint;
+  // fstat, needed anyway to refuse what is not a regular file, has told the size.
+  sizeAtOpening = static_cast<size_t>(info.st_size > 0 ? info.st_size : 0);
 }
 
 TSharedFileReader::~TSharedFileReader() {
@@ -96,9 +92,14 @@ TSharedFileReader::~TSharedFileReader() {
 }
 
 size_t TSharedFileReader::Read(char* into, size_t capacity) {
+  const size_t wanted = BytesBeforeEnd(readPlace, capacity, sizeAtOpening);
+  if (wanted == 0) {
+    return 0;
+  }
   for (;;) {
-    const ssize_t got = read(handle, into, capacity);
+    const ssize_t got = read(handle, into, wanted);
     if (got >= 0) {
+      readPlace += static_cast<uint64_t>(got);
       return static_cast<size_t>(got);
     }
     if (errno != EINTR) {
@@ -109,8 +110,12 @@ size_t TSharedFileReader::Read(char* into, size_t capacity) {
 
 // pread reads at a place without moving the file's own position, so Read goes on undisturbed.
 size_t TSharedFileReader::ReadAt(size_t offset, char* into, size_t capacity) {
+  const size_t wanted = BytesBeforeEnd(offset, capacity, sizeAtOpening);
+  if (wanted == 0) {
+    return 0;
+  }
   for (;;) {
-    const ssize_t got = pread(handle, into, capacity, static_cast<off_t>(offset));
+    const ssize_t got = pread(handle, into, wanted, static_cast<off_t>(offset));
     if (got >= 0) {
       return static_cast<size_t>(got);
     }

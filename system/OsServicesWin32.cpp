@@ -1,8 +1,10 @@
-// The operating-system services on Windows: FindFirstFileA/FindNextFileA with the system's own
-// wildcard rules, GetFileAttributesA, reads in order and at places through a handle that shares
-// reading and writing, and buffers of plain memory, the last one freed kept for the next. Entry
-// points: FindMatchingEntries, TSharedFileReader, AllocateByteBuffer. Tests:
-// tests/system/OsServicesTest.cpp
+// The operating-system services on Windows: FindFirstFileW/FindNextFileW with the system's own
+// wildcard rules, GetFileAttributesW, reads in order and at places through a handle that shares
+// reading and writing, and buffers of plain memory, the last one freed kept for the next. Names
+// come and go in the ANSI code page; the system is asked with their wide form, with the long-path
+// prefix where they are too long for the ANSI calls. Entry points: FindMatchingEntries,
+// TSharedFileReader, AllocateByteBuffer. Tests: tests/system/OsServicesTest.cpp,
+// tests/system/OsServicesWin32Test.cpp
 #include "system/OsServices.h"
 
 #include <algorithm>
@@ -27,12 +29,84 @@ struct TFindCloser {
   ~TFindCloser() { FindClose(find); }
 };
 
+// The ANSI calls take at most MAX_PATH chars, a NUL included.
+constexpr size_t kLongestAnsiPath = MAX_PATH - 1;
+
+std::wstring WideOf(const char* text, int size) {
+  const int length = MultiByteToWideChar(CP_ACP, 0, text, size, nullptr, 0);
+  std::wstring wide(static_cast<size_t>(std::max(length, 0)), L'\0');
+  if (length > 0) {
+    MultiByteToWideChar(CP_ACP, 0, text, size, wide.data(), length);
+  }
+  return wide;
+}
+
+// The wide form of an ANSI name, for the wide calls. A name longer than the ANSI calls take is
+// made a full path with the long-path prefix ("\\?\C:\..." or "\\?\UNC\server\..."), which lets
+// the wide calls go past MAX_PATH; the prefix turns off the system's own reading of the name, so
+// the full path is made first (with "/" read as "\", "." and ".." resolved).
+std::wstring SystemName(const std::string& name) {
+  std::wstring wide = WideOf(name.data(), static_cast<int>(name.size()));
+  if (name.size() <= kLongestAnsiPath || wide.starts_with(L"\\\\?\\")) {
+    return wide;
+  }
+  const DWORD needed = GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) {
+    return wide;
+  }
+  std::wstring full(needed, L'\0');
+  const DWORD length = GetFullPathNameW(wide.c_str(), needed, full.data(), nullptr);
+  if (length == 0 || length >= needed) {
+    return wide;
+  }
+  full.resize(length);
+  if (full.starts_with(L"\\\\")) {
+    return L"\\\\?\\UNC\\" + full.substr(2);
+  }
+  return L"\\\\?\\" + full;
+}
+
+// The ANSI form of a wide name; none when the code page has no char for one of its chars.
+std::optional<std::string> AnsiOf(const wchar_t* wide) {
+  BOOL lossy = FALSE;
+  const int size =
+      WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, nullptr, 0, nullptr, &lossy);
+  if (size <= 0 || lossy) {
+    return std::nullopt;
+  }
+  std::string ansi(static_cast<size_t>(size), '\0');
+  WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, -1, ansi.data(), size, nullptr, &lossy);
+  ansi.resize(static_cast<size_t>(size) - 1);
+  return ansi;
+}
+
+// The name by which an ANSI caller reaches the entry: its own name where the code page holds
+// every char of it, else its 8.3 short name, which is ASCII. An entry without a short name (their
+// making may be switched off on a volume) keeps the code page's nearest chars, which name no file:
+// opening it then fails with the name shown.
+std::string AnsiEntryName(const WIN32_FIND_DATAW& found) {
+  if (std::optional<std::string> ansi = AnsiOf(found.cFileName)) {
+    return *std::move(ansi);
+  }
+  if (found.cAlternateFileName[0] != L'\0') {
+    if (std::optional<std::string> shortName = AnsiOf(found.cAlternateFileName)) {
+      return *std::move(shortName);
+    }
+  }
+  const int size =
+      WideCharToMultiByte(CP_ACP, 0, found.cFileName, -1, nullptr, 0, nullptr, nullptr);
+  std::string nearest(static_cast<size_t>(std::max(size, 1)), '\0');
+  WideCharToMultiByte(CP_ACP, 0, found.cFileName, -1, nearest.data(), size, nullptr, nullptr);
+  nearest.resize(nearest.size() - 1);
+  return nearest;
+}
+
 } // namespace
 
 std::vector<TDirectoryEntry> FindMatchingEntries(const std::string& pattern) {
   std::vector<TDirectoryEntry> entries;
-  WIN32_FIND_DATAA found{};
-  const HANDLE find = FindFirstFileA(pattern.c_str(), &found);
+  WIN32_FIND_DATAW found{};
+  const HANDLE find = FindFirstFileW(SystemName(pattern).c_str(), &found);
   if (find == INVALID_HANDLE_VALUE) {
     return entries;
   }
@@ -40,13 +114,13 @@ std::vector<TDirectoryEntry> FindMatchingEntries(const std::string& pattern) {
   do {
     // A link or junction to a folder carries the directory attribute too.
     const bool isDirectory = (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-    entries.push_back(TDirectoryEntry{found.cFileName, isDirectory});
-  } while (FindNextFileA(find, &found));
+    entries.push_back(TDirectoryEntry{AnsiEntryName(found), isDirectory});
+  } while (FindNextFileW(find, &found));
   return entries;
 }
 
 bool FileExists(const std::string& name) {
-  const DWORD attributes = GetFileAttributesA(name.c_str());
+  const DWORD attributes = GetFileAttributesW(SystemName(name).c_str());
   return !name.empty() && attributes != INVALID_FILE_ATTRIBUTES &&
          (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
@@ -54,34 +128,27 @@ bool FileExists(const std::string& name) {
 // Others may go on reading and writing the file while it is read. A folder does not open
 // without backup semantics, and a device or pipe (CON, a named pipe, a listed name such as
 // "nul.txt" that Windows takes as a device) is no file: reading it could wait for good, so it
-// fails to open as well. The size is not asked for here: the plain search reads a file to its
-// end without it.
+// fails to open as well.
 TSharedFileReader::TSharedFileReader(const std::string& fileName)
-    : fileName(fileName), handle(reinterpret_cast<intptr_t>(CreateFileA(
-                              fileName.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))) {
+    : fileName(fileName),
+      handle(reinterpret_cast<intptr_t>(CreateFileW(
+          SystemName(fileName).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr))) {
   if (AsHandle(handle) == INVALID_HANDLE_VALUE) {
     throw EFOpenError(fileName);
   }
-  if (GetFileType(AsHandle(handle)) != FILE_TYPE_DISK) {
+  LARGE_INTEGER size{};
+  if (GetFileType(AsHandle(handle)) != FILE_TYPE_DISK || !GetFileSizeEx(AsHandle(handle), &size)) {
     CloseHandle(AsHandle(handle));
     throw EFOpenError(fileName);
   }
+  sizeAtOpening = static_cast<size_t>(
+      std::min<ULONGLONG>(static_cast<ULONGLONG>(std::max<LONGLONG>(size.QuadPart, 0)),
+                          std::numeric_limits<size_t>::max()));
 }
 
 TSharedFileReader::~TSharedFileReader() {
   CloseHandle(AsHandle(handle));
-}
-
-size_t TSharedFileReader::SizeHint() const {
-  if (!sizeKnown) {
-    LARGE_INTEGER size{};
-    sizeHint = GetFileSizeEx(AsHandle(handle), &size)
-                   ? static_cast<size_t>(std::max<LONGLONG>(size.QuadPart, 0))
-                   : 0;
-    sizeKnown = true;
-  }
-  return sizeHint;
 }
 
 namespace {
@@ -116,7 +183,11 @@ size_t TSharedFileReader::Read(char* into, size_t capacity) {
     }
     pointerMoved = false;
   }
-  const std::optional<size_t> got = ReadFileHere(AsHandle(handle), into, capacity);
+  const size_t wanted = BytesBeforeEnd(readPlace, capacity, sizeAtOpening);
+  if (wanted == 0) {
+    return 0;
+  }
+  const std::optional<size_t> got = ReadFileHere(AsHandle(handle), into, wanted);
   if (!got) {
     throw EReadError(fileName);
   }
@@ -125,9 +196,13 @@ size_t TSharedFileReader::Read(char* into, size_t capacity) {
 }
 
 size_t TSharedFileReader::ReadAt(size_t offset, char* into, size_t capacity) {
+  const size_t wanted = BytesBeforeEnd(offset, capacity, sizeAtOpening);
+  if (wanted == 0) {
+    return 0;
+  }
   pointerMoved = true;
   const std::optional<size_t> got = MoveFilePointer(AsHandle(handle), static_cast<uint64_t>(offset))
-                                        ? ReadFileHere(AsHandle(handle), into, capacity)
+                                        ? ReadFileHere(AsHandle(handle), into, wanted)
                                         : std::nullopt;
   if (!got) {
     throw EReadError(fileName);

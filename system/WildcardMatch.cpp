@@ -38,6 +38,9 @@ bool MatchesPlain(std::string_view name, std::string_view mask) {
 
 } // namespace
 
+// Windows reads a name without a dot as one with an empty extension after a dot: so ".*" at the
+// mask's end also takes such a name whole ("*.*" takes "Makefile"), and so does a final "."
+// ("*." takes exactly the names without an extension).
 bool MatchesWildcard(std::string_view name, std::string_view mask) {
   if (mask.empty()) {
     return false;
@@ -45,7 +48,13 @@ bool MatchesWildcard(std::string_view name, std::string_view mask) {
   if (MatchesPlain(name, mask)) {
     return true;
   }
-  const bool endsInDotStar = mask.size() >= 2 && mask.substr(mask.size() - 2) == ".*";
-  return endsInDotStar && name.find('.') == std::string_view::npos &&
-         MatchesPlain(name, mask.substr(0, mask.size() - 2));
+  if (name.find('.') != std::string_view::npos) {
+    return false;
+  }
+  for (const std::string_view emptyExtension : {".*", "."}) {
+    if (mask.size() > emptyExtension.size() && mask.ends_with(emptyExtension)) {
+      return MatchesPlain(name, mask.substr(0, mask.size() - emptyExtension.size()));
+    }
+  }
+  return false;
 }

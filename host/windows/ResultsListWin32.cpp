@@ -6,6 +6,7 @@
 
 #include "HostError.h"
 #include "ResultFileText.h"
+#include "TraceText.h"
 
 #include <string>
 
@@ -35,7 +36,9 @@ std::string CellText(const TSearchResult& result, int column) {
   case kColumnColumn:
     return std::to_string(result.Column);
   default:
-    return result.LineText;
+    // A list cell ends at a NUL, and other control bytes show as boxes: all show as \xHH, as the
+    // command line prints them.
+    return EscapedControlBytes(result.LineText);
   }
 }
 

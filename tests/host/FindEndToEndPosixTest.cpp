@@ -145,6 +145,44 @@ TEST_F(FindEndToEndPosix, RefusesDevicesAndNamedPipesAsFilesToSearch) {
   }
 }
 
+// A transcript appended to a file in the searched folder would record its own lines as hits
+// without end: that file's hits are left out with a note, and it is searched only as far as it
+// reached when it was opened.
+TEST_F(FindEndToEndPosix, LeavesTheTranscriptsOwnFileOutOfIt) {
+  e2e::WriteWholeFile(root / "tree/hits.txt", "beta\n");
+  const int output = open((root / "tree/hits.txt").c_str(), O_WRONLY | O_APPEND);
+  ASSERT_GE(output, 0);
+  const e2e::TRun run = RunWithOutput(
+      root, output, {"--trace", "--folder", "tree", "--file-type", "hits.txt;few.txt", "beta"});
+  close(output);
+  EXPECT_EQ(run.Err, "quillbox: note: the hits in 'tree/hits.txt' are left out: the results are "
+                     "written to that file\n");
+  EXPECT_EQ(run.Status, 0);
+  const std::string transcript = e2e::ReadWholeFile(root / "tree/hits.txt");
+  EXPECT_TRUE(transcript.starts_with("beta\nqbSetParentToMainWin\n")) << transcript;
+  EXPECT_EQ(transcript.find("qbAddSearchResult\ttree/hits.txt"), std::string::npos) << transcript;
+  EXPECT_NE(transcript.find("qbAddSearchResult\ttree/few.txt\tbeta\t1\t1\t4\n"), std::string::npos)
+      << transcript;
+}
+
+// A name with a line feed would split its hit over two lines, an ESC would reach the terminal:
+// their control bytes print escaped, as the line's own do.
+TEST_F(FindEndToEndPosix, PrintsTheControlBytesOfFileNamesEscaped) {
+  e2e::WriteWholeFile(root / "tree/a\nb.txt", "beta\n");
+  e2e::WriteWholeFile(root / "tree/esc\x1b[2J.txt", "x\x1b beta\n");
+  for (const std::string mask : {"a*", "esc*"}) {
+    const int output = open((root / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const e2e::TRun run =
+        RunWithOutput(root, output, {"--folder", "tree", "--file-type", mask, "beta"});
+    close(output);
+    EXPECT_EQ(run.Err, "") << mask;
+    EXPECT_EQ(run.Status, 0) << mask;
+    EXPECT_EQ(e2e::ReadWholeFile(root / "stdout.txt"),
+              mask == "a*" ? "tree/a\\x0ab.txt:1:1:beta\n"
+                           : "tree/esc\\x1b[2J.txt:1:4:x\\x1b beta\n");
+  }
+}
+
 // A named pipe given as the plug-in is refused at once instead of keeping the loader waiting.
 TEST_F(FindEndToEndPosix, RefusesANamedPipeAsThePlugIn) {
   ASSERT_EQ(mkfifo((root / "plugin.so").c_str(), 0600), 0);

@@ -179,12 +179,17 @@ TEST_F(FindEndToEnd, CountsALineBreakAsTwoCharactersInHitsAcrossAndOnBreaks) {
       Hit("tree/lf.txt", "alpha beta", 7, 0, 10) + Hit("tree/cr.txt", "alpha beta", 7, 0, 10);
   ExpectTrace({"--folder", "tree", "--file-type", "lf.txt;cr.txt", "--phrase-file", "phrase.txt"},
               Shown() + kCleared + acrossBreak + Idle(), 0);
-  // A hit that begins on the CR of a break is on the line before it, at column L + 1; one that
-  // begins on its LF, at column L + 2.
-  ExpectTrace({"--folder", "tree", "--file-type", "cr.txt", "\r\nbeta"},
-              Shown() + kCleared + Hit("tree/cr.txt", "alpha beta", 11, 0, 6) + Idle(), 0);
-  ExpectTrace({"--folder", "tree", "--file-type", "lf.txt", "\nbeta"},
-              Shown() + kCleared + Hit("tree/lf.txt", "alpha beta", 12, 0, 5) + Idle(), 0);
+  // A hit that begins on the CR of a break is on the line before it, at column L + 1. A phrase
+  // typed with a lone LF or CR gets the memo's CR LF, as a phrase file does, so it finds the
+  // whole break.
+  for (const char* phrase : {"\r\nbeta", "\nbeta", "\rbeta"}) {
+    ExpectTrace({"--folder", "tree", "--file-type", "cr.txt", phrase},
+                Shown() + kCleared + Hit("tree/cr.txt", "alpha beta", 11, 0, 6) + Idle(), 0);
+    ExpectTrace({"--folder", "tree", "--file-type", "lf.txt", phrase},
+                Shown() + kCleared + Hit("tree/lf.txt", "alpha beta", 11, 0, 6) + Idle(), 0);
+  }
+  ExpectTrace({"--folder", "tree", "--file-type", "lf.txt", "beta\nbeta"},
+              Shown() + kCleared + Hit("tree/lf.txt", "alpha beta", 7, 0, 10) + Idle(), 0);
 }
 
 // A phrase file as an editor saves it, its last line ended by a line break, finds what the
@@ -492,7 +497,7 @@ TEST_F(FindEndToEnd, PrintsHitsLikeGrepAndMessagesOnStandardError) {
   } cases[] = {
       {{"--folder", "tree", "--file-type", "cr.txt;nulbyte.txt", "beta"},
        Native("tree/cr.txt:1:7:alpha beta\ntree/cr.txt:2:1:beta gamma\n"
-              "tree/nulbyte.txt:1:9:one\ntree/nulbyte.txt:2:1:beta\n"),
+              "tree/nulbyte.txt:1:9:one\\x00two beta\ntree/nulbyte.txt:2:1:beta\n"),
        "",
        0},
       {{"--folder", "tree", "--file-type", "lf.txt", "zeta"},

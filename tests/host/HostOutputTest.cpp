@@ -62,6 +62,14 @@ TEST(ResultPrinter, PrintsTheControlBytesOfAHitsLineEscaped) {
   EXPECT_EQ(out.str(), "bin:1:9:\\x7fELF\\x00\\x1b[2Jbeta\tx\\\n");
 }
 
+// A file name with a line feed would split a hit over two lines, one with an ESC would steer the
+// terminal: the name's control bytes print as the line's do.
+TEST(ResultPrinter, PrintsTheControlBytesOfAFileNameEscaped) {
+  std::ostringstream out;
+  WriteResultLine(out, {"dir/a\nb\x1b[31m\tc\x7f.txt", "beta", 1, 0, 4});
+  EXPECT_EQ(out.str(), "dir/a\\x0ab\\x1b[31m\tc\\x7f.txt:1:1:beta\n");
+}
+
 TEST(ResultPrinter, LeavesOutTheHitsOfTheOutputFileWithOneNote) {
   std::ostringstream out;
   std::ostringstream err;

@@ -50,6 +50,24 @@ TEST(HostSession, AnswersEachHostFunctionAndTracesIt) {
                        "qbAppProcessMessages\n");
 }
 
+// The transcript written to a file that is searched leaves that file's hits out, with one note.
+TEST(HostSession, LeavesTheHitsOfTheTranscriptsOwnFileOutOfIt) {
+  std::ostringstream out;
+  std::ostringstream err;
+  TTraceView view(out, err, [](const std::string& name) { return name == "out.txt"; });
+  THostSession session(EditorsSetup(), view);
+  session.AddSearchResult("a.txt", "beta", 1, 0, 4);
+  session.AddSearchResult("out.txt", "qbAddSearchResult", 3, 4, 4);
+  session.AddSearchResult("out.txt", "qbAddSearchResult", 3, 5, 4);
+  session.AddSearchResult("b.txt", "beta", 1, 0, 4);
+  EXPECT_EQ(out.str(), "qbAddSearchResult\ta.txt\tbeta\t1\t0\t4\n"
+                       "qbAddSearchResult\tb.txt\tbeta\t1\t0\t4\n");
+  EXPECT_EQ(err.str(),
+            "quillbox: note: the hits in 'out.txt' are left out: the results are written "
+            "to that file\n");
+  EXPECT_EQ(session.HitsReported(), 4);
+}
+
 TEST(HostSession, GivesEditorNamesWithinTheBufferOnly) {
   std::ostringstream out;
   TTraceView view(out);

@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace quillbox {
 namespace {
@@ -38,6 +41,37 @@ TEST(LineExcerpt, KeepsAtMostTheWidthAroundTheHitAndMarksTheCuts) {
   }
   EXPECT_EQ(LineExcerpt(nullptr, 1, 9), "");
   EXPECT_EQ(LineExcerpt("", 1, 9), "");
+}
+
+// A cut that would fall inside a UTF-8 char moves to its edge: the start forward, the end back,
+// never past the hit's first byte.
+TEST(LineExcerpt, NeverCutsAUtf8CharInTwo) {
+  const std::string line = "ab\xc3\xa9\xe2\x82\xac"  // a b é €
+                           "cdef\xf0\x9f\x98\x80gh"; // c d e f 😀 g h
+  const struct {
+    int32_t column;
+    int32_t width;
+    std::string excerpt;
+  } cases[] = {
+      // A window of 6 from index 3 (the second byte of é) starts at € instead
+      {6, 6,
+       "[...]\xe2\x82\xac"
+       "cd[...]"},
+      // The start falls inside €, the end inside 😀: both move out of them
+      {9, 6, "[...]cdef[...]"},
+      {8, 6, "[...]cdef[...]"},
+      {11, 9, "[...]cdef\xf0\x9f\x98\x80g[...]"},
+      // A window that ends inside é keeps 'ab' only
+      {1, 3, "ab[...]"},
+      {1, 4, "ab\xc3\xa9[...]"},
+      // The hit's own first byte stays, even inside a char
+      {4, 1, "[...]\xa9[...]"},
+      {3, 2, "[...]\xc3\xa9[...]"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(LineExcerpt(line.c_str(), c.column, c.width), c.excerpt)
+        << "column " << c.column << " width " << c.width;
+  }
 }
 
 TEST(LineExcerpt, ReadsALongLineOnlyUpToOneCharPastTheWindow) {
@@ -73,6 +107,53 @@ TEST(LineExcerpter, MeasuresAgainWhenTheSameLineComesBackFromAnEarlierColumn) {
   EXPECT_EQ(excerpter.Excerpt("a.txt", 0, text.c_str(), 30), "[...]xxxxxxxxx[...]");
   text.assign("xy");
   EXPECT_EQ(excerpter.Excerpt("a.txt", 0, text.c_str(), 1), "xy");
+}
+
+// A hit past the end of the text handed over (a C string ends at the line's first NUL) takes its
+// line from the file, NULs included; a hit on the line's break or inside the text does not.
+TEST(LineExcerpter, TakesTheLineOfAHitPastTheTextsEndFromTheFile) {
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("quillbox-excerpt-" + std::to_string(::getpid()) + ".txt");
+  const std::string bytes("xa\0by\nq\0"
+                          "0123456789by\nplain\n",
+                          27);
+  std::ofstream(file, std::ios::binary) << bytes;
+  const std::string name = file.string();
+  const struct {
+    int32_t width;
+    int32_t line;
+    const char* handed;
+    int32_t column;
+    std::string excerpt;
+  } cases[] = {
+      {0, 0, "xa", 4, std::string("xa\0by", 5)},
+      {300, 0, "xa", 4, std::string("xa\0by", 5)},
+      {6, 1, "q", 13, "[...]6789by"},
+      {6, 1, "q", 3,
+       std::string("q\0"
+                   "0123[...]",
+                   11)},
+      // Inside the text, or on the break right after it: the text as handed over
+      {0, 2, "plain", 2, "plain"},
+      {0, 2, "pl", 3, "pl"},
+      // A line the file does not have: the text as handed over
+      {0, 9, "zz", 5, "zz"},
+  };
+  for (const auto& c : cases) {
+    TLineExcerpter excerpter(c.width);
+    EXPECT_EQ(excerpter.Excerpt(name.c_str(), c.line, c.handed, c.column), c.excerpt)
+        << "line " << c.line << " column " << c.column << " width " << c.width;
+  }
+  // Several hits of one file, in order, as a run hands them over.
+  TLineExcerpter excerpter(300);
+  EXPECT_EQ(excerpter.Excerpt(name.c_str(), 0, "xa", 4), std::string("xa\0by", 5));
+  EXPECT_EQ(excerpter.Excerpt(name.c_str(), 1, "q", 3), std::string("q\0"
+                                                                    "0123456789by",
+                                                                    14));
+  EXPECT_EQ(excerpter.Excerpt(name.c_str(), 1, "q", 13), std::string("q\0"
+                                                                     "0123456789by",
+                                                                     14));
+  std::filesystem::remove(file);
 }
 
 } // namespace

@@ -54,6 +54,50 @@ TEST_F(PhraseFile, DropsOneFinalLineBreakAndMakesTheOthersCrLf) {
   }
 }
 
+// A phrase typed on the command line gets the memo's line breaks, as a phrase file's text does,
+// so that the same bytes find the same hits either way; its last break is part of it.
+TEST_F(PhraseFile, GivesACommandLinePhraseTheMemosLineBreaks) {
+  const struct {
+    std::string Typed;
+    std::string Phrase;
+  } cases[] = {
+      {"ab\ncd", "ab\r\ncd"},   {"ab\rcd", "ab\r\ncd"},
+      {"ab\r\ncd", "ab\r\ncd"}, {"ab\n\ncd", "ab\r\n\r\ncd"},
+      {"ab\n", "ab\r\n"},       {"\r\n\n", "\r\n\r\n"},
+      {"beta", "beta"},
+  };
+  for (const auto& c : cases) {
+    TFindOptions options;
+    options.Phrase = c.Typed;
+    EXPECT_EQ(PhraseOf(options), c.Phrase) << testing::PrintToString(c.Typed);
+    options.Regex = true;
+    EXPECT_EQ(PhraseOf(options), c.Phrase) << testing::PrintToString(c.Typed);
+  }
+  EXPECT_EQ(PhraseOf(TFindOptions{}), std::nullopt);
+}
+
+// The engine's pattern ends at a NUL: a regular expression with one is refused, naming the file
+// and the NUL's place, where a plain phrase keeps its bytes.
+TEST_F(PhraseFile, RefusesARegexPhraseFileThatHoldsANul) {
+  const std::filesystem::path file = folder / "pattern.txt";
+  std::ofstream(file, std::ios::binary) << std::string("ab\0cd\n", 6);
+  TFindOptions options;
+  options.PhraseFile = file.string();
+  EXPECT_EQ(PhraseOf(options), std::string("ab\0cd", 5));
+  options.Regex = true;
+  try {
+    PhraseOf(options);
+    ADD_FAILURE() << "a regex phrase file with a NUL was taken";
+  } catch (const EHostError& error) {
+    EXPECT_EQ(std::string(error.what()),
+              "the phrase file '" + file.string() +
+                  "' holds a NUL byte (at byte 3 of the phrase): a regular expression ends at its "
+                  "first NUL, so the rest of it would not be searched for");
+  }
+  std::ofstream(file, std::ios::binary) << "ab\\x00cd";
+  EXPECT_EQ(PhraseOf(options), "ab\\x00cd");
+}
+
 TEST_F(PhraseFile, RefusesWhatCannotBeRead) {
   EXPECT_THROW(ReadPhraseFile((folder / "missing.txt").string()), EHostError);
   EXPECT_THROW(ReadPhraseFile(folder.string()), EHostError);

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <new>
 #include <random>
@@ -325,6 +326,38 @@ TEST_F(FileHitsTest, HitsBesidePieceEdgesKeepTheirPlacesOnEveryPath) {
     EXPECT_EQ(hits(Straightforward, kFilePieceSize), c.expected) << c.path;
     for (size_t pieceSize = 1; pieceSize <= bytes.size(); ++pieceSize)
       EXPECT_EQ(hits(Fast, pieceSize), c.expected) << c.path << " piece size " << pieceSize;
+  }
+}
+
+// A file that grows while it is searched, as a results file in the searched folder grows with
+// every hit, is searched up to the size it had when it was opened, on every path: its search
+// ends, with the hits of the lines it had then.
+TEST_F(FileHitsTest, AFileThatGrowsWhileSearchedIsSearchedAsItWasOpened) {
+  std::string bytes;
+  for (int line = 0; line < 20; ++line)
+    bytes += "x hit\n";
+  const struct {
+    const char* name;
+    const char* regex; // none: the plain phrase "hit"
+  } cases[] = {{"plain", nullptr},
+               {"pattern inside lines", "h[i]t"},
+               {"pattern across lines", "t\r\nx|hit"}};
+  struct ERunaway {};
+  for (const auto& c : cases) {
+    const std::string fileName = folder.Write("growing", bytes);
+    int hits = 0;
+    const THitHandler onHit = [&](const TFileHit&) {
+      if (++hits > 1000)
+        throw ERunaway{};
+      std::ofstream(fileName, std::ios::binary | std::ios::app) << "x hit\n";
+    };
+    TRegexEngine engine;
+    engine.SetExpression(c.regex == nullptr ? "" : c.regex);
+    if (c.regex == nullptr)
+      ForEachPlainHit(lines, fileName, "hit", true, onHit, 16);
+    else
+      ForEachRegexHit(engine, lines, fileName, onHit, 16);
+    EXPECT_EQ(hits, 20) << c.name;
   }
 }
 

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -143,6 +146,36 @@ TEST_F(LinesTest, LoadingReplacesTheLinesAndAFailureRaisesEFOpenError) {
   Load("x");
   EXPECT_EQ(LinesOf(lines), std::vector<std::string>{"x"});
   EXPECT_THROW(lines.LoadFromFile(folder / "missing"), EFOpenError);
+}
+
+#ifdef __linux__
+// The chars this process has read from files so far, as the kernel counts them.
+long long CharsReadByProcess() {
+  std::ifstream io("/proc/self/io");
+  std::string key;
+  long long value = 0;
+  while (io >> key >> value) {
+    if (key == "rchar:")
+      return value;
+  }
+  return -1;
+}
+#endif
+
+// The joined text is at least as long as the file: a file larger than a text can be is refused
+// from its size, before its bytes are read (a sparse file of 2 GiB and more here).
+TEST_F(LinesTest, RefusesAFileTooLargeForTheTextBeforeReadingIt) {
+  const std::string fileName = folder.Write("huge", "x");
+  std::filesystem::resize_file(fileName, (size_t{1} << 31) + 16);
+  TSynEditStringList list;
+#ifdef __linux__
+  const long long readBefore = CharsReadByProcess();
+#endif
+  EXPECT_THROW(list.LoadFromFile(fileName), EFileTooLarge);
+  EXPECT_EQ(list.Count(), 0);
+#ifdef __linux__
+  EXPECT_LT(CharsReadByProcess() - readBefore, 1 << 20);
+#endif
 }
 
 TEST(SynEdit, IsAControlOfItsFormWithNestedUpdates) {

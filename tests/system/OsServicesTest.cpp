@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -64,7 +65,23 @@ TEST_F(OsServicesTest, ReadsTheExactBytes) {
   const std::string bytes = "line\r\nnext\rlast\n\0tail\xFF"s;
   EXPECT_EQ(ReadAll(folder.Write("bytes.bin", bytes)), bytes);
   EXPECT_EQ(ReadAll(folder.Write("empty", "")), "");
-  EXPECT_EQ(TSharedFileReader(folder.Write("sized", "12345")).SizeHint(), 5u);
+  EXPECT_EQ(TSharedFileReader(folder.Write("sized", "12345")).SizeAtOpening(), 5u);
+}
+
+// Bytes written after the file was opened are not read, in order or at a place: a file that
+// grows while it is searched (such as the results file) ends where it ended then.
+TEST_F(OsServicesTest, ReadsAFileUpToItsSizeAtOpening) {
+  const auto name = folder.Write("growing", "0123456789");
+  TSharedFileReader file(name);
+  std::ofstream(name, std::ios::binary | std::ios::app) << "abcdef";
+  char bytes[32];
+  EXPECT_EQ(file.SizeAtOpening(), 10u);
+  EXPECT_EQ(file.ReadAt(8, bytes, 8), 2u);
+  EXPECT_EQ(file.ReadAt(10, bytes, 8), 0u);
+  ASSERT_EQ(file.Read(bytes, 32), 10u);
+  EXPECT_EQ(std::string(bytes, 10), "0123456789");
+  EXPECT_EQ(file.Read(bytes, 32), 0u);
+  EXPECT_EQ(TSharedFileReader(name).SizeAtOpening(), 16u);
 }
 
 TEST_F(OsServicesTest, ReadsAtAPlaceWithoutMovingTheSequentialReads) {

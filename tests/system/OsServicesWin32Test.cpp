@@ -1,12 +1,16 @@
 // What the Windows OS services take from Windows' own rules, where they differ from the wildcard
 // rules that the POSIX build applies: 8.3 short names, "*.*" as "*", hidden dot files, sharing
-// modes and devices. Covers system/OsServicesWin32.cpp.
+// modes and devices; and names outside the ANSI code page and paths longer than MAX_PATH, which
+// the services reach through the wide calls. Covers system/OsServicesWin32.cpp.
 #include "OsServicesTestSupport.h"
 #include "TempFolder.h"
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -28,6 +32,90 @@ protected:
 HANDLE OpenForWriting(const std::string& name, DWORD shareMode) {
   return CreateFileA(name.c_str(), GENERIC_WRITE, shareMode, nullptr, OPEN_EXISTING,
                      FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
+std::wstring WideOf(const std::string& ansi) {
+  std::wstring wide(ansi.size(), L'\0');
+  wide.resize(
+      static_cast<size_t>(MultiByteToWideChar(CP_ACP, 0, ansi.data(), static_cast<int>(ansi.size()),
+                                              wide.data(), static_cast<int>(wide.size()))));
+  return wide;
+}
+
+// The long-path form of a full wide path, which the wide calls take past MAX_PATH.
+std::wstring LongPath(const std::wstring& full) {
+  return L"\\\\?\\" + full;
+}
+
+bool WriteWide(const std::wstring& name, const std::string& bytes) {
+  const HANDLE file = CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) {
+    return false;
+  }
+  DWORD written = 0;
+  const bool done =
+      WriteFile(file, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+      written == bytes.size();
+  CloseHandle(file);
+  return done;
+}
+
+// Each name comes as the ANSI name where the code page (1252 in the tests) holds its chars, else
+// as its 8.3 short name; every listed name opens, and the run goes on past each.
+TEST_F(OsServicesWin32Test, NamesOutsideTheCodePageComeAsNamesThatOpen) {
+  TTempFolder names;
+  const struct {
+    const wchar_t* Wide;
+    const char* Ansi; // none: the short name, ASCII with a '~'
+  } cases[] = {
+      {L"caf\u00e9.txt", "caf\xe9.txt"},
+      {L"\u20acuro.txt", "\x80uro.txt"},
+      {L"\u03a9.txt", nullptr},
+      {L"\u65e5\u672c.txt", nullptr},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(WriteWide(WideOf(names.Path()) + L"\\" + c.Wide, "the phrase"));
+  }
+  const std::vector<TDirectoryEntry> entries = FindMatchingEntries(names / "*.txt");
+  ASSERT_EQ(entries.size(), 4u);
+  std::vector<std::string> listed;
+  for (const TDirectoryEntry& entry : entries) {
+    listed.push_back(entry.Name);
+    EXPECT_EQ(ReadAll(names / entry.Name), "the phrase") << entry.Name;
+    EXPECT_TRUE(FileExists(names / entry.Name)) << entry.Name;
+  }
+  for (const auto& c : cases) {
+    if (c.Ansi != nullptr) {
+      EXPECT_EQ(std::count(listed.begin(), listed.end(), c.Ansi), 1) << c.Ansi;
+    }
+  }
+  const auto shortNames = std::count_if(listed.begin(), listed.end(), [](const std::string& name) {
+    return name.find('~') != std::string::npos && std::all_of(name.begin(), name.end(), [](char c) {
+             return static_cast<unsigned char>(c) < 0x80;
+           });
+  });
+  EXPECT_EQ(shortNames, 2);
+}
+
+// A path longer than MAX_PATH, which the ANSI calls refuse, is listed, tested and opened.
+TEST_F(OsServicesWin32Test, PathsLongerThanMaxPathAreListedAndOpened) {
+  std::string deep = folder.Path();
+  std::vector<std::wstring> made;
+  while (deep.size() < 300) {
+    deep += "\\" + std::string(40, 'd');
+    made.push_back(LongPath(WideOf(deep)));
+    ASSERT_TRUE(CreateDirectoryW(made.back().c_str(), nullptr)) << deep.size();
+  }
+  const std::wstring file = LongPath(WideOf(deep + "\\long.txt"));
+  ASSERT_TRUE(WriteWide(file, "deep beta"));
+  EXPECT_EQ(Entries(deep + "\\*.txt"), (TEntries{{"long.txt", false}}));
+  EXPECT_TRUE(FileExists(deep + "\\long.txt"));
+  EXPECT_EQ(ReadAll(deep + "\\long.txt"), "deep beta");
+  DeleteFileW(file.c_str());
+  for (auto folderMade = made.rbegin(); folderMade != made.rend(); ++folderMade) {
+    RemoveDirectoryW(folderMade->c_str());
+  }
 }
 
 TEST_F(OsServicesWin32Test, ShortNamesLetThreeLetterExtensionsMatchLongerOnes) {
@@ -112,7 +200,7 @@ TEST_F(OsServicesWin32Test, ReadsInOrderGoOnAfterReadsAtPlaces) {
   EXPECT_EQ(std::string(bytes, 6), "456789");
   EXPECT_EQ(file.Read(bytes, 8), 0u);
   EXPECT_EQ(file.Read(bytes, 8), 0u);
-  EXPECT_EQ(file.SizeHint(), 10u);
+  EXPECT_EQ(file.SizeAtOpening(), 10u);
 }
 
 } // namespace

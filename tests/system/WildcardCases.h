@@ -37,7 +37,11 @@ inline constexpr TWildcardCase kWildcardCases[] = {
     {".hidden", "*.*", true},
     {"a", "a.*", true},
     {"ab", "a.*", false},
-    {"Makefile", "*.", false},
+    // "." at the end takes names without a dot (an empty extension), not those with one
+    {"Makefile", "*.", true},
+    {"a.txt", "*.", false},
+    {"Make", "M?ke.", true},
+    {"noext", "noext.", true},
     // Exact names, blanks and the empty mask
     {"noext", "noext", true},
     {"noext", "noex", false},

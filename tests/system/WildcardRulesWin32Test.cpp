@@ -34,12 +34,12 @@ TEST(WildcardRulesWin32, TheLinuxEmulationAnswersAsWindowsDoes) {
       differences.emplace(c.name, c.mask);
     }
   }
-  // Windows folds the case of every letter of the code page, the emulation only A-Z's; and "*."
-  // takes names without an extension on Windows (under Wine even every name), the emulation none.
+  // Windows folds the case of every letter of the code page, the emulation only A-Z's; and Wine's
+  // "*." takes every name, where Windows' (and the emulation's) takes those without a dot.
   // Names with longer extensions that a three-letter one matches through their 8.3 short names
   // are in OsServicesWin32Test.cpp.
   EXPECT_EQ(differences, (std::set<std::pair<std::string, std::string>>{{"\xC4.txt", "\xE4.txt"},
-                                                                        {"Makefile", "*."}}));
+                                                                        {"a.txt", "*."}}));
 }
 
 } // namespace
