@@ -36,7 +36,7 @@ public:
   }
   bool Next(TPieceMatch& match) {
     const size_t at = finder.Find(piece, from);
-    if (at == fast_scan::kNone)
+    if (at == byte_scan::kNone)
       return false;
     match = {start + at, length};
     from = at + 1;
@@ -45,7 +45,7 @@ public:
   bool SubjectEnded() const { return false; }
 
 private:
-  const fast_scan::TPhraseFinder finder;
+  const byte_scan::TPhraseFinder finder;
   const int length;
   std::string_view piece;
   size_t start = 0;

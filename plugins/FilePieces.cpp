@@ -111,10 +111,10 @@ bool TFilePieces::ReadWholeLines() {
       atEnd = true;
       return held > 0;
     }
-    const size_t lastBreak = fast_scan::Kernels().findLastLineBreak(buffer.get() + held, got);
+    const size_t lastBreak = byte_scan::Kernels().findLastLineBreak(buffer.get() + held, got);
     held += got;
     CheckLength();
-    if (lastBreak != fast_scan::kNone) {
+    if (lastBreak != byte_scan::kNone) {
       const size_t piece = held - got + lastBreak + 1;
       ahead = held - piece;
       held = piece;
@@ -138,7 +138,7 @@ void TFilePieces::ReserveForLine() {
   Reserve(capacity == 0 ? pieceSize : std::max(held + pieceSize, rest));
 }
 
-TFileLines::TFileLines(TFilePieces& pieces, const fast_scan::TScanKernels& kernels)
+TFileLines::TFileLines(TFilePieces& pieces, const byte_scan::TScanKernels& kernels)
     : pieces(pieces), kernels(kernels) {}
 
 char* TFileLines::Scratch() {
@@ -205,7 +205,7 @@ size_t TFileLines::LineEnd() {
   }
   const std::string_view piece = pieces.Piece();
   size_t from = countedTo;
-  size_t end = fast_scan::kNone;
+  size_t end = byte_scan::kNone;
   if (from < pieces.End()) {
     const size_t offset = from - pieces.Start();
     const size_t found = kernels.findLineBreak(piece.data() + offset, piece.size() - offset);
@@ -214,13 +214,13 @@ size_t TFileLines::LineEnd() {
     }
     from = pieces.End();
   }
-  if (end == fast_scan::kNone && pieces.AtEnd()) {
+  if (end == byte_scan::kNone && pieces.AtEnd()) {
     end = pieces.End();
   }
-  while (end == fast_scan::kNone) {
+  while (end == byte_scan::kNone) {
     const size_t got = pieces.ReadAt(from, Scratch(), ScratchSize);
     const size_t found = kernels.findLineBreak(Scratch(), got);
-    end = found < got || got == 0 ? from + found : fast_scan::kNone;
+    end = found < got || got == 0 ? from + found : byte_scan::kNone;
     from += got;
   }
   endOfLine = lineStart;

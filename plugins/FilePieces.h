@@ -99,7 +99,7 @@ private:
 class TFileLines {
 public:
   explicit TFileLines(TFilePieces& pieces,
-                      const fast_scan::TScanKernels& kernels = fast_scan::Kernels());
+                      const byte_scan::TScanKernels& kernels = byte_scan::Kernels());
 
   // Moves to the line of the byte at file place `at`, a place of the current piece at or after
   // the last one asked for.
@@ -127,7 +127,7 @@ private:
   char* Scratch();
 
   TFilePieces& pieces;
-  const fast_scan::TScanKernels& kernels;
+  const byte_scan::TScanKernels& kernels;
   // Invariant: `breaks` line breaks lie before file place countedTo, the last of them just
   // before lineStart (0 without one); afterCr says whether the byte before countedTo is a CR.
   size_t countedTo = 0;
@@ -137,9 +137,9 @@ private:
   bool asked = false;
   // The end of the line that starts at endOfLine, once found; the text of the line that starts
   // at copyOfLine, once read from the file.
-  size_t endOfLine = fast_scan::kNone;
+  size_t endOfLine = byte_scan::kNone;
   size_t lineEnd = 0;
-  size_t copyOfLine = fast_scan::kNone;
+  size_t copyOfLine = byte_scan::kNone;
   std::string lineCopy;
   bool textEndsWithNul = false; // of the last LineText
   std::unique_ptr<char[]> scratch;

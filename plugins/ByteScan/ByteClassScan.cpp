@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-namespace byte_class_scan {
+namespace byte_scan {
 
 namespace {
 
@@ -76,7 +76,7 @@ const char* FindFilteredStartPortable(const char* from, const char* to,
 }
 
 const char* FindFilteredStart(const char* from, const char* to, const TStartFilter& filter) {
-  static const auto chosen = fast_scan::Kernels().findFilteredStart;
+  static const auto chosen = byte_scan::Kernels().findFilteredStart;
   return chosen(from, to, filter);
 }
 
@@ -88,7 +88,7 @@ bool LiteralCharClass(char c, const char* swapped, TByteClass& out) {
   const auto own = static_cast<unsigned char>(c);
   bits[own >> 3] |= static_cast<uint8_t>(1u << (own & 7));
   if (swapped != nullptr) {
-    const unsigned char other = literal_scan::SwappedChar(swapped, c);
+    const unsigned char other = byte_scan::SwappedChar(swapped, c);
     bits[other >> 3] |= static_cast<uint8_t>(1u << (other & 7));
   }
   return MakeByteClass(bits, out);
@@ -97,7 +97,7 @@ bool LiteralCharClass(char c, const char* swapped, TByteClass& out) {
 bool MatchesLiteral(const char* at, const TLiteralFinder& finder) {
   if (finder.swapped == nullptr)
     return std::memcmp(at, finder.text, finder.length) == 0;
-  return literal_scan::MatchesFolded(at, finder.text, finder.length, finder.swapped);
+  return byte_scan::MatchesFolded(at, finder.text, finder.length, finder.swapped);
 }
 
 } // namespace
@@ -108,9 +108,9 @@ bool MakeLiteralFinder(const char* text, size_t length, const char* swapped,
   finder.length = length;
   finder.swapped = swapped;
   // Without a swap the literal's own chars are ranked as through the identity swap.
-  const char* ranking = swapped != nullptr ? swapped : literal_scan::kIdentitySwap.data();
-  const size_t rarest = literal_scan::RarestFoldedByteIndex(text, length, ranking);
-  const size_t second = literal_scan::OtherRarestFoldedByteIndex(text, length, rarest, ranking);
+  const char* ranking = swapped != nullptr ? swapped : byte_scan::kIdentitySwap.data();
+  const size_t rarest = byte_scan::RarestFoldedByteIndex(text, length, ranking);
+  const size_t second = byte_scan::OtherRarestFoldedByteIndex(text, length, rarest, ranking);
   TStartFilter& filter = finder.filter;
   filter.count = second == rarest ? 1 : 2;
   filter.offsets[0] = rarest;
@@ -163,4 +163,4 @@ const char* FindClassRun(const char* from, const char* to, const uint8_t* bits, 
   return nullptr;
 }
 
-} // namespace byte_class_scan
+} // namespace byte_scan

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace byte_class_scan {
+namespace byte_scan {
 
 // One test of a byte b: ((b | orMask) - low) <= span, in unsigned 8-bit arithmetic. An orMask of
 // 0x20 over a range whose bytes all have bit 0x20 set (within one block of 32) takes that range
@@ -83,4 +83,4 @@ const char* FindLiteralWith(const TLiteralFinder& finder, const char* from, cons
 // only below to + m - 1. Most places are passed over by a look at every m-th char.
 const char* FindClassRun(const char* from, const char* to, const uint8_t* bits, size_t m);
 
-} // namespace byte_class_scan
+} // namespace byte_scan

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <cstddef>
 
-namespace literal_scan {
+namespace byte_scan {
 
 // How common a byte is in source code and text: higher is more common. Only the order matters.
 constexpr std::array<unsigned char, 256> MakeByteCommonness() {
@@ -108,4 +108,4 @@ inline size_t OtherRarestFoldedByteIndex(const char* literal, size_t length, siz
   return best;
 }
 
-} // namespace literal_scan
+} // namespace byte_scan

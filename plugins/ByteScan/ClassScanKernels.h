@@ -1,4 +1,4 @@
-// The vector loop of byte_class_scan::FindFilteredStart written once for any width of
+// The vector loop of byte_scan::FindFilteredStart written once for any width of
 // VectorTraits.h (W: Load, Splat, Zero, Or, Sub, Min, Equal, Mask). The including file defines
 // BYTE_SCAN_TARGET first; everything here is in an unnamed namespace too, so the copies of two
 // widths never merge. Used by KernelSet.h. Tests: tests/plugins/ByteScan/ClassScanTest.cpp.
@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace byte_class_scan {
+namespace byte_scan {
 
 namespace kernels {
 namespace {
@@ -109,4 +109,4 @@ BYTE_SCAN_TARGET const char* FindFilteredStartWide(const char* from, const char*
 
 } // namespace
 } // namespace kernels
-} // namespace byte_class_scan
+} // namespace byte_scan

@@ -8,7 +8,7 @@
 #include "LiteralScanKernels.h"
 #include "ScanKernels.h"
 
-namespace fast_scan::kernels {
+namespace byte_scan::kernels {
 namespace {
 
 template <typename V>
@@ -18,10 +18,10 @@ const TScanKernels& KernelsOf(const char* name) {
                                        &FindLineBreak<V>,
                                        &FindLastLineBreak<V>,
                                        &FindPhrase<V>,
-                                       &byte_class_scan::kernels::FindFilteredStartWide<V>,
-                                       &literal_scan::kernels::FindLiteralFolded<V>};
+                                       &byte_scan::kernels::FindFilteredStartWide<V>,
+                                       &byte_scan::kernels::FindLiteralFolded<V>};
   return kernels;
 }
 
 } // namespace
-} // namespace fast_scan::kernels
+} // namespace byte_scan::kernels

@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace fast_scan::kernels {
+namespace byte_scan::kernels {
 namespace {
 
 BYTE_SCAN_TARGET inline unsigned char FoldedByte(unsigned char c, bool fold) {
@@ -159,4 +159,4 @@ BYTE_SCAN_TARGET size_t FindPhrase(const char* text, size_t size, size_t from,
 }
 
 } // namespace
-} // namespace fast_scan::kernels
+} // namespace byte_scan::kernels

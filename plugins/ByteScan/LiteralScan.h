@@ -12,7 +12,7 @@
 #include <cstddef>
 #include <cstring>
 
-namespace literal_scan {
+namespace byte_scan {
 
 // The first occurrence of the literal that lies wholly inside [from, to), or nullptr. `rarest`
 // is RarestByteIndex of the literal; length is at least 1.
@@ -82,8 +82,8 @@ inline const char* FindLiteralFoldedByChars(const char* from, const char* to, co
 // has SSE2 (LiteralScanKernels.h), and char by char elsewhere.
 inline const char* FindLiteralFolded(const char* from, const char* to, const char* literal,
                                      size_t length, size_t rarest, const char* swapped) {
-  static const auto find = fast_scan::Kernels().findLiteralFolded;
+  static const auto find = byte_scan::Kernels().findLiteralFolded;
   return find(from, to, literal, length, rarest, swapped);
 }
 
-} // namespace literal_scan
+} // namespace byte_scan

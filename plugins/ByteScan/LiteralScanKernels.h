@@ -1,4 +1,4 @@
-// The vector loop of literal_scan::FindLiteralFolded written once for any width of
+// The vector loop of byte_scan::FindLiteralFolded written once for any width of
 // VectorTraits.h; the including file defines BYTE_SCAN_TARGET first. Everything is in an unnamed
 // namespace, so the copies of two widths never merge. Used by KernelSet.h.
 // Tests: tests/plugins/ByteScan/LiteralScanTest.cpp.
@@ -8,7 +8,7 @@
 
 #include <cstddef>
 
-namespace literal_scan::kernels {
+namespace byte_scan::kernels {
 namespace {
 
 // kWidth starts are tested at a time on two of the literal's rarest chars, each in both the
@@ -47,4 +47,4 @@ BYTE_SCAN_TARGET const char* FindLiteralFolded(const char* from, const char* to,
 }
 
 } // namespace
-} // namespace literal_scan::kernels
+} // namespace byte_scan::kernels

@@ -10,7 +10,7 @@
 #include <cstring>
 #include <limits>
 
-namespace literal_set_scan {
+namespace byte_scan {
 
 namespace {
 
@@ -39,34 +39,33 @@ struct TCharSet {
 void AddCharsAt(const TNeedle& needle, size_t place, const char* swapped, TCharSet& chars) {
   chars.Add(static_cast<unsigned char>(needle.text[place]));
   if (needle.folds)
-    chars.Add(literal_scan::SwappedChar(swapped, needle.text[place]));
+    chars.Add(byte_scan::SwappedChar(swapped, needle.text[place]));
 }
 
 double ShareOf(const TCharSet& chars) {
   double share = 0;
   for (int c = 0; c < 256; ++c)
     if (chars.Has(static_cast<unsigned char>(c)))
-      share += literal_scan::ExpectedByteShare(static_cast<unsigned char>(c));
+      share += byte_scan::ExpectedByteShare(static_cast<unsigned char>(c));
   return share;
 }
 
 // The expected share of a text's places that pass the filter's class tests.
-double ShareOf(const byte_class_scan::TStartFilter& filter) {
+double ShareOf(const byte_scan::TStartFilter& filter) {
   double share = 1.0;
   for (int k = 0; k < filter.count; ++k) {
     double classShare = 0;
     for (int c = 0; c < 256; ++c)
       if (filter.classes[k].Has(static_cast<unsigned char>(c)))
-        classShare += literal_scan::ExpectedByteShare(static_cast<unsigned char>(c));
+        classShare += byte_scan::ExpectedByteShare(static_cast<unsigned char>(c));
     share *= classShare;
   }
   return share;
 }
 
-bool MakeFinder(const TNeedle& needle, const char* swapped,
-                byte_class_scan::TLiteralFinder& finder) {
-  return byte_class_scan::MakeLiteralFinder(needle.text.data(), needle.text.size(),
-                                            needle.folds ? swapped : nullptr, finder);
+bool MakeFinder(const TNeedle& needle, const char* swapped, byte_scan::TLiteralFinder& finder) {
+  return byte_scan::MakeLiteralFinder(needle.text.data(), needle.text.size(),
+                                      needle.folds ? swapped : nullptr, finder);
 }
 
 size_t ShortestOf(const std::vector<TNeedle>& needles) {
@@ -81,20 +80,20 @@ size_t ShortestOf(const std::vector<TNeedle>& needles) {
 struct TPlaceChoice {
   bool found = false;
   double share = 1.0;
-  byte_class_scan::TStartFilter filter;
+  byte_scan::TStartFilter filter;
 };
 
 TPlaceChoice ChoosePlaces(const std::vector<TNeedle>& needles, const char* swapped) {
   TPlaceChoice choice;
   const size_t places = std::min(ShortestOf(needles), kMaxFilterPlaces);
-  byte_class_scan::TByteClass classes[kMaxFilterPlaces];
+  byte_scan::TByteClass classes[kMaxFilterPlaces];
   double shares[kMaxFilterPlaces] = {};
   bool usable[kMaxFilterPlaces] = {};
   for (size_t k = 0; k < places; ++k) {
     TCharSet chars;
     for (const TNeedle& needle : needles)
       AddCharsAt(needle, k, swapped, chars);
-    usable[k] = byte_class_scan::MakeByteClass(chars.bits, classes[k]);
+    usable[k] = byte_scan::MakeByteClass(chars.bits, classes[k]);
     shares[k] = ShareOf(chars);
   }
   for (size_t a = 0; a < places; ++a) {
@@ -141,7 +140,7 @@ double EachLiteralCost(const std::vector<TNeedle>& needles, const char* swapped)
     return kNoScan;
   double cost = 0;
   for (const TNeedle& needle : needles) {
-    byte_class_scan::TLiteralFinder finder;
+    byte_scan::TLiteralFinder finder;
     if (!MakeFinder(needle, swapped, finder))
       return kNoScan;
     cost += kPassCost + ShareOf(finder.filter) * kComparisonCost;
@@ -230,7 +229,7 @@ bool TLiteralSetFinder::BuildAutomaton() {
   if (anyFolds)
     for (int c = 0; c < 256; ++c) {
       const uint8_t a = root(static_cast<uint8_t>(c));
-      const uint8_t b = root(literal_scan::SwappedChar(swapped, static_cast<char>(c)));
+      const uint8_t b = root(byte_scan::SwappedChar(swapped, static_cast<char>(c)));
       canonical[std::max(a, b)] = std::min(a, b);
     }
   for (int c = 0; c < 256; ++c)
@@ -297,7 +296,7 @@ bool TLiteralSetFinder::BuildAutomaton() {
   firstCharFilter = {};
   firstCharFilter.count = 1;
   firstCharFilterSet = transitions[classOf[0]] == 0 &&
-                       byte_class_scan::MakeByteClass(firstChars.bits, firstCharFilter.classes[0]);
+                       byte_scan::MakeByteClass(firstChars.bits, firstCharFilter.classes[0]);
   return true;
 }
 
@@ -308,7 +307,7 @@ const char* TLiteralSetFinder::Find(const char* from, const char* to, const char
   case TSetScan::None:
     return nullptr;
   case TSetScan::OneLiteral:
-    return byte_class_scan::FindLiteralWith(oneLiteral, from, to, end);
+    return byte_scan::FindLiteralWith(oneLiteral, from, to, end);
   case TSetScan::PlaceFilter:
     return FindFiltered(from, to, end);
   case TSetScan::EachLiteral:
@@ -324,7 +323,7 @@ bool TLiteralSetFinder::MatchesAt(const char* p, const char* end) const {
     const size_t length = needle.text.size();
     if (static_cast<size_t>(end - p) < length)
       continue;
-    if (needle.folds ? literal_scan::MatchesFolded(p, needle.text.data(), length, swapped)
+    if (needle.folds ? byte_scan::MatchesFolded(p, needle.text.data(), length, swapped)
                      : std::memcmp(p, needle.text.data(), length) == 0)
       return true;
   }
@@ -337,7 +336,7 @@ const char* TLiteralSetFinder::FindFiltered(const char* from, const char* to,
                                             const char* end) const {
   const char* last = std::min(to, end - shortest + 1);
   for (const char* p = from; p < last; ++p) {
-    p = byte_class_scan::FindFilteredStart(p, last, placeFilter);
+    p = byte_scan::FindFilteredStart(p, last, placeFilter);
     if (p == nullptr)
       return nullptr;
     if (MatchesAt(p, end))
@@ -358,9 +357,9 @@ const char* TLiteralSetFinder::FindEachLiteral(const char* from, const char* to,
     const char* stretchTo =
         static_cast<size_t>(to - stretchFrom) > stretch ? stretchFrom + stretch : to;
     const char* nearest = nullptr;
-    for (const byte_class_scan::TLiteralFinder& finder : eachLiteral) {
-      const char* found = byte_class_scan::FindLiteralWith(
-          finder, stretchFrom, nearest != nullptr ? nearest : stretchTo, end);
+    for (const byte_scan::TLiteralFinder& finder : eachLiteral) {
+      const char* found = byte_scan::FindLiteralWith(finder, stretchFrom,
+                                                     nearest != nullptr ? nearest : stretchTo, end);
       if (found != nullptr)
         nearest = found;
     }
@@ -384,7 +383,7 @@ const char* TLiteralSetFinder::FindByAutomaton(const char* from, const char* to,
       if (best != nullptr || p - from >= to - from)
         break;
       if (firstCharFilterSet) {
-        p = byte_class_scan::FindFilteredStart(p, std::min(to, end), firstCharFilter);
+        p = byte_scan::FindFilteredStart(p, std::min(to, end), firstCharFilter);
         if (p == nullptr)
           return nullptr;
       }
@@ -404,4 +403,4 @@ const char* TLiteralSetFinder::FindByAutomaton(const char* from, const char* to,
   return best != nullptr && best < to ? best : nullptr;
 }
 
-} // namespace literal_set_scan
+} // namespace byte_scan

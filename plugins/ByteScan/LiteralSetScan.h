@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace literal_set_scan {
+namespace byte_scan {
 
 // A literal of a set; one that folds is compared through the case swap (ByteRarity.h).
 struct TNeedle {
@@ -64,9 +64,9 @@ private:
   const char* swapped = nullptr;
   size_t shortest = 0;
   size_t longest = 0;
-  byte_class_scan::TLiteralFinder oneLiteral;
-  byte_class_scan::TStartFilter placeFilter;
-  std::vector<byte_class_scan::TLiteralFinder> eachLiteral;
+  byte_scan::TLiteralFinder oneLiteral;
+  byte_scan::TStartFilter placeFilter;
+  std::vector<byte_scan::TLiteralFinder> eachLiteral;
   // The automaton: each byte's class, the next state for a state and a class, the longest
   // literal that ends in each state (0: none), and a filter of the literals' first chars that
   // finds where the start state leaves itself.
@@ -75,7 +75,7 @@ private:
   std::vector<int32_t> transitions;
   std::vector<uint32_t> longestEnding;
   bool firstCharFilterSet = false;
-  byte_class_scan::TStartFilter firstCharFilter;
+  byte_scan::TStartFilter firstCharFilter;
 
   bool BuildPlaceFilter();
   bool BuildEachLiteral();
@@ -86,4 +86,4 @@ private:
   const char* FindByAutomaton(const char* from, const char* to, const char* end) const;
 };
 
-} // namespace literal_set_scan
+} // namespace byte_scan

@@ -9,7 +9,7 @@
 #define BYTE_SCAN_TARGET
 #include "LineScanKernels.h"
 
-namespace fast_scan {
+namespace byte_scan {
 
 using kernels::FoldedByte;
 
@@ -21,11 +21,10 @@ TPhraseFinder::TPhraseFinder(std::string_view phrase, bool foldCase, const TScan
   if (bytes.empty())
     return;
   // The folded bytes are lowered: each letter also matches its ASCII upper case.
-  const char* swap =
-      foldCase ? literal_scan::kAsciiSwap.data() : literal_scan::kIdentitySwap.data();
-  const size_t first = literal_scan::RarestFoldedByteIndex(bytes.data(), bytes.size(), swap);
+  const char* swap = foldCase ? byte_scan::kAsciiSwap.data() : byte_scan::kIdentitySwap.data();
+  const size_t first = byte_scan::RarestFoldedByteIndex(bytes.data(), bytes.size(), swap);
   const size_t second =
-      literal_scan::OtherRarestFoldedByteIndex(bytes.data(), bytes.size(), first, swap);
+      byte_scan::OtherRarestFoldedByteIndex(bytes.data(), bytes.size(), first, swap);
   const size_t places[2] = {first, second};
   for (int k = 0; k < 2; ++k) {
     const auto c = static_cast<unsigned char>(bytes[places[k]]);
@@ -35,4 +34,4 @@ TPhraseFinder::TPhraseFinder(std::string_view phrase, bool foldCase, const TScan
   }
 }
 
-} // namespace fast_scan
+} // namespace byte_scan

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace fast_scan {
+namespace byte_scan {
 
 // Finds a phrase in texts, each search at or after a given place. When foldCase, A to Z match
 // a to z and nothing else folds.
@@ -27,4 +27,4 @@ private:
   const TScanKernels& kernels;
 };
 
-} // namespace fast_scan
+} // namespace byte_scan

@@ -10,12 +10,12 @@
 #define BYTE_SCAN_TARGET BYTE_SCAN_AVX2_TARGET
 #include "KernelSet.h"
 
-namespace fast_scan {
+namespace byte_scan {
 
 const TScanKernels* Avx2Kernels() {
   return &kernels::KernelsOf<byte_scan::TAvx2>("avx2");
 }
 
-} // namespace fast_scan
+} // namespace byte_scan
 
 #endif

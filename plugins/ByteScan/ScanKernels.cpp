@@ -12,7 +12,7 @@
 
 #include <cstring>
 
-namespace fast_scan {
+namespace byte_scan {
 
 #if defined(__x86_64__) || defined(__i386__)
 // In ScanSse2.cpp and ScanAvx2.cpp, which hold nothing for other processors.
@@ -74,8 +74,8 @@ const TScanKernels kPortableKernels = {"portable",
                                        &PortableFindLineBreak,
                                        &PortableFindLastLineBreak,
                                        &PortableFindPhrase,
-                                       &byte_class_scan::FindFilteredStartPortable,
-                                       &literal_scan::FindLiteralFoldedByChars};
+                                       &byte_scan::FindFilteredStartPortable,
+                                       &byte_scan::FindLiteralFoldedByChars};
 
 const TScanKernels* ChooseKernels() {
   for (const TScanLevel level : {TScanLevel::Avx2, TScanLevel::Sse2})
@@ -111,4 +111,4 @@ const TScanKernels& Kernels() {
   return *chosen;
 }
 
-} // namespace fast_scan
+} // namespace byte_scan

@@ -11,11 +11,11 @@
 
 #include <cstddef>
 
-namespace byte_class_scan {
+namespace byte_scan {
 struct TStartFilter;
 }
 
-namespace fast_scan {
+namespace byte_scan {
 
 constexpr size_t kNone = static_cast<size_t>(-1);
 
@@ -44,10 +44,10 @@ struct TScanKernels {
   // The first place at or after `from` where the whole needle lies in the range and matches,
   // or kNone.
   size_t (*findPhrase)(const char* text, size_t size, size_t from, const TPhraseNeedle& needle);
-  // byte_class_scan::FindFilteredStart (ByteClassScan.h).
+  // byte_scan::FindFilteredStart (ByteClassScan.h).
   const char* (*findFilteredStart)(const char* from, const char* to,
-                                   const byte_class_scan::TStartFilter& filter);
-  // literal_scan::FindLiteralFolded (LiteralScan.h).
+                                   const byte_scan::TStartFilter& filter);
+  // byte_scan::FindLiteralFolded (LiteralScan.h).
   const char* (*findLiteralFolded)(const char* from, const char* to, const char* literal,
                                    size_t length, size_t rarest, const char* swapped);
 };
@@ -59,4 +59,4 @@ const TScanKernels* KernelsFor(TScanLevel level);
 // The fastest scans that this processor runs, chosen at the first call.
 const TScanKernels& Kernels();
 
-} // namespace fast_scan
+} // namespace byte_scan

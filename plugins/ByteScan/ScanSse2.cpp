@@ -9,12 +9,12 @@
 #define BYTE_SCAN_TARGET BYTE_SCAN_SSE2_TARGET
 #include "KernelSet.h"
 
-namespace fast_scan {
+namespace byte_scan {
 
 const TScanKernels* Sse2Kernels() {
   return &kernels::KernelsOf<byte_scan::TSse2>("sse2");
 }
 
-} // namespace fast_scan
+} // namespace byte_scan
 
 #endif

@@ -37,6 +37,6 @@ bool TRegexEngine::SearchClassRuns(const char* from, const char* last) {
     return false;
   return SearchFoundStarts(from, std::min(last + 1, inputEnd - m + 1),
                            [&](const char* p, const char* to) {
-                             return byte_class_scan::FindClassRun(p, to, run.chars.bits, m);
+                             return byte_scan::FindClassRun(p, to, run.chars.bits, m);
                            });
 }

@@ -26,7 +26,7 @@ TCharSettings TCharSettings::Make(std::string_view lineBreakChars, std::string_v
     separatorStartSet.Add(static_cast<unsigned char>(chars.pairedSeparatorFirst));
   chars.separatorStarts.count = 1;
   chars.separatorStartsKnown =
-      byte_class_scan::MakeByteClass(separatorStartSet.bits, chars.separatorStarts.classes[0]);
+      byte_scan::MakeByteClass(separatorStartSet.bits, chars.separatorStarts.classes[0]);
   return chars;
 }
 

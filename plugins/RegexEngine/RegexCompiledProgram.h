@@ -45,7 +45,7 @@ struct TCharSettings {
   // first), for the vector scan of a repeat of "any char but a separator"; unset when they take
   // more tests than a byte class holds.
   bool separatorStartsKnown = false;
-  byte_class_scan::TStartFilter separatorStarts;
+  byte_scan::TStartFilter separatorStarts;
 
   // The settings as the engine's properties give them; pairedSeparator is empty or two chars.
   static TCharSettings Make(std::string_view lineBreakChars, std::string_view wordCharacters,

@@ -75,12 +75,12 @@ std::optional<TRegexCharSet> SecondCharsOf(const TCompiledProgram& program) {
 // filter that compares a char with one further on (a group and its reference) reads that far,
 // and a match there needs twice as many chars: so the last candidates are not scanned.
 bool TRegexEngine::SearchFilteredStarts(const char* from, const char* last) {
-  const byte_class_scan::TStartFilter& startFilter = activePlan->startFilter;
+  const byte_scan::TStartFilter& startFilter = activePlan->startFilter;
   const auto reserve = static_cast<ptrdiff_t>(2 * startFilter.equalDistance);
   if (reserve > 0 && inputEnd - from < reserve)
     return false;
   const char* end = reserve > 0 ? inputEnd - reserve + 1 : inputEnd;
   return SearchFoundStarts(from, std::min(last + 1, end), [&](const char* p, const char* to) {
-    return byte_class_scan::FindFilteredStart(p, to, startFilter);
+    return byte_scan::FindFilteredStart(p, to, startFilter);
   });
 }

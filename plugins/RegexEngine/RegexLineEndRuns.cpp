@@ -61,8 +61,7 @@ std::optional<TRegexCharSet> LineEndRunOf(const TCompiledProgram& program, const
 bool TRegexEngine::SearchLineEndRuns(const char* from, const char* last) {
   const TRegexCharSet& lineEndRunSet = activePlan->lineEndRunSet;
   for (const char* p = from; p <= last;) {
-    const char* lineEnd =
-        byte_class_scan::FindFilteredStart(p, inputEnd + 1, Chars().separatorStarts);
+    const char* lineEnd = byte_scan::FindFilteredStart(p, inputEnd + 1, Chars().separatorStarts);
     if (lineEnd == nullptr)
       return false;
     const char* runStart = lineEnd;

@@ -11,11 +11,11 @@
 
 namespace regex_literal_starts {
 
-std::shared_ptr<const literal_set_scan::TLiteralSetFinder>
-FinderOf(const regex_literals::TLiteralSet& set, const char* swapped) {
+std::shared_ptr<const byte_scan::TLiteralSetFinder> FinderOf(const regex_literals::TLiteralSet& set,
+                                                             const char* swapped) {
   if (!set.known)
     return nullptr;
-  auto finder = std::make_shared<literal_set_scan::TLiteralSetFinder>();
+  auto finder = std::make_shared<byte_scan::TLiteralSetFinder>();
   if (!finder->Build(regex_literals::NeedlesOf(set), swapped))
     return nullptr;
   return finder;
@@ -25,7 +25,7 @@ FinderOf(const regex_literals::TLiteralSet& set, const char* swapped) {
 
 // Candidates are the places of the prefix set's literals.
 bool TRegexEngine::SearchPrefixLiterals(const char* from, const char* last) {
-  const literal_set_scan::TLiteralSetFinder& finder = *activePlan->prefixFinder;
+  const byte_scan::TLiteralSetFinder& finder = *activePlan->prefixFinder;
   for (const char* p = from;; ++p) {
     p = finder.Find(p, last + 1, inputEnd);
     if (p == nullptr)

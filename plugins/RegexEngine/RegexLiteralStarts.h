@@ -13,7 +13,7 @@ namespace regex_literal_starts {
 
 // The finder of the set's literals (compared through `swapped` where they fold); none when the
 // set is unknown or no scan takes it.
-std::shared_ptr<const literal_set_scan::TLiteralSetFinder>
-FinderOf(const regex_literals::TLiteralSet& set, const char* swapped);
+std::shared_ptr<const byte_scan::TLiteralSetFinder> FinderOf(const regex_literals::TLiteralSet& set,
+                                                             const char* swapped);
 
 } // namespace regex_literal_starts

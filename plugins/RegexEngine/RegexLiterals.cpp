@@ -189,11 +189,11 @@ TLiteralSet AcrossJoin(const TLiteralSet& aEnds, const TLiteralSet& bStarts) {
 double LiteralFrequency(const TLiteral& literal, const char* swappedCase) {
   if (literal.text.empty())
     return kEverywhere;
-  const auto frequencyOf = literal_scan::ExpectedByteShare;
+  const auto frequencyOf = byte_scan::ExpectedByteShare;
   double frequency = 1.0;
   for (const char c : literal.text) {
     const auto own = static_cast<unsigned char>(c);
-    const unsigned char other = literal_scan::SwappedChar(swappedCase, c);
+    const unsigned char other = byte_scan::SwappedChar(swappedCase, c);
     frequency *= frequencyOf(own) + (literal.folds && other != own ? frequencyOf(other) : 0.0);
   }
   return std::max(frequency, 1e-12);
@@ -392,7 +392,7 @@ private:
     if (FoldsCase(OpcodeOf(node)))
       for (const char c : literal.text)
         literal.folds = literal.folds ||
-                        literal_scan::SwappedChar(swappedCase, c) != static_cast<unsigned char>(c);
+                        byte_scan::SwappedChar(swappedCase, c) != static_cast<unsigned char>(c);
     TLiteralSet set;
     set.known = true;
     set.literals.push_back(std::move(literal));
@@ -415,9 +415,9 @@ private:
     for (int c = 1; c < 256; ++c) {
       if (!takes[c])
         continue;
-      const unsigned char other = literal_scan::SwappedChar(swappedCase, static_cast<char>(c));
+      const unsigned char other = byte_scan::SwappedChar(swappedCase, static_cast<char>(c));
       const bool pair = other != c && takes[other] &&
-                        literal_scan::SwappedChar(swappedCase, static_cast<char>(other)) == c;
+                        byte_scan::SwappedChar(swappedCase, static_cast<char>(other)) == c;
       set.literals.push_back({std::string(1, static_cast<char>(c)), pair, true});
       if (pair)
         takes[other] = false;
@@ -444,8 +444,8 @@ size_t InnerSetNode(TLiteralWalk& walk, const std::vector<TSummary>& steps,
 
 } // namespace
 
-std::vector<literal_set_scan::TNeedle> NeedlesOf(const TLiteralSet& set) {
-  std::vector<literal_set_scan::TNeedle> needles;
+std::vector<byte_scan::TNeedle> NeedlesOf(const TLiteralSet& set) {
+  std::vector<byte_scan::TNeedle> needles;
   for (const TLiteral& literal : set.literals)
     needles.push_back({literal.text, literal.folds});
   return needles;

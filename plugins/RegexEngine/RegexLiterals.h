@@ -73,6 +73,6 @@ TLiteralFacts ExtractLiterals(std::string_view program, const char* swappedCase)
 double ExpectedFrequency(const TLiteralSet& set, const char* swappedCase);
 
 // The set's literals as the needles of a set scan (LiteralSetScan.h).
-std::vector<literal_set_scan::TNeedle> NeedlesOf(const TLiteralSet& set);
+std::vector<byte_scan::TNeedle> NeedlesOf(const TLiteralSet& set);
 
 } // namespace regex_literals

@@ -298,7 +298,7 @@ int32_t TBacktracker::AnyButSeparatorRun(const char* s, int32_t lim) const {
     return static_cast<int32_t>(p - s);
   }
   for (;;) {
-    const char* stop = byte_class_scan::FindFilteredStart(p, end, Chars().separatorStarts);
+    const char* stop = byte_scan::FindFilteredStart(p, end, Chars().separatorStarts);
     if (stop == nullptr)
       return lim;
     if (SeparatorAt(stop))

@@ -115,7 +115,7 @@ unsigned char MostCommon(const TRegexCharSet& set) {
   unsigned char most = 0;
   for (int c = 1; c < 256; ++c)
     if (set.Has(static_cast<unsigned char>(c)))
-      most = std::max(most, literal_scan::kByteCommonness[c]);
+      most = std::max(most, byte_scan::kByteCommonness[c]);
   return most;
 }
 
@@ -123,7 +123,7 @@ double ShareOfChars(const TRegexCharSet& set) {
   double share = 0;
   for (int c = 0; c < 256; ++c)
     if (set.Has(static_cast<unsigned char>(c)))
-      share += literal_scan::ExpectedByteShare(static_cast<unsigned char>(c));
+      share += byte_scan::ExpectedByteShare(static_cast<unsigned char>(c));
   return share;
 }
 

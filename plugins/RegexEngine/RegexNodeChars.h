@@ -38,7 +38,7 @@ bool IsOneCharNode(const char* node);
 int MemberCount(const TRegexCharSet& set);
 void AddAllOf(TRegexCharSet& into, const TRegexCharSet& from);
 bool Disjoint(const TRegexCharSet& a, const TRegexCharSet& b);
-// How common (literal_scan::kByteCommonness) the most common char of the set is; NUL, the end,
+// How common (byte_scan::kByteCommonness) the most common char of the set is; NUL, the end,
 // is left out.
 unsigned char MostCommon(const TRegexCharSet& set);
 // The expected share of a text's bytes that are one of the chars (ByteRarity.h).

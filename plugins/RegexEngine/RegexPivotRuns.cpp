@@ -90,7 +90,7 @@ std::vector<TPivotCandidate> PivotCandidatesOf(const TCompiledProgram& program,
 bool TRegexEngine::SearchPivotRuns(const char* s0) {
   const regex_pivot_stages::TPivotRuns& runs = activePlan->pivot;
   for (const char* p = s0; p <= inputEnd;) {
-    const char* pivot = byte_class_scan::FindFilteredStart(p, inputEnd, runs.filter);
+    const char* pivot = byte_scan::FindFilteredStart(p, inputEnd, runs.filter);
     if (pivot == nullptr)
       return false;
     const char* runStart = regex_pivot_stages::PivotRunStart(runs, p, pivot);

@@ -30,7 +30,7 @@ TPivotStages PivotStagesOf(const regex_program::TCompiledProgram& program, const
 // A pivot-run scan: a match begins in a run of `prefix` chars (or, with stages, of the stages'
 // chars) that ends right before a char that `filter` takes.
 struct TPivotRuns {
-  byte_class_scan::TStartFilter filter;
+  byte_scan::TStartFilter filter;
   TRegexCharSet prefix;
   TPivotStages stages;
 };

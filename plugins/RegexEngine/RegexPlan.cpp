@@ -164,15 +164,15 @@ constexpr double kMaxRequiredShare = 0.1;
 // 0x20 set in both (which takes more pairs as equal, never fewer; RepeatsItsFirstChar then
 // decides). It takes a single first char as well: its vector test is as fast as memchr.
 void ChooseStartFilter(const TProgramFacts& facts, TSearchPlan& plan) {
-  byte_class_scan::TStartFilter& filter = plan.startFilter;
+  byte_scan::TStartFilter& filter = plan.startFilter;
   // The end position is never a candidate of the filter: it reads the char after a start.
   if (facts.firstCharSet.Has(0) ||
-      !byte_class_scan::MakeByteClass(facts.firstCharSet.bits, filter.classes[0]))
+      !byte_scan::MakeByteClass(facts.firstCharSet.bits, filter.classes[0]))
     return;
   filter.count = 1;
   filter.offsets[0] = 0;
   if (facts.secondChars && MemberCount(*facts.secondChars) <= kMaxUsefulSecondChars &&
-      byte_class_scan::MakeByteClass(facts.secondChars->bits, filter.classes[1])) {
+      byte_scan::MakeByteClass(facts.secondChars->bits, filter.classes[1])) {
     filter.count = 2;
     filter.offsets[1] = 1;
   }
@@ -191,7 +191,7 @@ std::optional<double> ChoosePivot(const TProgramFacts& facts, TSearchPlan& plan)
   for (const regex_pivot_runs::TPivotCandidate& candidate : facts.pivots) {
     if (MemberCount(candidate.chars) > kMaxPivotChars ||
         MostCommon(candidate.chars) >= MostCommon(facts.firstCharSet) ||
-        !byte_class_scan::MakeByteClass(candidate.chars.bits, plan.pivot.filter.classes[0]))
+        !byte_scan::MakeByteClass(candidate.chars.bits, plan.pivot.filter.classes[0]))
       continue;
     plan.pivot.filter.count = 1;
     plan.pivot.filter.offsets[0] = 0;
@@ -249,7 +249,7 @@ bool EachBeginsWithOneOf(const regex_literals::TLiteralSet& starts,
 
 // The scan for a set of required literals, when it is worth running: none when they would stand
 // about everywhere.
-std::shared_ptr<const literal_set_scan::TLiteralSetFinder>
+std::shared_ptr<const byte_scan::TLiteralSetFinder>
 RequiredFinderOf(const regex_literals::TLiteralSet& set, const char* swapped) {
   if (!set.known || set.ShortestLength() == 0 ||
       regex_literals::ExpectedFrequency(set, swapped) > kMaxRequiredShare)
@@ -266,7 +266,7 @@ void ChooseRequiredLiterals(const TProgramFacts& facts, TSearchPlan& plan) {
   plan.requiredLiteralLead = facts.literals.innerLead;
   plan.requiredFinder = RequiredFinderOf(plan.requiredLiterals, swapped);
   const bool costly =
-      plan.requiredFinder && plan.requiredFinder->Scan() == literal_set_scan::TSetScan::Automaton;
+      plan.requiredFinder && plan.requiredFinder->Scan() == byte_scan::TSetScan::Automaton;
   if ((!plan.requiredFinder || costly) && !facts.required.text.empty()) {
     plan.requiredLiterals = {};
     plan.requiredLiterals.known = true;
@@ -307,7 +307,7 @@ TSearchPlan HintPlanOf(const TProgramFacts& facts) {
   plan.mustContain = facts.hints.mustContain;
   if (!plan.mustContain.empty())
     plan.mustContainRarest =
-        literal_scan::RarestByteIndex(plan.mustContain.data(), plan.mustContain.size());
+        byte_scan::RarestByteIndex(plan.mustContain.data(), plan.mustContain.size());
   plan.prefixLiterals = facts.literals.prefix;
   ChooseRequiredLiterals(facts, plan);
   plan.matchesWithinLines = facts.matchesWithinLines;

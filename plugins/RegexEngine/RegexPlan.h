@@ -115,7 +115,7 @@ struct TSearchPlan {
   // The scan for the required literals (none: none known), and whether an attempt checks for one
   // of them ahead of it, at least requiredLiteralLead chars on: not where the candidates' own
   // scan is already one for them.
-  std::shared_ptr<const literal_set_scan::TLiteralSetFinder> requiredFinder;
+  std::shared_ptr<const byte_scan::TLiteralSetFinder> requiredFinder;
   bool checksRequiredLiteral = false;
   int32_t requiredLiteralLead = 0;
   regex_line_starts::TLineStartChars lineStarts;
@@ -125,14 +125,14 @@ struct TSearchPlan {
   // The start filter takes the first char of every match (and the second, when it has two
   // classes); it compares the char backRefDistance on as well where it can.
   bool startFilterSet = false;
-  byte_class_scan::TStartFilter startFilter;
+  byte_scan::TStartFilter startFilter;
   TRegexCharSet lineEndRunSet;
   regex_repeated_run::TRepeatedRun repeatedRun;
   // The finders of the prefix literals (PrefixLiterals) and of the line literals
   // (lineLiteralRuns), shared by the copies of a plan; and the chars a match takes before its line
   // literal, when known.
-  std::shared_ptr<const literal_set_scan::TLiteralSetFinder> prefixFinder;
-  std::shared_ptr<const literal_set_scan::TLiteralSetFinder> lineLiteralFinder;
+  std::shared_ptr<const byte_scan::TLiteralSetFinder> prefixFinder;
+  std::shared_ptr<const byte_scan::TLiteralSetFinder> lineLiteralFinder;
   std::optional<TRegexCharSet> linePrefix;
   regex_pivot_stages::TPivotRuns pivot; // for pivotRuns
   // Whether a candidate is checked before its attempt (backRefDistance, wordStartsOnly,

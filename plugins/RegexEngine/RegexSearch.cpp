@@ -143,8 +143,8 @@ bool TRegexEngine::RepeatsItsFirstChar(const char* position) const {
 
 const char* TRegexEngine::FindMustContain(const char* from) const {
   const std::string& literal = activePlan->mustContain;
-  return literal_scan::FindLiteral(from, inputEnd, literal.data(), literal.size(),
-                                   activePlan->mustContainRarest);
+  return byte_scan::FindLiteral(from, inputEnd, literal.data(), literal.size(),
+                                activePlan->mustContainRarest);
 }
 
 // Whether one of the required literals stands at or after its lead from `start`: a match that

@@ -35,18 +35,17 @@ TEST(ByteRarity, TheRarestPlacesOfALiteral) {
   };
   for (const TRarestCase& c : cases) {
     SCOPED_TRACE(testing::PrintToString(c.literal) + (c.fold ? " folded" : " exact"));
-    const char* swap =
-        c.fold ? literal_scan::kAsciiSwap.data() : literal_scan::kIdentitySwap.data();
+    const char* swap = c.fold ? byte_scan::kAsciiSwap.data() : byte_scan::kIdentitySwap.data();
     const size_t rarest =
-        c.fold ? literal_scan::RarestFoldedByteIndex(c.literal.data(), c.literal.size(), swap)
-               : literal_scan::RarestByteIndex(c.literal.data(), c.literal.size());
+        c.fold ? byte_scan::RarestFoldedByteIndex(c.literal.data(), c.literal.size(), swap)
+               : byte_scan::RarestByteIndex(c.literal.data(), c.literal.size());
     EXPECT_EQ(rarest, c.rarest);
     EXPECT_EQ(
-        literal_scan::OtherRarestFoldedByteIndex(c.literal.data(), c.literal.size(), rarest, swap),
+        byte_scan::OtherRarestFoldedByteIndex(c.literal.data(), c.literal.size(), rarest, swap),
         c.second);
-    byte_class_scan::TLiteralFinder finder;
-    ASSERT_TRUE(byte_class_scan::MakeLiteralFinder(c.literal.data(), c.literal.size(),
-                                                   c.fold ? swap : nullptr, finder));
+    byte_scan::TLiteralFinder finder;
+    ASSERT_TRUE(byte_scan::MakeLiteralFinder(c.literal.data(), c.literal.size(),
+                                             c.fold ? swap : nullptr, finder));
     EXPECT_EQ(finder.filter.offsets[0], c.rarest);
     EXPECT_EQ(finder.filter.count, c.rarest == c.second ? 1 : 2);
     if (finder.filter.count == 2) {

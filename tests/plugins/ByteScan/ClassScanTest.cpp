@@ -17,13 +17,12 @@
 
 namespace {
 
-using fast_scan::TScanKernels;
+using byte_scan::TScanKernels;
 
 // The chosen scan and the scan of every level find the expected start.
-void ExpectFilteredStart(const char* from, const char* to,
-                         const byte_class_scan::TStartFilter& filter, const char* expected,
-                         const std::string& what) {
-  ASSERT_EQ(byte_class_scan::FindFilteredStart(from, to, filter), expected) << what;
+void ExpectFilteredStart(const char* from, const char* to, const byte_scan::TStartFilter& filter,
+                         const char* expected, const std::string& what) {
+  ASSERT_EQ(byte_scan::FindFilteredStart(from, to, filter), expected) << what;
   for (const TScanKernels* kernels : RunnableKernels())
     ASSERT_EQ(kernels->findFilteredStart(from, to, filter), expected)
         << what << " " << kernels->name;
@@ -31,7 +30,7 @@ void ExpectFilteredStart(const char* from, const char* to,
 
 // A case swap with letters beyond ASCII: A to Z, and e acute with its capital.
 std::array<char, 256> LatinSwap() {
-  std::array<char, 256> swap = literal_scan::kAsciiSwap;
+  std::array<char, 256> swap = byte_scan::kAsciiSwap;
   swap[0xe9] = '\xc9';
   swap[0xc9] = '\xe9';
   return swap;
@@ -68,8 +67,8 @@ TEST(ClassScan, AByteClassTakesExactlyItsSet) {
     uint8_t bits[32] = {};
     for (const char c : members)
       SetBit(bits, static_cast<unsigned char>(c));
-    byte_class_scan::TByteClass byteClass;
-    if (!byte_class_scan::MakeByteClass(bits, byteClass))
+    byte_scan::TByteClass byteClass;
+    if (!byte_scan::MakeByteClass(bits, byteClass))
       continue;
     ++made;
     for (int c = 0; c < 256; ++c)
@@ -108,9 +107,9 @@ TEST(ClassScan, StartScansAgreeWithPlainLoops) {
       SetBit(first, static_cast<unsigned char>(c));
     for (const char c : RandomBytes(random, 1 + round % 4, alphabet))
       SetBit(second, static_cast<unsigned char>(c));
-    byte_class_scan::TStartFilter filter;
-    ASSERT_TRUE(byte_class_scan::MakeByteClass(first, filter.classes[0]));
-    ASSERT_TRUE(byte_class_scan::MakeByteClass(second, filter.classes[1]));
+    byte_scan::TStartFilter filter;
+    ASSERT_TRUE(byte_scan::MakeByteClass(first, filter.classes[0]));
+    ASSERT_TRUE(byte_scan::MakeByteClass(second, filter.classes[1]));
     filter.count = 1 + round % 2;
     filter.offsets[0] = round % 3 == 0 ? 1 : 0;
     filter.offsets[1] = round % 3 == 0 ? 0 : 1 + round % 2;
@@ -145,9 +144,8 @@ TEST(ClassScan, StartScansAgreeWithPlainLoops) {
     // A literal, exact and folded.
     const std::string literal = text.substr(pick(random), 1 + round % 4);
     for (const char* swapped : {static_cast<const char*>(nullptr), folded.data()}) {
-      byte_class_scan::TLiteralFinder finder;
-      ASSERT_TRUE(
-          byte_class_scan::MakeLiteralFinder(literal.data(), literal.size(), swapped, finder));
+      byte_scan::TLiteralFinder finder;
+      ASSERT_TRUE(byte_scan::MakeLiteralFinder(literal.data(), literal.size(), swapped, finder));
       const char* expected = nullptr;
       for (const char* p = begin + from; p + literal.size() <= end && expected == nullptr; ++p) {
         bool same = true;
@@ -158,7 +156,7 @@ TEST(ClassScan, StartScansAgreeWithPlainLoops) {
         if (same)
           expected = p;
       }
-      ASSERT_EQ(byte_class_scan::FindLiteralWith(finder, begin + from, end, end), expected)
+      ASSERT_EQ(byte_scan::FindLiteralWith(finder, begin + from, end, end), expected)
           << "round " << round << " literal " << testing::PrintToString(literal);
     }
     // A run of m chars of a class.
@@ -173,7 +171,7 @@ TEST(ClassScan, StartScansAgreeWithPlainLoops) {
         if (k == m)
           expected = p;
       }
-      ASSERT_EQ(byte_class_scan::FindClassRun(begin + from, to, second, m), expected)
+      ASSERT_EQ(byte_scan::FindClassRun(begin + from, to, second, m), expected)
           << "round " << round << " m " << m;
     }
   }

@@ -17,18 +17,18 @@ namespace {
 
 using namespace std::string_literals;
 
-using fast_scan::TScanKernels;
+using byte_scan::TScanKernels;
 
 // Swaps: A to Z; the same with e acute; and each letter swapped to the next letter's capital,
 // which is nobody's inverse.
 std::vector<std::array<char, 256>> Swaps() {
-  std::array<char, 256> latin = literal_scan::kAsciiSwap;
+  std::array<char, 256> latin = byte_scan::kAsciiSwap;
   latin[0xe9] = '\xc9';
   latin[0xc9] = '\xe9';
-  std::array<char, 256> next = literal_scan::kIdentitySwap;
+  std::array<char, 256> next = byte_scan::kIdentitySwap;
   for (int c = 'a'; c < 'z'; ++c)
     next[c] = static_cast<char>(c + 1 - ('a' - 'A'));
-  return {literal_scan::kAsciiSwap, latin, next};
+  return {byte_scan::kAsciiSwap, latin, next};
 }
 
 const char* ExpectedPlace(const std::string& text, size_t from, const std::string& literal,
@@ -64,15 +64,15 @@ TEST(LiteralScan, LiteralsAreFoundAsAPlainLoopFindsThem) {
     const char* end = text.data() + text.size();
     SCOPED_TRACE("text " + testing::PrintToString(text) + " literal " +
                  testing::PrintToString(literal) + " from " + std::to_string(from));
-    const size_t rarest = literal_scan::RarestByteIndex(literal.data(), literal.size());
-    ASSERT_EQ(literal_scan::FindLiteral(begin, end, literal.data(), literal.size(), rarest),
+    const size_t rarest = byte_scan::RarestByteIndex(literal.data(), literal.size());
+    ASSERT_EQ(byte_scan::FindLiteral(begin, end, literal.data(), literal.size(), rarest),
               ExpectedPlace(text, from, literal, nullptr));
     for (const std::array<char, 256>& swap : swaps) {
       const char* expected = ExpectedPlace(text, from, literal, swap.data());
       const size_t folded =
-          literal_scan::RarestFoldedByteIndex(literal.data(), literal.size(), swap.data());
-      ASSERT_EQ(literal_scan::FindLiteralFolded(begin, end, literal.data(), literal.size(), folded,
-                                                swap.data()),
+          byte_scan::RarestFoldedByteIndex(literal.data(), literal.size(), swap.data());
+      ASSERT_EQ(byte_scan::FindLiteralFolded(begin, end, literal.data(), literal.size(), folded,
+                                             swap.data()),
                 expected);
       for (const TScanKernels* kernels : RunnableKernels())
         ASSERT_EQ(kernels->findLiteralFolded(begin, end, literal.data(), literal.size(), folded,

@@ -12,10 +12,10 @@
 
 namespace {
 
-using literal_set_scan::TNeedle;
-using literal_set_scan::TSetScan;
+using byte_scan::TNeedle;
+using byte_scan::TSetScan;
 
-const char* const kAscii = literal_scan::kAsciiSwap.data();
+const char* const kAscii = byte_scan::kAsciiSwap.data();
 
 bool StandsAt(const std::string& text, size_t at, size_t end, const TNeedle& needle) {
   if (at + needle.text.size() > end)
@@ -63,7 +63,7 @@ TEST(LiteralSetScanTest, EachScanFindsWhatAPlainLoopFinds) {
   for (int round = 0; round < 300; ++round) {
     const size_t count = counts[round % std::size(counts)];
     const std::vector<TNeedle> needles = RandomNeedles(random, count, round % 2 == 1);
-    literal_set_scan::TLiteralSetFinder finder;
+    byte_scan::TLiteralSetFinder finder;
     ASSERT_TRUE(finder.Build(needles, kAscii));
     ++scansSeen[static_cast<int>(finder.Scan())];
     // A NUL after the text, as the engine's subjects have.
@@ -110,7 +110,7 @@ TEST(LiteralSetScanTest, EachLiteralsOwnScanFindsWhatAPlainLoopFinds) {
       text[2 * i + 1] = "kQZJ"[random() % 4];
       needles.push_back({text, folds});
     }
-    literal_set_scan::TLiteralSetFinder finder;
+    byte_scan::TLiteralSetFinder finder;
     ASSERT_TRUE(finder.Build(needles, kAscii));
     if (finder.Scan() != TSetScan::EachLiteral)
       continue;
@@ -169,7 +169,7 @@ TEST(LiteralSetScanTest, TheEarliestStartWinsOverTheFirstEnd) {
     needles.push_back({"q" + std::to_string(1000 + i), false});
   needles.push_back({"xyzzy-long-one", false});
   needles.push_back({"zz", false});
-  literal_set_scan::TLiteralSetFinder finder;
+  byte_scan::TLiteralSetFinder finder;
   ASSERT_TRUE(finder.Build(needles, kAscii));
   EXPECT_EQ(finder.Scan(), TSetScan::Automaton);
   const std::string text = "..xyzzy-long-one..";
@@ -199,7 +199,7 @@ TEST(LiteralSetScanTest, TheChoiceWeighsTheSetsChars) {
       {{{" e", false}, {"e ", false}, {"  ", false}}, TSetScan::Automaton},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(literal_set_scan::ChooseSetScan(c.needles, kAscii), c.scan) << c.needles.size();
+    EXPECT_EQ(byte_scan::ChooseSetScan(c.needles, kAscii), c.scan) << c.needles.size();
 }
 
 } // namespace

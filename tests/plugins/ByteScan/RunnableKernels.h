@@ -6,11 +6,11 @@
 
 #include <vector>
 
-inline std::vector<const fast_scan::TScanKernels*> RunnableKernels() {
-  using fast_scan::TScanLevel;
-  std::vector<const fast_scan::TScanKernels*> all;
+inline std::vector<const byte_scan::TScanKernels*> RunnableKernels() {
+  using byte_scan::TScanLevel;
+  std::vector<const byte_scan::TScanKernels*> all;
   for (const TScanLevel level : {TScanLevel::Portable, TScanLevel::Sse2, TScanLevel::Avx2})
-    if (const fast_scan::TScanKernels* kernels = fast_scan::KernelsFor(level))
+    if (const byte_scan::TScanKernels* kernels = byte_scan::KernelsFor(level))
       all.push_back(kernels);
   return all;
 }

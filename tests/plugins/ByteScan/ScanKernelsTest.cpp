@@ -15,7 +15,7 @@
 
 namespace {
 
-using namespace fast_scan;
+using namespace byte_scan;
 using namespace std::string_literals;
 
 bool IsBreak(char c) {

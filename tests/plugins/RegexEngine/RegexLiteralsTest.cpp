@@ -245,10 +245,10 @@ TEST(RegexLiteralsTest, EveryMatchOfARandomPatternAgreesWithItsSets) {
     }
     const regex_literals::TLiteralFacts facts =
         regex_literals::ExtractLiterals(engine.CompiledProgram(), swapped.data());
-    std::vector<literal_set_scan::TNeedle> needles;
+    std::vector<byte_scan::TNeedle> needles;
     for (const TLiteral& literal : facts.prefix.literals)
       needles.push_back({literal.text, literal.folds});
-    literal_set_scan::TLiteralSetFinder prefixFinder;
+    byte_scan::TLiteralSetFinder prefixFinder;
     const bool scanned = facts.prefix.known && facts.prefix.ShortestLength() > 0 &&
                          prefixFinder.Build(needles, swapped.data());
     const std::string subject = RandomPatternSubject(random, 40);
