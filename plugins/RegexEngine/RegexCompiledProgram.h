@@ -25,6 +25,38 @@ struct TRegexCharSet {
     for (auto& b : bits)
       b = 0;
   }
+
+  // The set operations, a byte of bits at a time.
+  TRegexCharSet& operator|=(const TRegexCharSet& other) {
+    for (size_t i = 0; i < sizeof bits; ++i)
+      bits[i] |= other.bits[i];
+    return *this;
+  }
+  bool Intersects(const TRegexCharSet& other) const {
+    for (size_t i = 0; i < sizeof bits; ++i)
+      if ((bits[i] & other.bits[i]) != 0)
+        return true;
+    return false;
+  }
+  bool IsSubsetOf(const TRegexCharSet& other) const {
+    for (size_t i = 0; i < sizeof bits; ++i)
+      if ((bits[i] & ~other.bits[i]) != 0)
+        return false;
+    return true;
+  }
+  int Count() const {
+    int count = 0;
+    for (const uint8_t b : bits)
+      count += __builtin_popcount(b);
+    return count;
+  }
+  // Calls f(c) for every char c of the set, in ascending order.
+  template <class F>
+  void ForEach(F&& f) const {
+    for (int c = 0; c < 256; ++c)
+      if (Has(static_cast<unsigned char>(c)))
+        f(static_cast<unsigned char>(c));
+  }
 };
 
 using TSwapCaseFunc = char (*)(void* context, char c);

@@ -64,7 +64,7 @@ std::optional<TRegexCharSet> SecondCharsOf(const TCompiledProgram& program) {
     const std::optional<TRegexCharSet> followerChars = FirstCharsFrom(program, followers);
     if (!followerChars)
       return std::nullopt;
-    AddAllOf(second, *followerChars);
+    second |= *followerChars;
   }
   return second;
 }

@@ -108,9 +108,7 @@ private:
       break;
     }
     case fcLineEnd:
-      for (int c = 0; c < 256; ++c)
-        if (settings.lineBreaks.Has(static_cast<unsigned char>(c)))
-          chars.Add(static_cast<unsigned char>(c));
+      chars |= settings.lineBreaks;
       if (settings.pairedSeparatorSet)
         chars.Add(static_cast<unsigned char>(settings.pairedSeparatorFirst));
       chars.Add(0);

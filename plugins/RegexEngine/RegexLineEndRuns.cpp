@@ -39,15 +39,11 @@ std::optional<TRegexCharSet> LineEndRunOf(const TCompiledProgram& program, const
   TRegexCharSet taken;
   if (!regex_node_chars::AddConsumedChars(chars, run.operand, taken))
     return std::nullopt;
-  bool takesAny = false;
-  for (int c = 0; c < 256; ++c) {
-    if (!taken.Has(static_cast<unsigned char>(c)))
-      continue;
-    if (chars.separatorStarts.classes[0].Has(static_cast<unsigned char>(c)))
-      return std::nullopt;
-    takesAny = true;
-  }
-  if (!takesAny)
+  // No char of the run may begin a line end (the separator starts are a byte class, not a set).
+  const auto& separatorStarts = chars.separatorStarts.classes[0];
+  bool startsLineEnd = false;
+  taken.ForEach([&](unsigned char c) { startsLineEnd = startsLineEnd || separatorStarts.Has(c); });
+  if (taken.Count() == 0 || startsLineEnd)
     return std::nullopt;
   return taken;
 }

@@ -23,12 +23,10 @@ TLineStartChars LineStartCharsOf(const TCompiledProgram& program, const char* fi
   TRegexCharSet breaks = program.chars.lineBreaks;
   if (program.chars.pairedSeparatorSet)
     breaks.Add(static_cast<unsigned char>(program.chars.pairedSeparatorSecond));
-  int count = 0;
-  for (int c = 0; c < 256; ++c)
-    if (breaks.Has(static_cast<unsigned char>(c)) && count++ < 2)
-      starts.chars[count - 1] = static_cast<char>(c);
-  if (count >= 1 && count <= 2)
-    starts.count = count;
+  const int count = breaks.Count();
+  if (count < 1 || count > 2)
+    return starts;
+  breaks.ForEach([&](unsigned char c) { starts.chars[starts.count++] = static_cast<char>(c); });
   return starts;
 }
 

@@ -92,38 +92,18 @@ std::optional<TRegexCharSet> FirstCharsFrom(const TCompiledProgram& program,
   return FirstCharsOf(program.Text(), starts, settings);
 }
 
-int MemberCount(const TRegexCharSet& set) {
-  int count = 0;
-  for (const uint8_t b : set.bits)
-    count += __builtin_popcount(b);
-  return count;
-}
-
-void AddAllOf(TRegexCharSet& into, const TRegexCharSet& from) {
-  for (size_t i = 0; i < sizeof into.bits; ++i)
-    into.bits[i] |= from.bits[i];
-}
-
-bool Disjoint(const TRegexCharSet& a, const TRegexCharSet& b) {
-  for (size_t i = 0; i < sizeof a.bits; ++i)
-    if ((a.bits[i] & b.bits[i]) != 0)
-      return false;
-  return true;
-}
-
 unsigned char MostCommon(const TRegexCharSet& set) {
   unsigned char most = 0;
-  for (int c = 1; c < 256; ++c)
-    if (set.Has(static_cast<unsigned char>(c)))
+  set.ForEach([&](unsigned char c) {
+    if (c != 0)
       most = std::max(most, byte_scan::kByteCommonness[c]);
+  });
   return most;
 }
 
 double ShareOfChars(const TRegexCharSet& set) {
   double share = 0;
-  for (int c = 0; c < 256; ++c)
-    if (set.Has(static_cast<unsigned char>(c)))
-      share += byte_scan::ExpectedByteShare(static_cast<unsigned char>(c));
+  set.ForEach([&](unsigned char c) { share += byte_scan::ExpectedByteShare(c); });
   return share;
 }
 

@@ -35,9 +35,6 @@ bool IsLiteralNode(const char* node);
 // Whether the node is one char: a one-char node or a literal of one char.
 bool IsOneCharNode(const char* node);
 
-int MemberCount(const TRegexCharSet& set);
-void AddAllOf(TRegexCharSet& into, const TRegexCharSet& from);
-bool Disjoint(const TRegexCharSet& a, const TRegexCharSet& b);
 // How common (byte_scan::kByteCommonness) the most common char of the set is; NUL, the end,
 // is left out.
 unsigned char MostCommon(const TRegexCharSet& set);

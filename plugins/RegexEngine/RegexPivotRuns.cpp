@@ -70,9 +70,9 @@ std::vector<TPivotCandidate> PivotCandidatesOf(const TCompiledProgram& program,
     if (!AddRangeChars(program.chars, swept, node, prefix))
       return candidates;
     swept = node;
-    consumed = consumed || MemberCount(prefix) > 0;
+    consumed = consumed || prefix.Count() > 0;
     TRegexCharSet pivot;
-    if (consumed && AddPivotChars(program.chars, node, pivot) && Disjoint(pivot, prefix))
+    if (consumed && AddPivotChars(program.chars, node, pivot) && !pivot.Intersects(prefix))
       candidates.push_back(
           {node, prefix, pivot, regex_pivot_stages::PivotStagesOf(program, soleChain, node)});
     if (FactsOf(OpcodeOf(node)).consumes == cnNothing && OpcodeOf(node) != opLineEnd)

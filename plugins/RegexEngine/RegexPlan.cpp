@@ -171,7 +171,7 @@ void ChooseStartFilter(const TProgramFacts& facts, TSearchPlan& plan) {
     return;
   filter.count = 1;
   filter.offsets[0] = 0;
-  if (facts.secondChars && MemberCount(*facts.secondChars) <= kMaxUsefulSecondChars &&
+  if (facts.secondChars && facts.secondChars->Count() <= kMaxUsefulSecondChars &&
       byte_scan::MakeByteClass(facts.secondChars->bits, filter.classes[1])) {
     filter.count = 2;
     filter.offsets[1] = 1;
@@ -189,7 +189,7 @@ void ChooseStartFilter(const TProgramFacts& facts, TSearchPlan& plan) {
 // scan would. The expected share of a text's bytes that are its chars, when there is one.
 std::optional<double> ChoosePivot(const TProgramFacts& facts, TSearchPlan& plan) {
   for (const regex_pivot_runs::TPivotCandidate& candidate : facts.pivots) {
-    if (MemberCount(candidate.chars) > kMaxPivotChars ||
+    if (candidate.chars.Count() > kMaxPivotChars ||
         MostCommon(candidate.chars) >= MostCommon(facts.firstCharSet) ||
         !byte_scan::MakeByteClass(candidate.chars.bits, plan.pivot.filter.classes[0]))
       continue;
@@ -290,7 +290,7 @@ TStartFacts StartFactsOf(const TProgramFacts& facts, const TSearchPlan& plan) {
   TStartFacts start;
   start.anchoredAtStart = facts.hints.anchoredAtStart;
   start.lineStarts = plan.lineStarts.count > 0;
-  start.lineEndRuns = MemberCount(plan.lineEndRunSet) > 0;
+  start.lineEndRuns = plan.lineEndRunSet.Count() > 0;
   start.prefixLiterals = plan.prefixFinder != nullptr;
   start.classRuns = plan.classRun.min > 0;
   start.filteredStarts = plan.startFilterSet;

@@ -128,8 +128,7 @@ std::optional<TRepeatedRun> RepeatedRunOf(const TCompiledProgram& program, const
       (run.stepCount == 0 && !run.endsInRun))
     return std::nullopt;
   const TRegexCharSet& gapStart = run.stepCount > 0 ? run.steps[0] : run.gapSet;
-  if (!regex_node_chars::Disjoint(run.groupSet, gapStart) ||
-      (run.endsInRun && !regex_node_chars::Disjoint(run.groupSet, run.gapSet)))
+  if (run.groupSet.Intersects(gapStart) || (run.endsInRun && run.groupSet.Intersects(run.gapSet)))
     return std::nullopt;
   run.folds = FoldsCase(OpcodeOf(reference));
   return run;

@@ -19,11 +19,7 @@ bool WordStartsOnlyOf(const TCompiledProgram& program, const char* first,
   first = first == nullptr ? nullptr : PastComments(first);
   if (first == nullptr || OpcodeOf(first) != opWordBoundary || firstChars.Has(0))
     return false;
-  for (int c = 1; c < 256; ++c)
-    if (firstChars.Has(static_cast<unsigned char>(c)) &&
-        !program.chars.wordChars.Has(static_cast<unsigned char>(c)))
-      return false;
-  return true;
+  return firstChars.IsSubsetOf(program.chars.wordChars);
 }
 
 } // namespace regex_word_starts
