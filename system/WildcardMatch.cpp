@@ -2,10 +2,12 @@
 // Entry point: MatchesWildcard. Tests: tests/system/WildcardMatchTest.cpp
 #include "system/WildcardMatch.h"
 
+#include "text/AsciiCase.h"
+
 namespace {
 
 char FoldAsciiCase(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return static_cast<char>(ascii_case::ToLower(static_cast<unsigned char>(c)));
 }
 
 // Greedy match that, on a mismatch, lets the last "*" take one more char; each "*" is retried

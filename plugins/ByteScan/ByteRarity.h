@@ -5,6 +5,8 @@
 // OtherRarestFoldedByteIndex. Tests: tests/plugins/ByteScan/ByteRarityTest.cpp.
 #pragma once
 
+#include "text/AsciiCase.h"
+
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -58,11 +60,9 @@ constexpr std::array<char, 256> MakeIdentitySwap() {
 
 // The swap of A to Z folding: a letter's other case is its ASCII one; nothing else has one.
 constexpr std::array<char, 256> MakeAsciiSwap() {
-  std::array<char, 256> swap = MakeIdentitySwap();
-  for (int c = 'a'; c <= 'z'; ++c) {
-    swap[c] = static_cast<char>(c - ('a' - 'A'));
-    swap[c - ('a' - 'A')] = static_cast<char>(c);
-  }
+  std::array<char, 256> swap{};
+  for (int c = 0; c < 256; ++c)
+    swap[c] = static_cast<char>(ascii_case::Swapped(static_cast<unsigned char>(c)));
   return swap;
 }
 

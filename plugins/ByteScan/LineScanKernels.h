@@ -8,6 +8,7 @@
 #pragma once
 
 #include "ScanKernels.h"
+#include "text/AsciiCase.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -16,7 +17,7 @@ namespace byte_scan::kernels {
 namespace {
 
 BYTE_SCAN_TARGET inline unsigned char FoldedByte(unsigned char c, bool fold) {
-  return fold && c >= 'A' && c <= 'Z' ? static_cast<unsigned char>(c + ('a' - 'A')) : c;
+  return fold ? ascii_case::ToLower(c) : c;
 }
 
 // Whether the needle's bytes stand at `at` (a place where the whole needle fits).

@@ -8,6 +8,7 @@
 // FoldedByte of the kernels, with no extra instructions enabled.
 #define BYTE_SCAN_TARGET
 #include "LineScanKernels.h"
+#include "text/AsciiCase.h"
 
 namespace byte_scan {
 
@@ -30,7 +31,7 @@ TPhraseFinder::TPhraseFinder(std::string_view phrase, bool foldCase, const TScan
     const auto c = static_cast<unsigned char>(bytes[places[k]]);
     needle.offsets[k] = places[k];
     needle.values[k] = c;
-    needle.orMasks[k] = foldCase && c >= 'a' && c <= 'z' ? 0x20 : 0;
+    needle.orMasks[k] = foldCase && ascii_case::IsLower(static_cast<unsigned char>(c)) ? 0x20 : 0;
   }
 }
 
