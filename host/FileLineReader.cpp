@@ -2,6 +2,8 @@
 // Entry point: TFileLineReader::Read. Covered by tests/host/FileLineReaderTest.cpp.
 #include "FileLineReader.h"
 
+#include "text/LineBreakRule.h"
+
 #include <algorithm>
 #include <cstdint>
 
@@ -73,8 +75,7 @@ void TFileLineReader::Take(size_t count, std::string* into) {
     const char* chars = buffer.get() + bufferAt;
     const size_t available = std::min(count, bufferEnd - bufferAt);
     const size_t run = static_cast<size_t>(
-        std::find_if(chars, chars + available, [](char c) { return c == '\r' || c == '\n'; }) -
-        chars);
+        std::find_if(chars, chars + available, line_break::IsBreakChar) - chars);
     if (into != nullptr) {
       into->append(chars, run);
     }

@@ -1,8 +1,10 @@
-// The line-break rule that the toolkit's texts share: a line runs up to the next CR or LF, and
-// an LF right after a CR belongs to the same break, so CR LF, a lone CR and a lone LF each end
-// one line. Entry points: TLineSplitter, WithCrLfBreaks. Tests: tests/toolkit/LineBreaksTest.cpp
+// The toolkit's texts cut into lines by the one line-break rule (text/LineBreakRule.h): a line
+// runs up to the next CR or LF, and an LF right after a CR belongs to the same break, so CR LF,
+// a lone CR and a lone LF each end one line. Entry points: TLineSplitter, WithCrLfBreaks. Tests:
+// tests/toolkit/LineBreaksTest.cpp
 #pragma once
 
+#include "text/LineBreakRule.h"
 #include "toolkit/LineBreakScanner.h"
 
 #include <string>
@@ -11,8 +13,7 @@
 // The place just after the break that begins at `at` (a CR or an LF of the text): one char on,
 // or two for a CR LF.
 inline size_t PastLineBreak(std::string_view text, size_t at) {
-  const bool crLf = text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
-  return at + (crLf ? 2 : 1);
+  return at + line_break::BreakLength(text, at);
 }
 
 // Cuts a text into runs of chars and line breaks. The text may come whole or in pieces: a CR

@@ -9,6 +9,7 @@
 
 #include "ScanKernels.h"
 #include "text/AsciiCase.h"
+#include "text/LineBreakRule.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -67,9 +68,8 @@ BYTE_SCAN_TARGET size_t CountLineBreaks(const char* text, size_t size, bool afte
     carry = (crs >> (V::kWidth - 1)) & 1;
   }
   for (; at < size; ++at) {
-    const bool isCr = text[at] == '\r';
-    breaks += isCr || (text[at] == '\n' && carry == 0) ? 1 : 0;
-    carry = isCr ? 1 : 0;
+    breaks += line_break::BeginsBreak(text[at], carry != 0) ? 1 : 0;
+    carry = text[at] == '\r' ? 1 : 0;
   }
   return breaks;
 }
@@ -87,7 +87,7 @@ BYTE_SCAN_TARGET size_t FindLastLineBreak(const char* text, size_t size) {
   }
   while (end > 0) {
     --end;
-    if (text[end] == '\r' || text[end] == '\n')
+    if (line_break::IsBreakChar(text[end]))
       return end;
   }
   return kNone;
@@ -105,7 +105,7 @@ BYTE_SCAN_TARGET size_t FindLineBreak(const char* text, size_t size) {
       return at + static_cast<size_t>(__builtin_ctz(breaks));
   }
   for (; at < size; ++at)
-    if (text[at] == '\r' || text[at] == '\n')
+    if (line_break::IsBreakChar(text[at]))
       return at;
   return size;
 }

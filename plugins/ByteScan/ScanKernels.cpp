@@ -9,6 +9,7 @@
 // The portable loops share the kernels' byte comparisons, with no extra instructions enabled.
 #define BYTE_SCAN_TARGET
 #include "LineScanKernels.h"
+#include "text/LineBreakRule.h"
 
 #include <cstring>
 
@@ -27,23 +28,22 @@ using kernels::MatchesAt;
 size_t PortableCountLineBreaks(const char* text, size_t size, bool afterCr) {
   size_t breaks = 0;
   for (size_t at = 0; at < size; ++at) {
-    const bool isCr = text[at] == '\r';
-    breaks += isCr || (text[at] == '\n' && !afterCr) ? 1 : 0;
-    afterCr = isCr;
+    breaks += line_break::BeginsBreak(text[at], afterCr) ? 1 : 0;
+    afterCr = text[at] == '\r';
   }
   return breaks;
 }
 
 size_t PortableFindLineBreak(const char* text, size_t size) {
   for (size_t at = 0; at < size; ++at)
-    if (text[at] == '\r' || text[at] == '\n')
+    if (line_break::IsBreakChar(text[at]))
       return at;
   return size;
 }
 
 size_t PortableFindLastLineBreak(const char* text, size_t size) {
   for (size_t at = size; at > 0; --at)
-    if (text[at - 1] == '\r' || text[at - 1] == '\n')
+    if (line_break::IsBreakChar(text[at - 1]))
       return at - 1;
   return kNone;
 }
