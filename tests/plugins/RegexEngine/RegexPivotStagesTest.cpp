@@ -6,6 +6,7 @@
 #include "RegexPlan.h"
 #include "support/MatchTable.h"
 #include "support/RandomPatterns.h"
+#include "support/StartMechanisms.h"
 
 #include <gtest/gtest.h>
 
@@ -35,10 +36,7 @@ TEST(RegexPivotStagesTest, ThePlanCountsTheNodesBeforeThePivot) {
   for (const bool foldCase : {false, true}) {
     for (const auto& c : cases) {
       const std::string where = std::string(c.pattern) + (foldCase ? " (i)" : "");
-      TRegexEngine engine;
-      engine.SetModifierFlag(miI, foldCase);
-      engine.SetExpression(c.pattern);
-      const regex_plan::TSearchPlan plan = engine.SearchPlan();
+      const regex_plan::TSearchPlan plan = PlanOf(c.pattern, foldCase);
       EXPECT_TRUE(plan.pivotRuns) << where;
       EXPECT_EQ(plan.pivotStages, c.stages) << where;
       EXPECT_NE(
@@ -46,8 +44,7 @@ TEST(RegexPivotStagesTest, ThePlanCountsTheNodesBeforeThePivot) {
               "pivot stages: " + (c.stages == 0 ? std::string("none") : std::to_string(c.stages))),
           std::string::npos)
           << where;
-      engine.SetExtraPrefilters(false);
-      EXPECT_EQ(engine.SearchPlan().pivotStages, 0) << where;
+      EXPECT_EQ(PlanOf(c.pattern, foldCase, false).pivotStages, 0) << where;
     }
   }
 }

@@ -8,6 +8,7 @@
 #include "RegexEngine.h"
 #include "RegexProgram.h"
 #include "support/RandomPatterns.h"
+#include "support/StartMechanisms.h"
 
 #include <gtest/gtest.h>
 
@@ -101,10 +102,7 @@ TEST(RegexPlanTest, EachPatternGetsItsPlanInBothCaseModes) {
   for (const bool foldCase : {false, true}) {
     for (const TPlanCase& c : kPlanCases) {
       const std::string where = std::string(c.pattern) + (foldCase ? " (i)" : "");
-      TRegexEngine engine;
-      engine.SetModifierFlag(miI, foldCase);
-      engine.SetExpression(c.pattern);
-      const regex_plan::TSearchPlan plan = engine.SearchPlan();
+      const regex_plan::TSearchPlan plan = PlanOf(c.pattern, foldCase);
       EXPECT_EQ(Name(plan.start), Name(c.start)) << where;
       EXPECT_EQ(plan.lineLiteralRuns, *c.lineLiterals != '\0') << where;
       EXPECT_EQ(Texts(plan.lineLiterals), c.lineLiterals) << where;
@@ -122,8 +120,7 @@ TEST(RegexPlanTest, EachPatternGetsItsPlanInBothCaseModes) {
       EXPECT_EQ(plan.matchesWithinLines, c.withinLines) << where;
       EXPECT_EQ(plan.maxMatchLength, c.maxMatchLength) << where;
 
-      engine.SetExtraPrefilters(false);
-      const regex_plan::TSearchPlan plain = engine.SearchPlan();
+      const regex_plan::TSearchPlan plain = PlanOf(c.pattern, foldCase, false);
       // Without the prefilters only the first char of a leading literal compared exactly is
       // scanned for: a literal that folds case gives no such hint.
       const TStartStrategy plainStart =
@@ -158,10 +155,7 @@ TEST(RegexPlanTest, WordShapedPatternsGetTheirScansAndChecks) {
   for (const bool foldCase : {false, true}) {
     for (const auto& c : cases) {
       const std::string where = std::string(c.pattern) + (foldCase ? " (i)" : "");
-      TRegexEngine engine;
-      engine.SetModifierFlag(miI, foldCase);
-      engine.SetExpression(c.pattern);
-      const regex_plan::TSearchPlan plan = engine.SearchPlan();
+      const regex_plan::TSearchPlan plan = PlanOf(c.pattern, foldCase);
       EXPECT_EQ(Name(plan.start), Name(c.start)) << where;
       EXPECT_EQ(plan.wordStartsOnly, c.wordStartsOnly) << where;
       EXPECT_EQ(plan.pivotStages, c.pivotStages) << where;

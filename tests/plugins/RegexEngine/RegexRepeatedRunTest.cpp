@@ -6,6 +6,7 @@
 #include "RegexPlan.h"
 #include "support/MatchTable.h"
 #include "support/RandomPatterns.h"
+#include "support/StartMechanisms.h"
 
 #include <gtest/gtest.h>
 
@@ -52,17 +53,13 @@ TEST(RegexRepeatedRunTest, ThePlanChecksTheRunsOfTheShapeOnly) {
   for (const bool foldCase : {false, true}) {
     for (const auto& c : cases) {
       const std::string where = std::string(c.pattern) + (foldCase ? " (i)" : "");
-      TRegexEngine engine;
-      engine.SetModifierFlag(miI, foldCase);
-      engine.SetExpression(c.pattern);
-      const regex_plan::TSearchPlan plan = engine.SearchPlan();
+      const regex_plan::TSearchPlan plan = PlanOf(c.pattern, foldCase);
       EXPECT_EQ(plan.repeatedRunCheck, c.check) << where;
       EXPECT_NE(regex_plan::DescribePlan(plan).find(std::string("repeated run check: ") +
                                                     (c.check ? "yes" : "no")),
                 std::string::npos)
           << where;
-      engine.SetExtraPrefilters(false);
-      EXPECT_FALSE(engine.SearchPlan().repeatedRunCheck) << where;
+      EXPECT_FALSE(PlanOf(c.pattern, foldCase, false).repeatedRunCheck) << where;
     }
   }
 }
