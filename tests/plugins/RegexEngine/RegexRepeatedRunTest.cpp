@@ -84,17 +84,9 @@ TEST(RegexRepeatedRunTest, TheCheckChangesNoMatchNorGroup) {
       {.wordCharacters = "ab1", .spaceCharacters = " ;"},
       {.wordCharacters = "aTt", .spaceCharacters = "\t\n", .caseInsensitive = true},
   };
-  std::mt19937 random(20261228);
-  for (int round = 0; round < 200; ++round) {
-    const std::string subject = RandomWords(random, 1 + round % 29);
-    const int offset = 1 + static_cast<int>(round % (subject.size() + 1));
-    for (const TCharSettings& setting : settings)
-      for (const std::string& pattern : patterns)
-        ASSERT_EQ(MatchesUnder(pattern, subject, true, setting, offset),
-                  MatchesUnder(pattern, subject, false, setting, offset))
-            << "pattern " << pattern << " subject " << testing::PrintToString(subject) << " offset "
-            << offset << " i " << setting.caseInsensitive;
-  }
+  ExpectPrefiltersKeepTheMatches(
+      patterns, settings, 200, 20261228,
+      [](std::mt19937& random, int round) { return RandomWords(random, 1 + round % 29); });
 }
 
 // A case swap that takes a digit to a space char: a char inside the gap may then be the one the

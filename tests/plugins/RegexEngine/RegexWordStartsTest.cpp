@@ -114,18 +114,9 @@ TEST(RegexWordStartsTest, WordStartsChangeNoMatchNorGroup) {
       {.wordCharacters = "abxs_\xE9"},
       {.wordCharacters = "ntiL", .caseInsensitive = true},
   };
-  std::mt19937 random(20261226);
-  for (int round = 0; round < 150; ++round) {
-    const std::string subject = RandomWords(random, 1 + round % 31);
-    const int offset = 1 + static_cast<int>(round % (subject.size() + 1));
-    for (const TCharSettings& setting : settings)
-      for (const std::string& pattern : patterns)
-        ASSERT_EQ(MatchesUnder(pattern, subject, true, setting, offset),
-                  MatchesUnder(pattern, subject, false, setting, offset))
-            << "pattern " << pattern << " subject " << testing::PrintToString(subject) << " offset "
-            << offset << " word chars " << setting.wordCharacters << " i "
-            << setting.caseInsensitive;
-  }
+  ExpectPrefiltersKeepTheMatches(
+      patterns, settings, 150, 20261226,
+      [](std::mt19937& random, int round) { return RandomWords(random, 1 + round % 31); });
 }
 
 // The first position of a subject, and of a view that begins after a line break, has no char

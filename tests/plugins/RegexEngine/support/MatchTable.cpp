@@ -92,6 +92,24 @@ std::vector<TMatchSpans> MatchesUnder(const std::string& pattern, const std::str
   return EngineMatchesFrom(engine, offset);
 }
 
+void ExpectPrefiltersKeepTheMatches(
+    const std::vector<std::string>& patterns, const std::vector<TCharSettings>& settings,
+    int rounds, uint32_t seed,
+    const std::function<std::string(std::mt19937& random, int round)>& subjectOf) {
+  std::mt19937 random(seed);
+  for (int round = 0; round < rounds; ++round) {
+    const std::string subject = subjectOf(random, round);
+    const int offset = 1 + static_cast<int>(round % (subject.size() + 1));
+    for (const TCharSettings& setting : settings)
+      for (const std::string& pattern : patterns)
+        ASSERT_EQ(MatchesUnder(pattern, subject, true, setting, offset),
+                  MatchesUnder(pattern, subject, false, setting, offset))
+            << "pattern " << pattern << " subject " << testing::PrintToString(subject) << " offset "
+            << offset << " word chars " << setting.wordCharacters << " space chars "
+            << setting.spaceCharacters << " i " << setting.caseInsensitive;
+  }
+}
+
 TMatchSpans SpansOf(const TReferenceMatch& match) {
   TMatchSpans spans;
   int highest = 0;

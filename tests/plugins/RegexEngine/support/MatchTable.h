@@ -6,7 +6,10 @@
 #include "RegexEngine.h"
 #include "support/ReferenceMatcher.h"
 
+#include <cstdint>
+#include <functional>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -55,6 +58,13 @@ struct TCharSettings {
 std::vector<TMatchSpans> MatchesUnder(const std::string& pattern, const std::string& subject,
                                       bool prefilters, const TCharSettings& settings = {},
                                       int offset = 1);
+// Each pattern under each of the settings, over `rounds` subjects of subjectOf(random, round),
+// from a position that moves with the round: the matches and groups with the extra prefilters
+// are those without them.
+void ExpectPrefiltersKeepTheMatches(
+    const std::vector<std::string>& patterns, const std::vector<TCharSettings>& settings,
+    int rounds, uint32_t seed,
+    const std::function<std::string(std::mt19937& random, int round)>& subjectOf);
 std::vector<TMatchSpans> ReferenceMatches(TReferenceMatcher& reference, int limit = 1000);
 
 // The spans of a reference match, trimmed like EngineMatches.
