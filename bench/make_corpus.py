@@ -144,9 +144,18 @@ def write_file(path, lines, line_end, final_break):
     return len(text)
 
 
+def sources_digest(*sources):
+    """The SHA-256 of the generators' sources, in order: a change of one makes its files again.
+    The caller may add to it before taking its hex digest."""
+    digest = hashlib.sha256()
+    for source in sources:
+        with open(source, "rb") as f:
+            digest.update(f.read())
+    return digest
+
+
 def generator_stamp():
-    with open(__file__, "rb") as source:
-        return hashlib.sha256(source.read()).hexdigest()
+    return sources_digest(__file__).hexdigest()
 
 
 def up_to_date(out_dir, stamp_path, stamp):

@@ -4,7 +4,6 @@
 # and files of equal size with 0, 10, 10^3, 10^5 and 10^6 hits of one phrase. Entry point:
 # main(); used by bench/run.sh, which skips it when the stamp names this generator's version.
 import argparse
-import hashlib
 import os
 import random
 import shutil
@@ -65,11 +64,7 @@ def write_hit_files(out_dir, chunk):
 
 
 def generator_stamp():
-    digest = hashlib.sha256()
-    for source in (__file__, make_corpus.__file__):
-        with open(source, "rb") as f:
-            digest.update(f.read())
-    return digest.hexdigest()
+    return make_corpus.sources_digest(__file__, make_corpus.__file__).hexdigest()
 
 
 def main():

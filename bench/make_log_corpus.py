@@ -5,7 +5,6 @@
 # same source files.
 import argparse
 import gzip
-import hashlib
 import os
 import shutil
 import sys
@@ -65,10 +64,7 @@ def assemble(paths, size):
 def generator_stamp(paths):
     """This generator and make_corpus (whose stamp helpers it uses), and each source's path, size
     and time: an update of the system's packages makes the log again."""
-    digest = hashlib.sha256()
-    for source in (__file__, make_corpus.__file__):
-        with open(source, "rb") as f:
-            digest.update(f.read())
+    digest = make_corpus.sources_digest(__file__, make_corpus.__file__)
     for path in paths:
         status = os.stat(path)
         digest.update(f"{path}\t{status.st_size}\t{status.st_mtime_ns}\n".encode())
