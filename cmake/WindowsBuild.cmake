@@ -17,6 +17,13 @@ string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 # Windows (or Wine prefix) with only the system's DLLs. i686 then unwinds with DWARF-2 tables,
 # which cannot pass through foreign frames: no exception may leave an export or a host callback.
 add_link_options(-static -static-libgcc -static-libstdc++)
+# The 32-bit build does its floating-point math in SSE2 registers, as the 64-bit one does: with the
+# x87 unit's wider registers, two equal costs (the rarity of two literals of the same chars, say)
+# could compare unequal, and a plan would differ from the other builds' by the order of a tie.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  add_compile_options(-msse2 -mfpmath=sse)
+endif()
+
 # No time stamp in the PE headers: two builds of the same sources give the same bytes.
 add_link_options(-Wl,--no-insert-timestamp)
 

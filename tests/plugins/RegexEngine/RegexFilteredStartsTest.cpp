@@ -8,6 +8,15 @@
 
 namespace {
 
+// The vector pass compares a folded reference by bit 0x20, which only the ASCII case swap allows.
+// Windows's default swap (the code page's) also swaps letters above 127, so there a folded
+// reference is checked by the attempt instead.
+#ifdef _WIN32
+constexpr bool kDefaultSwapIsAscii = false;
+#else
+constexpr bool kDefaultSwapIsAscii = true;
+#endif
+
 TEST(RegexFilteredStartsTest, ThePlanTakesItForAFilterOfTheFirstChars) {
   const struct {
     const char* pattern;
@@ -35,7 +44,9 @@ TEST(RegexFilteredStartsTest, ThePlanTakesItForAFilterOfTheFirstChars) {
           << where;
       if (c.filterCount > 0) {
         EXPECT_EQ(plan.startFilter.count, c.filterCount) << where;
-        EXPECT_EQ(plan.startFilter.equalDistance, c.equalDistance) << where;
+        EXPECT_EQ(plan.startFilter.equalDistance,
+                  foldCase && !kDefaultSwapIsAscii ? 0 : c.equalDistance)
+            << where;
       }
     }
 }
