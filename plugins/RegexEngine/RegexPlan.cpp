@@ -224,15 +224,6 @@ double ChooseLiteralScans(const TProgramFacts& facts, TSearchPlan& plan) {
   return candidateShare;
 }
 
-// Whether the sets hold the same literals.
-bool SameLiterals(const regex_literals::TLiteralSet& a, const regex_literals::TLiteralSet& b) {
-  return a.known && b.known &&
-         std::equal(a.literals.begin(), a.literals.end(), b.literals.begin(), b.literals.end(),
-                    [](const regex_literals::TLiteral& x, const regex_literals::TLiteral& y) {
-                      return x.text == y.text && x.folds == y.folds;
-                    });
-}
-
 // Whether each literal of `starts` begins with a literal of `held`, compared as that one is: a
 // place of the first stands on one of the second.
 bool EachBeginsWithOneOf(const regex_literals::TLiteralSet& starts,
@@ -389,7 +380,7 @@ TSearchPlan ChoosePlan(const TProgramFacts& facts, bool extraPrefilters) {
   // check of each start would scan the subject twice.
   plan.checksRequiredLiteral =
       plan.requiredFinder != nullptr &&
-      !(plan.lineLiteralRuns && SameLiterals(plan.requiredLiterals, plan.lineLiterals)) &&
+      !(plan.lineLiteralRuns && plan.requiredLiterals == plan.lineLiterals) &&
       !(plan.start == PrefixLiterals &&
         EachBeginsWithOneOf(facts.literals.prefix, plan.requiredLiterals));
   plan.leadingRunOperand = facts.leadingRunOperand;
