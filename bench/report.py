@@ -308,7 +308,10 @@ def targets(process, memory, in_process_modes):
         if "max_rss_kib" not in m or not m["label"].startswith("quillbox"):
             continue
         rss = m["max_rss_kib"] * 1024
-        if "regex" in m["label"]:
+        if "target_kib" in m:
+            out.append(f"- peak memory of {m['label']} at most {m['target_kib'] // 1024} MB: "
+                       f"{rss / 1e6:.1f} MB, {verdict(m['max_rss_kib'] <= m['target_kib'])}")
+        elif "regex" in m["label"]:
             out.append(f"- peak memory of {m['label']} at most 1.5x the file: "
                        f"{rss / m['file_bytes']:.2f}x, {verdict(rss <= 1.5 * m['file_bytes'])}")
         else:

@@ -478,13 +478,47 @@ def peak_memory(args):
     return results
 
 
+# The most memory that a search of a pattern that can match across lines may take on a typed folder.
+TYPED_ACROSS_MEMORY_TARGET_KIB = 32 * 1024
+
+
+def folder_bytes(folder):
+    """The bytes of the files directly in the folder, as the typed rows search it."""
+    return sum(entry.stat().st_size for entry in os.scandir(folder) if entry.is_file())
+
+
+def typed_memory(args):
+    """Max RSS (highest of 3 runs) of each typed pattern that can match across lines, on each typed
+    folder, in the form's default mode (case folded): the file is searched as it is read, so the
+    memory stays small whatever the file's size."""
+    patterns = [p for p in read_typed_patterns(args.typed_patterns) if p["lines"] == "across"]
+    results = []
+    for folder in filter(os.path.isdir, args.typed_folder):
+        for pattern_row in patterns:
+            label = (f"quillbox find --regex across lines {pattern_row['name']} "
+                     f"on {os.path.basename(folder.rstrip('/'))}")
+            argv = [args.quillbox, "find", "--folder", folder, "--regex", "--",
+                    pattern_row["pattern"]]
+            result = {"label": label, "argv": argv, "file_bytes": folder_bytes(folder),
+                      "target_kib": TYPED_ACROSS_MEMORY_TARGET_KIB}
+            try:
+                result["max_rss_kib"] = max(max_rss_kib(argv, args.time_limit, args.core)
+                                            for _ in range(3))
+            except (TimeoutError, CommandFailed) as e:
+                result["error"] = str(e)
+            results.append(result)
+            print(f"  peak memory {label}: {result.get('max_rss_kib', 'error')} KiB", flush=True)
+    return results
+
+
 def corpus_rows(args):
     patterns = read_patterns(args.patterns)
     return plain_rows(args) + regex_rows(args, patterns, folded=False) + \
         regex_rows(args, patterns, folded=True)
 
 
-# Each section's rows and the options it needs; "memory" is the peak-memory section.
+# Each section's rows and the options it needs; "memory" is the peak-memory section and
+# "typed-memory" the peak memory of the typed patterns that can match across lines.
 ROW_SECTIONS = {
     "corpus": (corpus_rows, ("corpus", "patterns")),
     "binary": (lambda args: binary_rows(args) if args.binary_folder else [], ()),
@@ -495,16 +529,18 @@ ROW_SECTIONS = {
     "compile": (compile_rows, ()),
 }
 MEMORY_NEEDS = ("corpus", "big_file", "extra")
+MEMORY_SECTIONS = ["memory", "typed-memory"]
 
 
 def chosen_sections(parser, args):
-    sections = list(ROW_SECTIONS) + ["memory"] if args.sections == "all" else \
+    sections = list(ROW_SECTIONS) + MEMORY_SECTIONS if args.sections == "all" else \
         args.sections.split(",")
     for section in sections:
-        if section != "memory" and section not in ROW_SECTIONS:
+        if section not in MEMORY_SECTIONS and section not in ROW_SECTIONS:
             parser.error(f"no section {section}; the sections are "
-                         f"{', '.join(ROW_SECTIONS)}, memory")
-        needs = MEMORY_NEEDS if section == "memory" else ROW_SECTIONS[section][1]
+                         f"{', '.join(list(ROW_SECTIONS) + MEMORY_SECTIONS)}")
+        needs = {"memory": MEMORY_NEEDS, "typed-memory": ()}[section] \
+            if section in MEMORY_SECTIONS else ROW_SECTIONS[section][1]
         for option in needs:
             if getattr(args, option) is None:
                 parser.error(f"section {section} needs --{option.replace('_', '-')}")
@@ -543,8 +579,8 @@ def main():
     parser.add_argument("--typed-names", help="the typed patterns to run, by name, separated by "
                                               "commas (default: all)")
     parser.add_argument("--sections", default="all",
-                        help=f"sections to run, separated by commas: {', '.join(ROW_SECTIONS)}, "
-                             f"memory (default: all)")
+                        help=f"sections to run, separated by commas: "
+                             f"{', '.join(list(ROW_SECTIONS) + MEMORY_SECTIONS)} (default: all)")
     parser.add_argument("--core", type=int,
                         help="the one core that every measured command runs on (default: any)")
     parser.add_argument("--runs", type=int, default=5)
@@ -557,7 +593,7 @@ def main():
     sections = chosen_sections(parser, args)
     if args.runs < 5:
         print("run_rows: note: fewer than 5 runs per row", file=sys.stderr)
-    rows = [row for section in sections if section != "memory"
+    rows = [row for section in sections if section not in MEMORY_SECTIONS
             for row in ROW_SECTIONS[section][0](args)]
     load_before = os.getloadavg()[0]
     measured, memory = [], []
@@ -567,6 +603,8 @@ def main():
             write_results(args, measured, memory, load_before, complete=False)
         if "memory" in sections:
             memory = peak_memory(args)
+        if "typed-memory" in sections:
+            memory += typed_memory(args)
     except CommandFailed as e:
         print(f"run_rows: {e}", file=sys.stderr)
         return 1
