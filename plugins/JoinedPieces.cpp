@@ -29,19 +29,20 @@ TJoinedPieces::TJoinedPieces(const std::string& fileName, size_t pieceSize)
   buffer.reserve(2 * this->pieceSize + 1);
 }
 
+// The end is known from the size the file had when it was opened, or from a read that gives no
+// more bytes (a file that has shrunk since): the held text then comes once more, as the last.
 bool TJoinedPieces::Next() {
   if (atEnd)
     return false;
   LetGoBeforeKeptLine();
   readBuffer.resize(pieceSize);
   const size_t got = file.Read(readBuffer.data(), pieceSize);
-  if (got == 0) {
-    atEnd = true;
-    return false;
+  if (got > 0) {
+    pieces.push_back({End(), filePlace});
+    filePlace += got;
+    Append(std::string_view(readBuffer.data(), got));
   }
-  pieces.push_back({End(), filePlace});
-  filePlace += got;
-  Append(std::string_view(readBuffer.data(), got));
+  atEnd = got == 0 || filePlace >= file.SizeAtOpening();
   return true;
 }
 

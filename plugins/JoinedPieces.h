@@ -27,12 +27,13 @@ public:
   TJoinedPieces& operator=(const TJoinedPieces&) = delete;
 
   // Lets go of the text that KeepFrom no longer needs, then reads the next piece of the file and
-  // appends its joined text; false when the file holds no more bytes. The held text may move.
+  // appends its joined text; false once the held text has been given with AtEnd (an empty file
+  // gives its empty text once). The held text may move.
   bool Next();
   std::string_view Text() const { return {buffer.data(), buffer.size()}; }
   size_t Start() const { return start; }
   size_t End() const { return start + buffer.size(); }
-  // True once the file is known to hold nothing after the held text.
+  // Whether the file is known to hold nothing after the held text: then the held text is the last.
   bool AtEnd() const { return atEnd; }
   // The places before `place` are not asked for again, and a later Next may let go of the text
   // before the line that holds it. Places given only grow.

@@ -21,11 +21,16 @@ const char* const kMixedBreaks = "ab\ncd\r\nef\rgh\r\r\n\n\rij\n\r\nk\r\nlm\r";
 std::string GatheredText(const std::string& fileName, size_t pieceSize) {
   TJoinedPieces pieces(fileName, pieceSize);
   std::string gathered;
+  bool lastGiven = false;
   while (pieces.Next()) {
+    EXPECT_FALSE(lastGiven) << "a text after the last";
+    lastGiven = pieces.AtEnd();
     EXPECT_EQ(pieces.Text().data()[pieces.Text().size()], '\0');
     gathered += pieces.Text().substr(gathered.size() - pieces.Start());
     pieces.KeepFrom(pieces.End());
   }
+  // The last text is known as the last, also that of an empty file.
+  EXPECT_TRUE(lastGiven);
   return gathered;
 }
 
