@@ -105,6 +105,66 @@ private:
   bool first = true;
 };
 
+// The engine's matches in the joined text as it is read (TJoinedPieceSource), for a program that
+// can search a view that more text follows. Each piece is searched from where the last one left
+// off, or from after the last match (one char on after an empty one, as ExecNext goes on), up
+// to where the engine can decide without the text still to come; the source keeps the lines from
+// two chars before that place, the context of an attempt there. A piece whose new text is short
+// against the stretch left undecided last is passed over until the text has grown to twice that
+// stretch, so that each char is searched again only a bounded number of times.
+class TJoinedRegexMatches {
+public:
+  TJoinedRegexMatches(TRegexEngine& engine, TJoinedPieceSource& source)
+      : engine(engine), source(source) {}
+
+  void EnterPiece(const TJoinedPieceSource& current) {
+    const std::string_view text = current.Piece();
+    start = current.Start();
+    waiting = !current.AtEnd() && current.End() - searchFrom < 2 * undecidedStretch;
+    if (waiting)
+      return;
+    engine.SetInputView(text.data(), text.size(),
+                        start == 0 ? TRegexEngine::TViewStart::SubjectStart
+                                   : TRegexEngine::TViewStart::AfterLineBreak,
+                        current.AtEnd() ? TRegexEngine::TViewEnd::SubjectEnd
+                                        : TRegexEngine::TViewEnd::MoreFollows);
+    endsSubject = current.AtEnd() || static_cast<size_t>(engine.InputLength()) < text.size();
+    end = current.End();
+    first = true;
+  }
+  bool Next(TPieceMatch& match) {
+    if (waiting)
+      return false;
+    const bool found =
+        first ? engine.ExecPos(static_cast<int>(searchFrom - start) + 1) : engine.ExecNext();
+    first = false;
+    if (!found) {
+      if (!endsSubject) {
+        searchFrom = start + static_cast<size_t>(engine.UndecidedFrom() - 1);
+        undecidedStretch = end - searchFrom;
+      }
+      source.KeepFrom(searchFrom >= 2 ? searchFrom - 2 : 0);
+      return false;
+    }
+    match = {start + static_cast<size_t>(engine.MatchStart(0) - 1), engine.MatchLen(0)};
+    searchFrom = match.place + static_cast<size_t>(match.length) + (match.length == 0 ? 1 : 0);
+    undecidedStretch = 0;
+    return true;
+  }
+  bool SubjectEnded() const { return endsSubject && !waiting; }
+
+private:
+  TRegexEngine& engine;
+  TJoinedPieceSource& source;
+  size_t start = 0; // the places of the piece
+  size_t end = 0;
+  bool endsSubject = false;
+  bool waiting = false;
+  bool first = true;
+  size_t searchFrom = 0; // the place where the search goes on
+  size_t undecidedStretch = 0;
+};
+
 // A hit of a phrase without line breaks lies inside one line, where the file's bytes and the
 // joined text hold the same chars at the same columns: the file is read in pieces and searched
 // as it stands, and a hit's line is found from the file's places. A phrase with a line break is
@@ -180,8 +240,15 @@ bool ForEachRegexHitFast(TRegexEngine& engine, TSynEditStringList& lines,
                          const TPieceHandler& afterPiece) {
   engine.SetExtraPrefilters(true);
   const regex_plan::TSearchPlan* plan = PlanOf(engine);
-  if (!plan || !plan->matchesWithinLines)
+  if (!plan)
     return ForEachRegexHitInText(engine, lines, fileName, onHit, afterPiece);
+  if (!plan->matchesWithinLines) {
+    if (!engine.SearchesUnendedViews())
+      return ForEachRegexHitInText(engine, lines, fileName, onHit, afterPiece);
+    TJoinedPieceSource joined(fileName, pieceSize);
+    TJoinedRegexMatches matches(engine, joined);
+    return ForEachHitOfPieces(joined, matches, fileName, onHit, afterPiece);
+  }
   const size_t lineOverlap = LineOverlapOf(*plan);
   TFilePieceSource pieces(fileName, pieceSize, TFilePieces::TWholeLines{lineOverlap});
   TRegexMatches matches(engine, lineOverlap);

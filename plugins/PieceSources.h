@@ -1,10 +1,13 @@
 // The piece sources of the search loop: the file read in pieces (of a fixed size with an
 // overlap, or of whole lines, a long line possibly cut), with each place's line counted in the
-// file, and the text buffer's joined text as one piece, placed by the buffer's own rule.
-// Entry points: TFilePieceSource, TBufferTextSource. Tests: tests/plugins/FileHitsTest.cpp.
+// file, the joined text made from the bytes as read, and the text buffer's joined text as one
+// piece, placed by the buffer's own rule.
+// Entry points: TFilePieceSource, TJoinedPieceSource, TBufferTextSource. Tests:
+// tests/plugins/FileHitsTest.cpp.
 #pragma once
 
 #include "plugins/FilePieces.h"
+#include "plugins/JoinedPieces.h"
 #include "plugins/SearchLoop.h"
 #include "synedit/SynEdit.h"
 
@@ -36,6 +39,31 @@ public:
 private:
   TFilePieces pieces;
   TFileLines lines; // reads `pieces`
+};
+
+// The file's joined text made from its bytes as read (TJoinedPieces): each piece is the whole
+// held text, which begins at or before the line of the place given to KeepFrom; places are those
+// of the joined text. The caller has a turn after each piece.
+class TJoinedPieceSource {
+public:
+  static constexpr bool kTurnAfterPiece = true;
+
+  TJoinedPieceSource(const std::string& fileName, size_t pieceSize) : pieces(fileName, pieceSize) {}
+  TJoinedPieceSource(const TJoinedPieceSource&) = delete;
+  TJoinedPieceSource& operator=(const TJoinedPieceSource&) = delete;
+
+  bool Next() { return pieces.Next(); }
+  std::string_view Piece() const { return pieces.Text(); }
+  size_t Start() const { return pieces.Start(); }
+  size_t End() const { return pieces.End(); }
+  bool CutInLine() const { return false; }
+  bool AtEnd() const { return pieces.AtEnd(); }
+  void KeepFrom(size_t place) { pieces.KeepFrom(place); }
+  TLineOfPlace LineOf(size_t place) { return pieces.LineOf(place); }
+  void LeavePiece() {}
+
+private:
+  TJoinedPieces pieces;
 };
 
 // The file loaded into the text buffer, whose joined text (lines with CR LF between them) is the

@@ -114,12 +114,24 @@ public:
   // a line break (its first position is then a line start with no word char before it, but not
   // the subject's start).
   enum class TViewStart { SubjectStart, AfterLineBreak };
+  // Where a subject view ends: at the end of the subject, or where more of a longer text follows
+  // that the view does not hold yet (a file searched as it is read). A NUL in the view ends the
+  // subject there either way.
+  enum class TViewEnd { SubjectEnd, MoreFollows };
   // Assigns a subject without copying it: the `length` chars at `text`, up to the first NUL
   // among them. text[length] must be a NUL (it ends the subject as the copy's terminator does),
   // and the chars must stay in place, unchanged, until the next subject is assigned or the
   // engine is destroyed. Otherwise as SetInputString.
   void SetInputView(const char* text, size_t length,
-                    TViewStart viewStart = TViewStart::SubjectStart);
+                    TViewStart viewStart = TViewStart::SubjectStart,
+                    TViewEnd viewEnd = TViewEnd::SubjectEnd);
+  // Whether the compiled program can search a view that more text follows (SearchesUnendedViews;
+  // compiles as Exec would): its matches have a bound on their length. In such a view, Exec,
+  // ExecPos and ExecNext give only a match that no text after the view can change; when they find
+  // none, no match starts before UndecidedFrom() (an ExecPos offset), from where a view of the
+  // same text that reaches further must be searched again.
+  bool SearchesUnendedViews();
+  int UndecidedFrom() const { return undecidedFrom; }
   // The chars of the subject, up to its first NUL.
   int32_t InputLength() const { return inputLength; }
 
@@ -241,6 +253,10 @@ private:
 
   const char* inputBegin = nullptr;
   const char* inputEnd = nullptr;
+  // Whether the subject ends where the view does (false: more text follows it), and, after a
+  // search of a view that more text follows found nothing, the offset it leaves undecided from.
+  bool inputEndsSubject = true;
+  int undecidedFrom = 0;
 
   // --- Compiler state (RegexCompiler.cpp, RegexAtoms.cpp, RegexEmit.cpp) ---
   const char* parsePos = nullptr;
@@ -377,7 +393,9 @@ private:
   bool CompileExpression();
   bool EnsureProgram();
   bool AcceptInputLength(size_t length);
-  void UseInput(const char* text, int32_t length, bool startsSubject);
+  void UseInput(const char* text, int32_t length, bool startsSubject, bool endsSubject = true);
+  bool SearchSubject(const char* start);
+  bool SearchUnendedView(const char* start);
   bool SearchFrom(const char* start);
   bool SearchCandidates(const char* from, const char* last);
   const char* AfterLeadingRun(const char* failedAt);

@@ -32,7 +32,8 @@ void TRegexEngine::SetInputString(const std::string& text) {
   UseInput(inputCopy.get(), length, true);
 }
 
-void TRegexEngine::SetInputView(const char* text, size_t length, TViewStart viewStart) {
+void TRegexEngine::SetInputView(const char* text, size_t length, TViewStart viewStart,
+                                TViewEnd viewEnd) {
   if (text == nullptr || text[length] != '\0')
     throw std::invalid_argument("TRegexEngine: a subject view must be followed by a NUL");
   const void* firstNul = std::memchr(text, '\0', length);
@@ -40,7 +41,8 @@ void TRegexEngine::SetInputView(const char* text, size_t length, TViewStart view
       firstNul == nullptr ? length : static_cast<size_t>(static_cast<const char*>(firstNul) - text);
   if (!AcceptInputLength(subjectLength))
     return;
-  UseInput(text, static_cast<int32_t>(subjectLength), viewStart == TViewStart::SubjectStart);
+  UseInput(text, static_cast<int32_t>(subjectLength), viewStart == TViewStart::SubjectStart,
+           firstNul != nullptr || viewEnd == TViewEnd::SubjectEnd);
 }
 
 // Every new subject clears the registers and the failures recorded on the last one. Positions
@@ -58,11 +60,14 @@ bool TRegexEngine::AcceptInputLength(size_t length) {
   return false;
 }
 
-void TRegexEngine::UseInput(const char* text, int32_t length, bool startsSubject) {
+void TRegexEngine::UseInput(const char* text, int32_t length, bool startsSubject,
+                            bool endsSubject) {
   requiredScanFrom = nullptr;
   requiredFoundAt = nullptr;
   inputText = text;
   inputLength = length;
+  inputEndsSubject = endsSubject;
+  undecidedFrom = 0;
   backtracker.SetSubject(text, length, startsSubject);
 }
 
@@ -99,6 +104,10 @@ bool TRegexEngine::EnsureProgram() {
 
 bool TRegexEngine::MatchesLieWithinLines() {
   return EnsureProgram() && activePlan->matchesWithinLines;
+}
+
+bool TRegexEngine::SearchesUnendedViews() {
+  return EnsureProgram() && activePlan->maxMatchLength >= 0;
 }
 
 // Whether a candidate passes the plan's checks before an attempt.
@@ -185,6 +194,11 @@ bool TRegexEngine::ExecPos(int offset) {
   inputBegin = inputText;
   inputEnd = inputBegin + inputLength;
   const char* s0 = inputBegin + (offset - 1);
+  return inputEndsSubject ? SearchSubject(s0) : SearchUnendedView(s0);
+}
+
+// The leftmost match at or after s0, its registers set.
+bool TRegexEngine::SearchSubject(const char* s0) {
   if (!activePlan->mustContain.empty() && FindMustContain(s0) == nullptr)
     return false;
   if (!RequiredLiteralAhead(s0))
@@ -197,6 +211,27 @@ bool TRegexEngine::ExecPos(int offset) {
     ClearMatchRegisters();
     throw;
   }
+}
+
+// A view that more text follows is searched as a whole subject would be, and a match is kept only
+// where it starts early enough that no attempt there reads the view's end: an attempt at p reads
+// no char past p + bound, nor (for a multi-line "$" beside the paired separator) the one after
+// it. The leftmost match of the view then is the subject's, when it starts before that limit; when
+// it starts at or after it, or there is none, no match starts before the limit. The scans that
+// skip positions keep this: a match before the limit lies wholly inside the view, its literals
+// too.
+bool TRegexEngine::SearchUnendedView(const char* s0) {
+  const int32_t bound = activePlan->maxMatchLength;
+  if (bound < 0)
+    throw std::logic_error("TRegexEngine: a view that more text follows needs a bound on the "
+                           "length of the matches");
+  const int64_t decided = std::max<int64_t>(0, inputLength - int64_t{bound} - 1);
+  const char* decidedBefore = inputBegin + decided;
+  if (s0 < decidedBefore && SearchSubject(s0) && groupStart[0] < decidedBefore)
+    return true;
+  ClearMatchRegisters();
+  undecidedFrom = static_cast<int>(std::max(s0, decidedBefore) - inputBegin) + 1;
+  return false;
 }
 
 bool TRegexEngine::SearchFrom(const char* s0) {

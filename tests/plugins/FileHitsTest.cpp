@@ -139,8 +139,10 @@ protected:
 
   std::string RandomPattern() {
     static const std::vector<std::string> pieces = {
-        "a", "b", "A",    "[ab]", "[^a]", ".",   "\\s", "\\w+", "a*",  "b?",  "(a|b)",
-        "^", "$", "(?m)", "\\r",  "\\n",  "x+?", "\\b", "(ab)", "\\1", "{2}", "\\x00"};
+        "a",      "b",   "A",        "[ab]",       "[^a]", ".",     "\\s",      "\\w+",
+        "a*",     "b?",  "(a|b)",    "^",          "$",    "(?m)",  "\\r",      "\\n",
+        "x+?",    "\\b", "(ab)",     "\\1",        "{2}",  "\\x00", "\\s{1,3}", "[^a]{2,4}",
+        "(?s).?", "\\W", "[\\r\\n]", "(a|\\r\\n)", "$\\r?"};
     std::string pattern;
     const size_t count = 1 + random() % 4;
     for (size_t i = 0; i < count; ++i)
@@ -375,7 +377,8 @@ TEST_F(FileHitsTest, AfterEachPieceTheCallerHasATurnThatMayEndTheSearch) {
     bool inPieces;
   } cases[] = {{"plain", nullptr, true},
                {"pattern inside lines", "h[i]t", true},
-               {"pattern across lines", "t\r\nx|hit", false}};
+               {"pattern across lines", "t\r\nx|hit", true},
+               {"pattern across lines, no bound, a back-reference", "(t)\\s*\r\nx\\1?|hit", false}};
   struct EEndedByCaller {};
   for (const auto& c : cases) {
     for (const int raiseAtPiece : {0, 2}) {

@@ -224,6 +224,40 @@ TEST(RegexSearch, AViewIsSearchedInPlaceUpToItsFirstNul) {
   EXPECT_THROW(engine.SetInputView(nullptr, 0), std::invalid_argument);
 }
 
+// In a view that more text follows, a match is given only where no later text can change it, and
+// the search says from where a longer view must be searched again.
+TEST(RegexSearch, AViewThatMoreTextFollowsGivesOnlyTheDecidedMatches) {
+  const std::string text = "ab xab\r\nabbb abb";
+  TRegexEngine engine;
+  engine.SetExpression("ab{1,3}\\s?");
+  ASSERT_TRUE(engine.SearchesUnendedViews());
+  // A match is at most 5 chars long: one that starts 6 or more chars before the view's end is
+  // decided; "abbb" after the break, 4 chars before the end of a view of 12, is not.
+  const std::string front = text.substr(0, 12);
+  engine.SetInputView(front.c_str(), front.size(), TRegexEngine::TViewStart::SubjectStart,
+                      TRegexEngine::TViewEnd::MoreFollows);
+  std::vector<int> starts;
+  for (bool found = engine.Exec(); found; found = engine.ExecNext())
+    starts.push_back(engine.MatchStart(0));
+  EXPECT_EQ(starts, (std::vector<int>{1, 5}));
+  EXPECT_EQ(engine.UndecidedFrom(), 8);
+  // The same chars as the subject's end decide every match.
+  engine.SetInputView(text.c_str(), text.size());
+  starts.clear();
+  for (bool found = engine.Exec(); found; found = engine.ExecNext())
+    starts.push_back(engine.MatchStart(0));
+  EXPECT_EQ(starts, (std::vector<int>{1, 5, 9, 14}));
+  // A NUL in the view ends the subject there, whatever follows it.
+  const std::string withNul("ab\0ab", 5);
+  engine.SetInputView(withNul.c_str(), withNul.size(), TRegexEngine::TViewStart::SubjectStart,
+                      TRegexEngine::TViewEnd::MoreFollows);
+  EXPECT_TRUE(engine.Exec());
+  EXPECT_FALSE(engine.ExecNext());
+  // A program without a bound cannot say what a later text would change.
+  engine.SetExpression("ab+");
+  EXPECT_FALSE(engine.SearchesUnendedViews());
+}
+
 // --- First-character set ---
 
 std::string FirstCharSet(const std::string& flags, const std::string& pattern) {
