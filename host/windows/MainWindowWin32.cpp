@@ -560,8 +560,9 @@ void TMainWindow::ViewerClosed() {
 }
 
 // The main window's keys, before the window with the focus sees them: its accelerators (also
-// while the tool window has the focus, and inside a search's qbAppProcessMessages), and Enter in
-// the editor-name field, which presses Add as in a dialog.
+// while the tool window or the viewer has the focus, and inside a search's
+// qbAppProcessMessages), the viewer's own keys, and Enter in the editor-name field, which presses
+// Add as in a dialog.
 bool TMainWindow::FilterMessage(MSG& message) {
   if (window == nullptr) {
     return false;

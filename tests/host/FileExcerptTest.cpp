@@ -5,13 +5,12 @@
 
 #include "HostError.h"
 #include "ResultSelection.h"
+#include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <cstdio>
 #include <string>
-#include <unistd.h>
 
 namespace quillbox {
 namespace {
@@ -135,17 +134,7 @@ TEST(PlaceExcerpt, TakesWholeLinesAroundTheHitWithinTheBudget) {
 
 class ReadFileExcerpt : public testing::Test {
 protected:
-  void SetUp() override { std::filesystem::create_directories(folder); }
-  void TearDown() override { std::filesystem::remove_all(folder); }
-
-  std::string Write(const std::string& name, const std::string& bytes) {
-    const std::filesystem::path file = folder / name;
-    std::ofstream(file, std::ios::binary) << bytes;
-    return file.string();
-  }
-
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("quillbox-excerpt-" + std::to_string(::getpid()));
+  const TTempFolder folder;
 };
 
 // 300,000 lines "row NNNNNNN" CR LF (13 bytes each, 3.9 MB): the lines are counted over several
@@ -160,7 +149,7 @@ TEST_F(ReadFileExcerpt, ShowsTheLinesAroundTheHitFromAFileOfManyPieces) {
     std::snprintf(row, sizeof row, "row %07d\r\n", line);
     bytes += row;
   }
-  const std::string file = Write("rows.txt", bytes);
+  const std::string file = folder.Write("rows.txt", bytes);
   // 650 bytes on each side: the excerpt begins 4 bytes into line L-50, so at line L-49, and
   // ends at the CR of line L+50.
   constexpr size_t kBudget = 1300;
@@ -196,11 +185,10 @@ TEST_F(ReadFileExcerpt, ShowsTheLinesAroundTheHitFromAFileOfManyPieces) {
 
 // A file that has lost the hit's line, or is gone, is an error that says so.
 TEST_F(ReadFileExcerpt, SaysWhenTheLineOrTheFileIsGone) {
-  const std::string file = Write("short.txt", "one\ntwo\n");
+  const std::string file = folder.Write("short.txt", "one\ntwo\n");
   EXPECT_THROW(quillbox::ReadFileExcerpt(file, {file, "", 1, 3, 1}, 100), EHostError);
-  EXPECT_THROW(
-      quillbox::ReadFileExcerpt((folder / "missing.txt").string(), {file, "", 1, 0, 1}, 100),
-      EHostError);
+  EXPECT_THROW(quillbox::ReadFileExcerpt(folder / "missing.txt", {file, "", 1, 0, 1}, 100),
+               EHostError);
   try {
     quillbox::ReadFileExcerpt(file, {file, "", 1, 5, 1}, 100);
     ADD_FAILURE() << "no error for a line past the file's end";

@@ -232,6 +232,16 @@ long long ListRow(HWND list, UINT flags) {
   return static_cast<long long>(static_cast<LRESULT>(row));
 }
 
+// An edit control's selection, read whole (EM_GETSEL's pointers, which another program's control
+// fills through the system): the words of its answer hold only 16 bits of each end.
+std::pair<DWORD, DWORD> EditSelection(HWND edit) {
+  DWORD start = 0;
+  DWORD end = 0;
+  DWORD_PTR ignored = 0;
+  Ask(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end), ignored);
+  return {start, end};
+}
+
 // "focus HWND CLASS RECT START END LENGTH"; START and END are 0 for a control without a
 // selection.
 std::string FocusText() {
@@ -243,10 +253,9 @@ std::string FocusText() {
   long long end = 0;
   const std::string className = ClassOf(focus);
   if (className == "Edit") {
-    DWORD_PTR selection = 0;
-    Ask(focus, EM_GETSEL, 0, 0, selection);
-    start = LOWORD(selection);
-    end = HIWORD(selection);
+    const auto [selectionStart, selectionEnd] = EditSelection(focus);
+    start = selectionStart;
+    end = selectionEnd;
   } else if (className == "SysListView32") {
     start = ListRow(focus, LVNI_FOCUSED);
     end = ListRow(focus, LVNI_SELECTED);
@@ -259,20 +268,15 @@ std::string FocusText() {
   return text.str();
 }
 
-// "edit START END LINE FIRST Y HEIGHT TEXT" of an edit control (see the commands above); the
-// selection is read whole (EM_GETSEL's pointers, which another program's control fills through
-// the system), since the words of its answer hold only 16 bits of each end.
+// "edit START END LINE FIRST Y HEIGHT TEXT" of an edit control (see the commands above).
 std::string EditText(HWND edit) {
   if (edit == nullptr) {
     return "none";
   }
-  DWORD start = 0;
-  DWORD end = 0;
-  DWORD_PTR ignored = 0;
+  const auto [start, end] = EditSelection(edit);
   DWORD_PTR line = 0;
   DWORD_PTR first = 0;
   DWORD_PTR position = 0;
-  Ask(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end), ignored);
   Ask(edit, EM_LINEFROMCHAR, start, 0, line);
   Ask(edit, EM_GETFIRSTVISIBLELINE, 0, 0, first);
   Ask(edit, EM_POSFROMCHAR, start, 0, position);
