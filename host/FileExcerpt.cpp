@@ -83,8 +83,8 @@ uint64_t HitStart(const THitPlace& hit) {
 
 // A hit longer than the budget is shown up to the budget: the excerpt stays at most two
 // budgets long.
-uint64_t HitLengthShown(const THitPlace& hit, size_t budget) {
-  return std::min<uint64_t>(static_cast<uint64_t>(std::max<int32_t>(hit.Length, 0)), budget);
+uint64_t HitLengthShown(const THitPlace& hit, const TExcerptBudget& budget) {
+  return std::min<uint64_t>(static_cast<uint64_t>(std::max<int32_t>(hit.Length, 0)), budget.Bytes);
 }
 
 // The bytes of a file from a place on, addressed by file places.
@@ -149,17 +149,18 @@ private:
 
 } // namespace
 
-TByteRange ExcerptReadRange(const THitPlace& hit, size_t budget) {
+TByteRange ExcerptReadRange(const THitPlace& hit, const TExcerptBudget& budget) {
   const uint64_t start = HitStart(hit);
-  const uint64_t half = budget / 2;
+  const uint64_t half = budget.Bytes / 2;
   // One byte more on each side, which says whether the excerpt's edges are line edges.
   return {start > half ? start - half - 1 : 0, start + HitLengthShown(hit, budget) + half + 1};
 }
 
 TExcerptPlace PlaceExcerpt(std::string_view bytesFrom, uint64_t bytesBegin, bool reachesFileEnd,
-                           const THitPlace& hit, size_t budget) {
+                           const THitPlace& hit, const TExcerptBudget& budget) {
   const TFileBytes bytes(bytesFrom, bytesBegin);
-  const uint64_t half = budget / 2;
+  const uint64_t half = budget.Bytes / 2;
+  const uint64_t lineHalf = budget.LineBytes / 2;
   // A file that changed since the search may have become shorter.
   const uint64_t lineStart = std::min(hit.LineStart, bytes.End());
   const uint64_t start = std::min(HitStart(hit), bytes.End());
@@ -168,17 +169,24 @@ TExcerptPlace PlaceExcerpt(std::string_view bytesFrom, uint64_t bytesBegin, bool
   const uint64_t wantEnd = std::min(hitEnd + half, bytes.End());
 
   TExcerptPlace place;
-  if (wantBegin <= lineStart) {
-    place.Begin = bytes.NextLineStart(wantBegin);
+  if (start - lineStart <= lineHalf) {
+    place.Begin = bytes.NextLineStart(std::min(wantBegin, lineStart));
     place.FirstLine = hit.Line - static_cast<int32_t>(bytes.BreaksIn(place.Begin, lineStart));
   } else {
-    // The hit's line is longer than half the budget before the hit: its stretch before the hit.
-    place.Begin = wantBegin;
+    // The hit's line goes on too far before the hit: its stretch before the hit.
+    place.Begin = std::max(start - lineHalf, bytesBegin);
     place.FirstLine = hit.Line;
-    place.FirstColumn = static_cast<size_t>(wantBegin - lineStart);
+    place.FirstColumn = static_cast<size_t>(place.Begin - lineStart);
   }
+  const uint64_t lineCut = std::min(hitEnd + lineHalf, bytes.End());
   const bool toFileEnd = reachesFileEnd && wantEnd == bytes.End();
-  if (toFileEnd) {
+  const bool lineGoesOn = FindBreak(bytes.Range(hitEnd, lineCut), 0) == lineCut - hitEnd &&
+                          lineCut < bytes.End() && !line_break::IsBreakChar(bytes.At(lineCut));
+  if (lineGoesOn) {
+    // The hit's line goes on too far after the hit: its stretch after the hit.
+    place.End = lineCut;
+    place.LastLineCut = true;
+  } else if (toFileEnd) {
     place.End = wantEnd;
   } else if (const auto lastBreak = bytes.LastBreakStart(hitEnd, wantEnd)) {
     place.End = *lastBreak;
@@ -187,7 +195,7 @@ TExcerptPlace PlaceExcerpt(std::string_view bytesFrom, uint64_t bytesBegin, bool
     place.LastLineCut = true;
   }
   place.LastLine = place.FirstLine + static_cast<int32_t>(bytes.BreaksIn(place.Begin, place.End));
-  place.ReachesFileEnd = toFileEnd;
+  place.ReachesFileEnd = reachesFileEnd && place.End == bytes.End();
   return place;
 }
 
@@ -234,7 +242,7 @@ uint64_t FindLineStart(std::FILE* file, const std::string& fileName, int32_t lin
 } // namespace
 
 TFileExcerpt ReadFileExcerpt(const std::string& fileName, const TSearchResult& result,
-                             size_t budget) {
+                             const TExcerptBudget& budget) {
   const TFile file(std::fopen(fileName.c_str(), "rb"));
   if (!file) {
     throw EHostError("cannot open '" + fileName + "' to show the hit");

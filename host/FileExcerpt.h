@@ -66,19 +66,27 @@ struct TExcerptPlace {
   bool Whole() const { return Begin == 0 && ReachesFileEnd; }
 };
 
+// How much an excerpt holds: about Bytes bytes of the file around the hit, half before it and
+// half after; and of the hit's own line at most LineBytes / 2 bytes before the hit and as many
+// after it (a text box draws a line only so wide). LineBytes is at most Bytes.
+struct TExcerptBudget {
+  size_t Bytes = 0;
+  size_t LineBytes = 0;
+};
+
 // The bytes of the file to have at hand for PlaceExcerpt: [First, Last), cut to the file's end.
 struct TByteRange {
   uint64_t First = 0;
   uint64_t Last = 0;
 };
-TByteRange ExcerptReadRange(const THitPlace& hit, size_t budget);
+TByteRange ExcerptReadRange(const THitPlace& hit, const TExcerptBudget& budget);
 
 // The excerpt for a hit, from `bytes`, the file's bytes from place `bytesBegin` on, which hold at
-// least ExcerptReadRange(hit, budget) and reach the file's end when `reachesFileEnd`. About
-// `budget` bytes around the hit, half before it and half after (more after for a long hit), cut
-// to whole lines where the lines are shorter than that; a longer line is cut around the hit.
+// least ExcerptReadRange(hit, budget) and reach the file's end when `reachesFileEnd`: the whole
+// lines within the budget's bytes around the hit (more after a long hit), or, where the hit's
+// line goes on further than the budget's LineBytes allow, that line cut there.
 TExcerptPlace PlaceExcerpt(std::string_view bytes, uint64_t bytesBegin, bool reachesFileEnd,
-                           const THitPlace& hit, size_t budget);
+                           const THitPlace& hit, const TExcerptBudget& budget);
 
 struct TFileExcerpt {
   TExcerptPlace Place;
@@ -88,7 +96,7 @@ struct TFileExcerpt {
 // The excerpt of the file for the hit, read from the file (an EHostError when it cannot be read,
 // or has no such line any more).
 TFileExcerpt ReadFileExcerpt(const std::string& fileName, const TSearchResult& result,
-                             size_t budget);
+                             const TExcerptBudget& budget);
 
 // The hit with its line and column counted from the excerpt's start, as in the excerpt's text.
 TSearchResult ResultInExcerpt(const TSearchResult& result, const TExcerptPlace& place);

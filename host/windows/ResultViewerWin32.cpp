@@ -20,9 +20,12 @@ namespace {
 constexpr const char* kClassName = "QuillboxResultViewer";
 constexpr int kTextBoxId = 1;
 
-// How much of a file the text box holds: a text box of Wine's takes about a second for a
-// megabyte, so a quarter of one opens at once and still holds thousands of lines around the hit.
-constexpr size_t kExcerptBytes = 256 * 1024;
+// How much of a file the text box holds: Wine's text box takes about half a second for each
+// megabyte of text (20 s for a file of 40 MB), so a quarter of one opens at once and still holds
+// thousands of lines around the hit. Of the hit's own line it holds 1500 chars on each side: a
+// text box draws nothing right of 32,767 pixels (a char of its font is 8 wide), so a hit further
+// into a line showed as blank or as other chars.
+constexpr TExcerptBudget kExcerptBudget{256 * 1024, 3000};
 // The lines around a hit that the text box must hold for the hit to be shown without a load:
 // more than the viewer shows above and below its middle.
 constexpr int32_t kMarginLines = 100;
@@ -157,7 +160,7 @@ void TResultViewer::Load(const TSearchResult& result) {
   const TWaitCursor waitCursor;
   fileName.clear();
   const auto stamp = StampOf(result.FileName);
-  TFileExcerpt excerpt = ReadFileExcerpt(result.FileName, result, kExcerptBytes);
+  TFileExcerpt excerpt = ReadFileExcerpt(result.FileName, result, kExcerptBudget);
   text = ViewerText(excerpt.Bytes);
   SetWindowTextA(textBox, text.c_str());
   place = excerpt.Place;

@@ -78,7 +78,8 @@ void ExpectPlace(const TExcerptPlace& got, const TExpectedPlace& expected,
   EXPECT_EQ(got.ReachesFileEnd, expected.ReachesFileEnd) << what;
 }
 
-// Which bytes make the excerpt, for hits in small texts with small budgets. Each case is placed
+// Which bytes make the excerpt, for hits in small texts with small budgets (of bytes, and of the
+// hit's line). Each case is placed
 // twice: from the whole text, and from the read range alone (the bytes that ReadFileExcerpt
 // reads), which must give the same excerpt.
 TEST(PlaceExcerpt, TakesWholeLinesAroundTheHitWithinTheBudget) {
@@ -87,38 +88,53 @@ TEST(PlaceExcerpt, TakesWholeLinesAroundTheHitWithinTheBudget) {
   const std::string crLfLines = "aa\r\nbb\r\ncc\r\ndd\r\n";
   const std::string longLine =
       std::string(100, 'x') + "needle" + std::string(100, 'y') + "\nnext\n";
+  const std::string longAfter = "needle" + std::string(100, 'y') + "\nnext\n";
+  const std::string longBefore = std::string(100, 'x') + "needle\nnext\n";
   const std::string phrase = "zero one two\nalpha\nbeta gamma\nlast\n";
   const struct {
     const char* What;
     const std::string& Text;
     THitPlace Hit;
-    size_t Budget;
+    TExcerptBudget Budget;
     TExpectedPlace Place;
   } cases[] = {
       // "line5" (line 5 at byte 30) within a budget larger than the file: the whole file, whose
       // final break is followed by an empty line 10.
-      {"whole file", lfLines, {5, 30, 1, 5}, 1000, {0, 60, 0, 0, 10, false, true}},
+      {"whole file", lfLines, {5, 30, 1, 5}, {1000, 1000}, {0, 60, 0, 0, 10, false, true}},
       // Six bytes on each side: from line 4's start (byte 24) to line 6's end (before its LF at
       // byte 41).
-      {"lines 4 to 6", lfLines, {5, 30, 1, 5}, 12, {24, 41, 4, 0, 6, false, false}},
+      {"lines 4 to 6", lfLines, {5, 30, 1, 5}, {12, 12}, {24, 41, 4, 0, 6, false, false}},
       // Seven bytes before the hit reach the LF that ends line 3: line 4 is still the first.
-      {"from a break", lfLines, {5, 30, 1, 5}, 14, {24, 41, 4, 0, 6, false, false}},
+      {"from a break", lfLines, {5, 30, 1, 5}, {14, 14}, {24, 41, 4, 0, 6, false, false}},
       // A hit in the first line: the excerpt begins at the file's start, and ends at the first
       // break within six bytes after the hit.
-      {"first line", lfLines, {0, 0, 2, 3}, 12, {0, 5, 0, 0, 0, false, false}},
+      {"first line", lfLines, {0, 0, 2, 3}, {12, 12}, {0, 5, 0, 0, 0, false, false}},
       // A hit in the last line with text: the excerpt ends at the file's end.
-      {"last line", lfLines, {9, 54, 1, 5}, 12, {48, 60, 8, 0, 10, false, true}},
+      {"last line", lfLines, {9, 54, 1, 5}, {12, 12}, {48, 60, 8, 0, 10, false, true}},
       // "cc" (line 2 at byte 8): four bytes back is byte 4, line 1's start.
-      {"CR LF lines", crLfLines, {2, 8, 1, 2}, 8, {4, 14, 1, 0, 3, false, false}},
+      {"CR LF lines", crLfLines, {2, 8, 1, 2}, {8, 8}, {4, 14, 1, 0, 3, false, false}},
       // Five bytes back is the LF of line 0's CR LF: line 1 begins after it, not at it.
-      {"inside a CR LF", crLfLines, {2, 8, 1, 2}, 10, {4, 14, 1, 0, 3, false, false}},
+      {"inside a CR LF", crLfLines, {2, 8, 1, 2}, {10, 10}, {4, 14, 1, 0, 3, false, false}},
       // Three bytes back is inside line 1: the excerpt begins at the next line, the hit's.
-      {"inside a line", crLfLines, {2, 8, 1, 2}, 6, {8, 10, 2, 0, 2, false, false}},
+      {"inside a line", crLfLines, {2, 8, 1, 2}, {6, 6}, {8, 10, 2, 0, 2, false, false}},
       // A line longer than the budget is cut around the hit: ten chars on each side.
-      {"long line", longLine, {0, 0, 101, 6}, 20, {90, 116, 0, 90, 0, true, false}},
+      {"long line", longLine, {0, 0, 101, 6}, {20, 20}, {90, 116, 0, 90, 0, true, false}},
+      // The same within the bytes but not within the line's budget: ten chars on each side.
+      {"long line, line budget",
+       longLine,
+       {0, 0, 101, 6},
+       {1000, 20},
+       {90, 116, 0, 90, 0, true, false}},
+      // Only after the hit is the line too long; only before it.
+      {"long after the hit", longAfter, {0, 0, 1, 6}, {1000, 20}, {0, 16, 0, 0, 0, true, false}},
+      {"long before the hit",
+       longBefore,
+       {0, 0, 101, 6},
+       {1000, 20},
+       {90, 112, 0, 90, 2, false, true}},
       // A hit across a line break (11 chars as the plug-in counts "alpha", CR LF, "beta"; 10
       // bytes in the file): the six bytes after it are counted from its end in the file.
-      {"hit across a break", phrase, {1, 13, 1, 11}, 12, {13, 29, 1, 0, 2, false, false}},
+      {"hit across a break", phrase, {1, 13, 1, 11}, {12, 12}, {13, 29, 1, 0, 2, false, false}},
   };
   for (const auto& c : cases) {
     const TExcerptPlace place = PlaceExcerpt(c.Text, 0, true, c.Hit, c.Budget);
@@ -152,7 +168,7 @@ TEST_F(ReadFileExcerpt, ShowsTheLinesAroundTheHitFromAFileOfManyPieces) {
   const std::string file = folder.Write("rows.txt", bytes);
   // 650 bytes on each side: the excerpt begins 4 bytes into line L-50, so at line L-49, and
   // ends at the CR of line L+50.
-  constexpr size_t kBudget = 1300;
+  constexpr TExcerptBudget kBudget{1300, 1300};
   const struct {
     int32_t Line;
     int32_t FirstLine;
@@ -186,11 +202,11 @@ TEST_F(ReadFileExcerpt, ShowsTheLinesAroundTheHitFromAFileOfManyPieces) {
 // A file that has lost the hit's line, or is gone, is an error that says so.
 TEST_F(ReadFileExcerpt, SaysWhenTheLineOrTheFileIsGone) {
   const std::string file = folder.Write("short.txt", "one\ntwo\n");
-  EXPECT_THROW(quillbox::ReadFileExcerpt(file, {file, "", 1, 3, 1}, 100), EHostError);
-  EXPECT_THROW(quillbox::ReadFileExcerpt(folder / "missing.txt", {file, "", 1, 0, 1}, 100),
+  EXPECT_THROW(quillbox::ReadFileExcerpt(file, {file, "", 1, 3, 1}, {100, 100}), EHostError);
+  EXPECT_THROW(quillbox::ReadFileExcerpt(folder / "missing.txt", {file, "", 1, 0, 1}, {100, 100}),
                EHostError);
   try {
-    quillbox::ReadFileExcerpt(file, {file, "", 1, 5, 1}, 100);
+    quillbox::ReadFileExcerpt(file, {file, "", 1, 5, 1}, {100, 100});
     ADD_FAILURE() << "no error for a line past the file's end";
   } catch (const EHostError& error) {
     EXPECT_EQ(std::string(error.what()),

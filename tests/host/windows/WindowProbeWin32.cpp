@@ -17,10 +17,11 @@
 //                             END LENGTH", START and END its selection when it is an edit, its
 //                             focused and its selected row when it is a list view
 //   edit CLASS CAPTION        the first visible edit control inside the topmost such window:
-//                             "edit START END LINE FIRST Y HEIGHT TEXT", its selection, the line
-//                             of START and the first line in view (from 0), the top of START's
-//                             char and the height of the control's client area in pixels, and
-//                             the text of START's line
+//                             "edit START END LINE FIRST Y HEIGHT X WIDTH TEXT", its selection,
+//                             the line of START and the first line in view (from 0), the top of
+//                             START's char and the height of the control's client area, the left
+//                             of START's char and the area's width, in pixels, and the text of
+//                             START's line
 //   wait MS CONDITION         polls until CONDITION holds, for at most MS milliseconds
 //   hold MS CONDITION         checks that CONDITION holds all the time for MS milliseconds
 // A CONDITION is one of
@@ -268,7 +269,7 @@ std::string FocusText() {
   return text.str();
 }
 
-// "edit START END LINE FIRST Y HEIGHT TEXT" of an edit control (see the commands above).
+// "edit START END LINE FIRST Y HEIGHT X WIDTH TEXT" of an edit control (see the commands above).
 std::string EditText(HWND edit) {
   if (edit == nullptr) {
     return "none";
@@ -296,7 +297,8 @@ std::string EditText(HWND edit) {
   const std::string lineText = index <= whole.size() ? whole.substr(index, lineLength) : "";
   std::ostringstream text;
   text << "edit\t" << start << '\t' << end << '\t' << line << '\t' << first << '\t'
-       << static_cast<short>(HIWORD(position)) << '\t' << client.bottom << '\t' << lineText;
+       << static_cast<short>(HIWORD(position)) << '\t' << client.bottom << '\t'
+       << static_cast<short>(LOWORD(position)) << '\t' << client.right << '\t' << lineText;
   return text.str();
 }
 

@@ -47,6 +47,7 @@ declare -A cases=(
   [viewer-opens-hit-in-large-file]="viewer_opens_hit_in_large_file"
   [viewer-esc-focuses-results-list]="viewer_esc_focuses_results_list"
   [viewer-f4-steps-through-hits]="viewer_f4_steps_through_hits"
+  [viewer-shows-hit-on-a-line-of-8-mb]="viewer_shows_hit_on_a_long_line"
   # "did not find any results" stays above the main window.
   [no-hit-box-after-click-during-search]="no_hit_box_stays_on_top during-search"
   [no-hit-box-after-click-on-main-window]="no_hit_box_stays_on_top after-search"
@@ -609,7 +610,7 @@ viewer_search_and_focus_row() {
   for _ in $(seq "$row"); do press Down; done
 }
 
-# The viewer's edit control: "edit START END LINE FIRST Y HEIGHT TEXT".
+# The viewer's edit control: "edit START END LINE FIRST Y HEIGHT X WIDTH TEXT".
 viewer_edit() { probe edit QuillboxResultViewer '*'; }
 
 # Waits until the viewer shows a hit whose line is TEXT, selected (the 6 chars of "needle"); a
@@ -620,11 +621,11 @@ viewer_shows_line() {
   await 30000 "the viewer is shown" shown QuillboxResultViewer '*' >/dev/null
   for _ in $(seq 300); do
     edit=$(viewer_edit)
-    [ "$(field 8 <<<"$edit")" != "$text" ] || break
+    [ "$(field 10 <<<"$edit")" != "$text" ] || break
     sleep 0.1
   done
-  [ "$(field 8 <<<"$edit")" = "$text" ] ||
-    fail "the viewer shows the hit's line '$text': $edit ($(field 8 <<<"$edit" | od -c | head -3))"
+  [ "$(field 10 <<<"$edit")" = "$text" ] ||
+    fail "the viewer shows the hit's line '$text': $edit ($(field 10 <<<"$edit" | od -c | head -3))"
   local start end y height
   IFS=$'\t' read -r _ start end _ _ y height _ <<<"$edit"
   [ $((end - start)) -eq 6 ] || fail "the viewer selects the hit 'needle' on '$text': $edit"
@@ -662,6 +663,36 @@ viewer_esc_focuses_results_list() {
     fail "after Esc the focus is on the results list, on the hit's row 1: $focus"
 }
 
+# A hit in the middle of a line of 8 MB: the hit's char lies inside the text box, where it is
+# drawn (a text box draws nothing right of 32,767 pixels), and the caption says that only part
+# of the line is shown.
+viewer_shows_hit_on_a_long_line() {
+  mkdir -p "$work/files/long"
+  {
+    head -c 4000000 /dev/zero | tr '\0' x
+    printf needle
+    head -c 4000000 /dev/zero | tr '\0' y
+    echo
+  } >"$work/files/long/line.txt"
+  open_tool_window
+  type_folder long
+  type_into_search_box needle >/dev/null
+  press Return
+  status_says 40000 '1 result'
+  click_main_window results-list
+  press Home
+  press Return
+  local window edit start end x width y height
+  window=$(await 30000 "the viewer is shown" shown QuillboxResultViewer '*')
+  [[ $(field 4 <<<"$window") == *'line.txt - line 1 (part of line 1 shown, read-only)' ]] ||
+    fail "the viewer's caption says that part of the line is shown: $(field 4 <<<"$window")"
+  edit=$(viewer_edit)
+  IFS=$'\t' read -r _ start end _ _ y height x width _ <<<"$edit"
+  [ $((end - start)) -eq 6 ] || fail "the viewer selects the hit 'needle': $(cut -f 1-9 <<<"$edit")"
+  [ "$x" -ge 0 ] && [ "$x" -lt "$width" ] && [ "$y" -ge 0 ] && [ "$y" -lt "$height" ] ||
+    fail "the hit lies inside the viewer's text box: $(cut -f 1-9 <<<"$edit")"
+}
+
 # F4 from the first row to the last, one more F4 that goes nowhere, and Shift+F4 back one. The
 # folder's files come in the order the system lists them: small.txt before or after big.txt.
 viewer_f4_steps_through_hits() {
@@ -670,7 +701,7 @@ viewer_f4_steps_through_hits() {
   local first line seen=()
   await 30000 "the viewer is shown" shown QuillboxResultViewer '*' >/dev/null
   for _ in $(seq 300); do
-    first=$(field 8 <<<"$(viewer_edit)")
+    first=$(field 10 <<<"$(viewer_edit)")
     [ -z "$first" ] || break
     sleep 0.1
   done
@@ -689,7 +720,7 @@ viewer_f4_steps_through_hits() {
   done
   press F4
   stays "F4 on the last hit keeps the viewer" shown QuillboxResultViewer '*'
-  [ "$(field 8 <<<"$(viewer_edit)")" = "${order[3]}" ] ||
+  [ "$(field 10 <<<"$(viewer_edit)")" = "${order[3]}" ] ||
     fail "F4 on the last hit keeps it: $(viewer_edit)"
   press shift+F4
   viewer_shows_line "${order[2]}"
