@@ -76,7 +76,9 @@ bool IsButtonDown(UINT message) {
 
 HACCEL CreateAccelerators() {
   ACCEL keys[] = {{FVIRTKEY | FCONTROL, 'F', kFileFindCommand},
-                  {FVIRTKEY | FCONTROL, 'O', kOpenEditorCommand}};
+                  {FVIRTKEY | FCONTROL, 'O', kOpenEditorCommand},
+                  {FVIRTKEY, VK_F4, kNextResultCommand},
+                  {FVIRTKEY | FSHIFT, VK_F4, kPreviousResultCommand}};
   return CreateAcceleratorTableA(keys, static_cast<int>(std::size(keys)));
 }
 
@@ -119,7 +121,8 @@ std::string CurrentFailure() {
 } // namespace
 
 TMainWindow::TMainWindow(const TPluginLibrary& plugin, const RECT& place)
-    : plugin(plugin), session({{}, {}, false, kRowTextWidth}, *this), current(session) {
+    : plugin(plugin), session({{}, {}, false, kRowTextWidth}, *this), current(session),
+      viewer([this] { ViewerClosed(); }) {
   InitCommonControlClasses();
   RegisterWindowClass();
   font = CreateMessageFont();
@@ -353,6 +356,12 @@ void TMainWindow::RunCommand(int id, int notification) {
   case kExitCommand:
     Close();
     return;
+  case kNextResultCommand:
+    OpenNeighbourResult(1);
+    return;
+  case kPreviousResultCommand:
+    OpenNeighbourResult(-1);
+    return;
   default:
     break;
   }
@@ -525,14 +534,40 @@ void TMainWindow::OpenFocusedResult() {
   }
 }
 
+// From the focused row, or from the list's first or last row when none has the focus; past
+// either end there is no row to go to.
+void TMainWindow::OpenNeighbourResult(int step) {
+  const size_t count = results.ShownCount();
+  const std::optional<size_t> focused = results.FocusedIndex();
+  const size_t target = focused ? *focused + static_cast<size_t>(step) : step > 0 ? 0 : count - 1;
+  if (count == 0 || target >= count) {
+    MessageBeep(MB_OK);
+    return;
+  }
+  results.FocusRow(target);
+  viewer.Open(window, results.Row(target));
+}
+
+void TMainWindow::ViewerClosed() {
+  if (window == nullptr) {
+    return;
+  }
+  SetForegroundWindow(window);
+  SetFocus(results.Handle());
+  if (const std::optional<size_t> focused = results.FocusedIndex()) {
+    results.FocusRow(*focused);
+  }
+}
+
 // The main window's keys, before the window with the focus sees them: its accelerators (also
-// while the tool window has the focus, and inside a search's qbAppProcessMessages), and Enter in
-// the editor-name field, which presses Add as in a dialog.
+// while the tool window or the viewer has the focus, and inside a search's
+// qbAppProcessMessages), the viewer's own keys, and Enter in the editor-name field, which presses
+// Add as in a dialog.
 bool TMainWindow::FilterMessage(MSG& message) {
   if (window == nullptr) {
     return false;
   }
-  if (TranslateAcceleratorA(window, accelerators, &message)) {
+  if (TranslateAcceleratorA(window, accelerators, &message) || viewer.TakesKey(message)) {
     return true;
   }
   if (MovesFocusWithTab(message)) {

@@ -28,6 +28,8 @@ enum TMainWindowId : int {
   kOpenEditorCommand,
   kCloseEditorCommand,
   kExitCommand,
+  kNextResultCommand,
+  kPreviousResultCommand,
   kEditorsFirstId = 200,
 };
 
@@ -89,6 +91,10 @@ private:
   HWND ToolWindow() const;
   bool ToolWindowShown() const;
   void OpenFocusedResult();
+  // F4 and Shift+F4: the next or the previous row of the results list, opened in the viewer.
+  void OpenNeighbourResult(int step);
+  // The viewer was closed: the focus goes back to the results list, on the hit's row.
+  void ViewerClosed();
   void HandleTimer(UINT_PTR id);
   void ScheduleRestack();
   void Close();

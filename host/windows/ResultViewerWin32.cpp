@@ -1,13 +1,15 @@
 // The main window's stand-in for an editor jumping to a hit: a window owned by the main window
-// with a read-only text box that shows the hit's file, its line scrolled into view and the hit
-// selected. Entry point: TResultViewer. Covered by tests/host/windows/MainWindowWin32Test.cpp.
+// with a read-only text box that shows the lines of the hit's file around it, the hit selected
+// and its line in the middle. Entry point: TResultViewer. Covered by
+// tests/host/windows/MainWindowWin32Test.cpp and tests/host/windows/xinput_test.sh.
 #include "ResultViewerWin32.h"
 
 #include "HostError.h"
 #include "ResultSelection.h"
+#include "WaitCursorWin32.h"
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -17,6 +19,16 @@ namespace {
 
 constexpr const char* kClassName = "QuillboxResultViewer";
 constexpr int kTextBoxId = 1;
+
+// How much of a file the text box holds: Wine's text box takes about half a second for each
+// megabyte of text (20 s for a file of 40 MB), so a quarter of one opens at once and still holds
+// thousands of lines around the hit. Of the hit's own line it holds 1500 chars on each side: a
+// text box draws nothing right of 32,767 pixels (a char of its font is 8 wide), so a hit further
+// into a line showed as blank or as other chars.
+constexpr TExcerptBudget kExcerptBudget{256 * 1024, 3000};
+// The lines around a hit that the text box must hold for the hit to be shown without a load:
+// more than the viewer shows above and below its middle.
+constexpr int32_t kMarginLines = 100;
 
 void RegisterViewerClass(WNDPROC procedure) {
   static bool registered = false;
@@ -36,23 +48,22 @@ void RegisterViewerClass(WNDPROC procedure) {
   registered = true;
 }
 
-std::string ReadFileBytes(const std::string& name) {
-  std::ifstream file(name, std::ios::binary);
-  if (!file) {
-    throw EHostError("cannot open '" + name + "' to show the hit");
-  }
-  std::string bytes{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  if (file.bad()) {
-    throw EHostError("cannot read '" + name + "' to show the hit");
-  }
-  return bytes;
-}
-
 // Code reads best in a font whose chars line up.
 HFONT CreateViewerFont() {
   return CreateFontA(-13, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
                      OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                      FIXED_PITCH | FF_MODERN, "Courier New");
+}
+
+// The height of a line of the text box, which is that of its font.
+int LineHeightOf(HWND textBox, HFONT font) {
+  HDC dc = GetDC(textBox);
+  HGDIOBJ before = SelectObject(dc, font);
+  TEXTMETRICA metrics{};
+  GetTextMetricsA(dc, &metrics);
+  SelectObject(dc, before);
+  ReleaseDC(textBox, dc);
+  return metrics.tmHeight > 0 ? metrics.tmHeight : 1;
 }
 
 // Below the open editors, over the results list: the list stays in view above and to the left.
@@ -98,7 +109,8 @@ void TResultViewer::Create(HWND owner) {
   }
   font = CreateViewerFont();
   SendMessageA(textBox, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-  // As much text as the box can hold: the whole file.
+  lineHeight = LineHeightOf(textBox, font);
+  // No limit below the excerpt's size.
   SendMessageA(textBox, EM_SETLIMITTEXT, 0, 0);
   FitTextBox();
 }
@@ -110,21 +122,86 @@ void TResultViewer::FitTextBox() {
 }
 
 void TResultViewer::Open(HWND owner, const TSearchResult& result) {
-  const std::string text = ViewerText(ReadFileBytes(result.FileName));
   if (window == nullptr) {
     Create(owner);
   }
-  const std::string caption = result.FileName + " - line " +
-                              std::to_string(static_cast<int64_t>(result.Line) + 1) +
-                              " (read-only)";
-  SetWindowTextA(window, caption.c_str());
-  SetWindowTextA(textBox, text.c_str());
-  const TTextSpan hit = SelectionOfResult(text, result);
-  SendMessageA(textBox, EM_SETSEL, hit.Start, hit.End);
-  SendMessageA(textBox, EM_SCROLLCARET, 0, 0);
+  if (!HoldsHit(result)) {
+    Load(result);
+  }
+  SetWindowTextA(window, ExcerptCaption(result.FileName, result, place).c_str());
+  SelectHit(result);
   ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
   SetForegroundWindow(window);
   SetFocus(textBox);
+}
+
+// None when the file cannot be looked at; the load that follows says why.
+std::optional<TResultViewer::TFileStamp> TResultViewer::StampOf(const std::string& name) {
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  if (!GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data)) {
+    return std::nullopt;
+  }
+  return TFileStamp{uint64_t{data.nFileSizeHigh} << 32 | data.nFileSizeLow, data.ftLastWriteTime};
+}
+
+// The loaded lines serve while the file is the same as when it was read.
+bool TResultViewer::HoldsHit(const TSearchResult& result) const {
+  if (fileName.empty() || result.FileName != fileName ||
+      !ExcerptShowsHit(place, result, kMarginLines)) {
+    return false;
+  }
+  const auto stamp = StampOf(fileName);
+  return stamp && stamp->Size == fileStamp.Size &&
+         CompareFileTime(&stamp->Written, &fileStamp.Written) == 0;
+}
+
+// The file is read while the wait cursor shows; a click made meanwhile is dropped.
+void TResultViewer::Load(const TSearchResult& result) {
+  const TWaitCursor waitCursor;
+  fileName.clear();
+  const auto stamp = StampOf(result.FileName);
+  TFileExcerpt excerpt = ReadFileExcerpt(result.FileName, result, kExcerptBudget);
+  text = ViewerText(excerpt.Bytes);
+  SetWindowTextA(textBox, text.c_str());
+  place = excerpt.Place;
+  if (stamp) {
+    fileName = result.FileName;
+    fileStamp = *stamp;
+  }
+}
+
+void TResultViewer::SelectHit(const TSearchResult& result) {
+  const TTextSpan hit = SelectionOfResult(text, ResultInExcerpt(result, place));
+  SendMessageA(textBox, EM_SETSEL, hit.Start, hit.End);
+  // Across to the hit on a long line, then up or down to put its line in the middle.
+  SendMessageA(textBox, EM_SCROLLCARET, 0, 0);
+  CentreLineOf(hit.Start);
+}
+
+void TResultViewer::CentreLineOf(size_t charIndex) {
+  RECT client{};
+  GetClientRect(textBox, &client);
+  const LRESULT visibleLines = std::max<LRESULT>(client.bottom / lineHeight, 1);
+  const LRESULT line = SendMessageA(textBox, EM_LINEFROMCHAR, charIndex, 0);
+  const LRESULT firstVisible = SendMessageA(textBox, EM_GETFIRSTVISIBLELINE, 0, 0);
+  SendMessageA(textBox, EM_LINESCROLL, 0, line - visibleLines / 2 - firstVisible);
+}
+
+bool TResultViewer::TakesKey(const MSG& message) {
+  if (window == nullptr || message.message != WM_KEYDOWN || message.wParam != VK_ESCAPE ||
+      (message.hwnd != window && !IsChild(window, message.hwnd))) {
+    return false;
+  }
+  Close();
+  return true;
+}
+
+// Closed, the viewer is only hidden: the next hit opens in it again.
+void TResultViewer::Close() {
+  ShowWindow(window, SW_HIDE);
+  if (closed) {
+    closed();
+  }
 }
 
 LRESULT CALLBACK TResultViewer::WindowProcedure(HWND window, UINT message, WPARAM wParam,
@@ -149,8 +226,11 @@ LRESULT CALLBACK TResultViewer::WindowProcedure(HWND window, UINT message, WPARA
     return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
   }
   case WM_CLOSE:
-    // Closed, the viewer is only hidden: the next hit opens in it again.
-    ShowWindow(window, SW_HIDE);
+    if (self != nullptr) {
+      self->Close();
+    } else {
+      ShowWindow(window, SW_HIDE);
+    }
     return 0;
   default:
     return DefWindowProcA(window, message, wParam, lParam);

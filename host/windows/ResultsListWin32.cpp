@@ -90,14 +90,29 @@ void TResultsList::SyncRowCount() {
   }
 }
 
-// A row still waiting for a flush is not on the screen, so it cannot have the focus.
 const TSearchResult* TResultsList::FocusedRow() const {
+  const std::optional<size_t> focused = FocusedIndex();
+  return focused ? &results[*focused] : nullptr;
+}
+
+// A row still waiting for a flush is not on the screen, so it cannot have the focus.
+std::optional<size_t> TResultsList::FocusedIndex() const {
   const LRESULT focused =
       SendMessageA(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_FOCUSED);
   if (focused < 0 || static_cast<size_t>(focused) >= shownCount) {
-    return nullptr;
+    return std::nullopt;
   }
-  return &results[static_cast<size_t>(focused)];
+  return static_cast<size_t>(focused);
+}
+
+// The other rows lose the selection first: the list has one selected row, the focused one.
+void TResultsList::FocusRow(size_t index) {
+  LVITEMA item{};
+  item.stateMask = LVIS_SELECTED;
+  SendMessageA(list, LVM_SETITEMSTATE, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&item));
+  item.stateMask = item.state = LVIS_SELECTED | LVIS_FOCUSED;
+  SendMessageA(list, LVM_SETITEMSTATE, index, reinterpret_cast<LPARAM>(&item));
+  SendMessageA(list, LVM_ENSUREVISIBLE, index, FALSE);
 }
 
 void TResultsList::FillCell(NMLVDISPINFOA& request) const {

@@ -12,6 +12,7 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -38,8 +39,15 @@ public:
   void Clear();
   // Every row kept, shown or not.
   size_t Count() const { return results.size(); }
-  // The row that has the list's focus (the one a double-click or Enter acts on), or none.
+  // The row that has the list's focus (the one a double-click or Enter acts on), or none; and
+  // its index.
   const TSearchResult* FocusedRow() const;
+  std::optional<size_t> FocusedIndex() const;
+  // The rows on the screen, and one of them.
+  size_t ShownCount() const { return shownCount; }
+  const TSearchResult& Row(size_t index) const { return results[index]; }
+  // Gives a shown row the list's focus and selection, scrolled into view.
+  void FocusRow(size_t index);
   // Answers the list view's request for the text of one cell (LVN_GETDISPINFOA).
   void FillCell(NMLVDISPINFOA& request) const;
 

@@ -14,7 +14,14 @@
 //   memory CLASS CAPTION      the peak of the memory in use (working set) of the program of
 //                             the topmost such window, in MiB: "memory MIB"
 //   focus                     the control with the keyboard focus: "focus HWND CLASS RECT START
-//                             END LENGTH", START and END its selection when it is an edit
+//                             END LENGTH", START and END its selection when it is an edit, its
+//                             focused and its selected row when it is a list view
+//   edit CLASS CAPTION        the first visible edit control inside the topmost such window:
+//                             "edit START END LINE FIRST Y HEIGHT X WIDTH TEXT", its selection,
+//                             the line of START and the first line in view (from 0), the top of
+//                             START's char and the height of the control's client area, the left
+//                             of START's char and the area's width, in pixels, and the text of
+//                             START's line
 //   wait MS CONDITION         polls until CONDITION holds, for at most MS milliseconds
 //   hold MS CONDITION         checks that CONDITION holds all the time for MS milliseconds
 // A CONDITION is one of
@@ -33,6 +40,7 @@
 // is busy must not stall the probe.
 #include <windows.h>
 // After windows.h, which it builds on.
+#include <commctrl.h>
 #include <psapi.h>
 
 #include <fcntl.h>
@@ -218,6 +226,23 @@ HWND FirstControlOf(HWND parent, const std::string& className) {
   return nullptr;
 }
 
+// The list view's row in the state of LVM_GETNEXTITEM's `flags` (from the first row), or -1.
+long long ListRow(HWND list, UINT flags) {
+  DWORD_PTR row = static_cast<DWORD_PTR>(-1);
+  Ask(list, LVM_GETNEXTITEM, static_cast<WPARAM>(-1), flags, row);
+  return static_cast<long long>(static_cast<LRESULT>(row));
+}
+
+// An edit control's selection, read whole (EM_GETSEL's pointers, which another program's control
+// fills through the system): the words of its answer hold only 16 bits of each end.
+std::pair<DWORD, DWORD> EditSelection(HWND edit) {
+  DWORD start = 0;
+  DWORD end = 0;
+  DWORD_PTR ignored = 0;
+  Ask(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end), ignored);
+  return {start, end};
+}
+
 // "focus HWND CLASS RECT START END LENGTH"; START and END are 0 for a control without a
 // selection.
 std::string FocusText() {
@@ -225,16 +250,55 @@ std::string FocusText() {
   if (focus == nullptr) {
     return "none";
   }
-  DWORD_PTR selection = 0;
-  DWORD_PTR length = 0;
-  const bool isEdit = ClassOf(focus) == "Edit";
-  if (isEdit) {
-    Ask(focus, EM_GETSEL, 0, 0, selection);
+  long long start = 0;
+  long long end = 0;
+  const std::string className = ClassOf(focus);
+  if (className == "Edit") {
+    const auto [selectionStart, selectionEnd] = EditSelection(focus);
+    start = selectionStart;
+    end = selectionEnd;
+  } else if (className == "SysListView32") {
+    start = ListRow(focus, LVNI_FOCUSED);
+    end = ListRow(focus, LVNI_SELECTED);
   }
+  DWORD_PTR length = 0;
   Ask(focus, WM_GETTEXTLENGTH, 0, 0, length);
   std::ostringstream text;
-  text << "focus\t" << HandleText(focus) << '\t' << ClassOf(focus) << '\t' << RectText(focus)
-       << '\t' << LOWORD(selection) << '\t' << HIWORD(selection) << '\t' << length;
+  text << "focus\t" << HandleText(focus) << '\t' << className << '\t' << RectText(focus) << '\t'
+       << start << '\t' << end << '\t' << length;
+  return text.str();
+}
+
+// "edit START END LINE FIRST Y HEIGHT X WIDTH TEXT" of an edit control (see the commands above).
+std::string EditText(HWND edit) {
+  if (edit == nullptr) {
+    return "none";
+  }
+  const auto [start, end] = EditSelection(edit);
+  DWORD_PTR line = 0;
+  DWORD_PTR first = 0;
+  DWORD_PTR position = 0;
+  Ask(edit, EM_LINEFROMCHAR, start, 0, line);
+  Ask(edit, EM_GETFIRSTVISIBLELINE, 0, 0, first);
+  Ask(edit, EM_POSFROMCHAR, start, 0, position);
+  RECT client{};
+  GetClientRect(edit, &client);
+  // The line from the whole text: Wine's EM_GETLINE from another program comes back cut short.
+  DWORD_PTR index = 0;
+  DWORD_PTR lineLength = 0;
+  DWORD_PTR textLength = 0;
+  Ask(edit, EM_LINEINDEX, line, 0, index);
+  Ask(edit, EM_LINELENGTH, index, 0, lineLength);
+  Ask(edit, WM_GETTEXTLENGTH, 0, 0, textLength);
+  std::string whole(textLength + 1, '\0');
+  DWORD_PTR copied = 0;
+  Ask(edit, WM_GETTEXT, whole.size(), reinterpret_cast<LPARAM>(whole.data()), copied);
+  whole.resize(std::min<size_t>(copied, textLength));
+  const std::string lineText = index <= whole.size() ? whole.substr(index, lineLength) : "";
+  std::ostringstream text;
+  text << "edit\t" << start << '\t' << end << '\t' << line << '\t' << first << '\t'
+       << static_cast<short>(HIWORD(position)) << '\t' << client.bottom << '\t'
+       << static_cast<short>(LOWORD(position)) << '\t' << client.right << '\t' << lineText;
   return text.str();
 }
 
@@ -424,6 +488,9 @@ void Run(const TCommand& command, std::ostream& out) {
     out << "memory\t" << PeakMemoryMiB(TopmostMatch(command.Pattern(1))) << '\n';
   } else if (name == "focus") {
     out << FocusText() << '\n';
+  } else if (name == "edit") {
+    HWND window = TopmostMatch(command.Pattern(1));
+    out << EditText(window == nullptr ? nullptr : FirstControlOf(window, "Edit")) << '\n';
   } else if (name == "wait") {
     Wait(command, out);
   } else if (name == "hold") {

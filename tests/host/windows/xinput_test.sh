@@ -41,6 +41,13 @@ declare -A cases=(
   # Alt+Space opens the window menu wherever the focus is in the tool window.
   [alt-space-in-search-box]="alt_space_opens_window_menu search-box"
   [alt-space-in-folder-box]="alt_space_opens_window_menu folder-box"
+  # The viewer: a hit in a file of 40 MB opens with the hit selected and its line in the middle,
+  # Esc gives the focus back to the results list on the hit's row, and F4 and Shift+F4 open the
+  # next and the previous hit, in the same file or in another.
+  [viewer-opens-hit-in-large-file]="viewer_opens_hit_in_large_file"
+  [viewer-esc-focuses-results-list]="viewer_esc_focuses_results_list"
+  [viewer-f4-steps-through-hits]="viewer_f4_steps_through_hits"
+  [viewer-shows-hit-on-a-line-of-8-mb]="viewer_shows_hit_on_a_long_line"
   # "did not find any results" stays above the main window.
   [no-hit-box-after-click-during-search]="no_hit_box_stays_on_top during-search"
   [no-hit-box-after-click-on-main-window]="no_hit_box_stays_on_top after-search"
@@ -565,6 +572,159 @@ no_hit_box_stays_on_top() {
   read -r boxX boxY <<<"$(centre_of "$(field 5 <<<"$box")")"
   settles "the box '$(field 4 <<<"$box")' is on top under its centre $boxX,$boxY" \
     at "$boxX" "$boxY" '#32770' '*'
+}
+
+# The viewer's files: big.txt, 800,000 lines of 50 bytes (40 MB) with "needle" on three lines far
+# apart, and with "small" small.txt beside it, with one hit. The text of each hit's line, in the
+# order of big.txt.
+readonly kBigLines=800000
+readonly kBigHitLines="1001 400001 799001"
+readonly kSmallHitText='needle in small.txt'
+
+big_hit_text() { echo "needle on line $1 of big.txt"; }
+
+make_viewer_files() {
+  mkdir -p "$work/files/view"
+  awk -v lines="$kBigLines" -v hits="$kBigHitLines" 'BEGIN {
+    split(hits, list, " ")
+    for (k in list) hit[list[k]] = 1
+    for (i = 1; i <= lines; ++i)
+      print ((i in hit) ? "needle on line " i " of big.txt" : "filler line of fifty bytes, no hit here at all...")
+  }' >"$work/files/view/big.txt"
+  [ "$1" != small ] || printf 'one\n%s\n' "$kSmallHitText" >"$work/files/view/small.txt"
+}
+
+# Finds "needle" in the viewer's files (FILES: "big" or "small" as make_viewer_files takes it),
+# and focuses row ROW (from 0) of the results list with the keys; the viewer's Enter is the
+# caller's.
+viewer_search_and_focus_row() {
+  local files=$1 row=$2
+  make_viewer_files "$files"
+  open_tool_window
+  type_folder view
+  type_into_search_box needle >/dev/null
+  press Return
+  status_says 40000 "$([ "$files" = small ] && echo 4 || echo 3) results"
+  click_main_window results-list
+  press Home
+  for _ in $(seq "$row"); do press Down; done
+}
+
+# The viewer's edit control: "edit START END LINE FIRST Y HEIGHT X WIDTH TEXT".
+viewer_edit() { probe edit QuillboxResultViewer '*'; }
+
+# Waits until the viewer shows a hit whose line is TEXT, selected (the 6 chars of "needle"); a
+# hit of big.txt must stand in the middle third of the text box. The deadline only ends a hang:
+# how fast the viewer opens is measured by hand.
+viewer_shows_line() {
+  local text=$1 edit=
+  await 30000 "the viewer is shown" shown QuillboxResultViewer '*' >/dev/null
+  for _ in $(seq 300); do
+    edit=$(viewer_edit)
+    [ "$(field 10 <<<"$edit")" != "$text" ] || break
+    sleep 0.1
+  done
+  [ "$(field 10 <<<"$edit")" = "$text" ] ||
+    fail "the viewer shows the hit's line '$text': $edit ($(field 10 <<<"$edit" | od -c | head -3))"
+  local start end y height
+  IFS=$'\t' read -r _ start end _ _ y height _ <<<"$edit"
+  [ $((end - start)) -eq 6 ] || fail "the viewer selects the hit 'needle' on '$text': $edit"
+  if [[ $text == *big.txt ]]; then
+    [ $((y * 3)) -ge "$height" ] && [ $((y * 3)) -le $((height * 2)) ] ||
+      fail "the hit's line '$text' stands in the middle of the viewer: $edit"
+  fi
+}
+
+viewer_opens_hit_in_large_file() {
+  viewer_search_and_focus_row big 1
+  local start window caption
+  start=$(now_ms)
+  press Return
+  viewer_shows_line "$(big_hit_text 400001)"
+  echo "xinput $case: the hit on line 400001 of 40 MB shown after $(($(now_ms) - start)) ms"
+  window=$(await 3000 "the viewer is shown" shown QuillboxResultViewer '*')
+  caption=$(field 4 <<<"$window")
+  [[ $caption == *'big.txt - line 400001 (lines '*' shown, read-only)' ]] ||
+    fail "the viewer's caption names the hit's line and the lines shown: '$caption'"
+  await 3000 "the viewer has the focus" active QuillboxResultViewer '*' >/dev/null
+}
+
+viewer_esc_focuses_results_list() {
+  viewer_search_and_focus_row big 1
+  press Return
+  viewer_shows_line "$(big_hit_text 400001)"
+  press_escape
+  await 3000 "Esc closes the viewer" none QuillboxResultViewer '*' >/dev/null
+  await 3000 "the main window has the focus after Esc" active QuillboxMainWindow '*' >/dev/null
+  local focus
+  focus=$(probe focus)
+  # "focus HWND CLASS RECT START END LENGTH": the list's focused and selected row.
+  [ "$(cut -f 3,5,6 <<<"$focus")" = $'SysListView32\t1\t1' ] ||
+    fail "after Esc the focus is on the results list, on the hit's row 1: $focus"
+}
+
+# A hit in the middle of a line of 8 MB: the hit's char lies inside the text box, where it is
+# drawn (a text box draws nothing right of 32,767 pixels), and the caption says that only part
+# of the line is shown.
+viewer_shows_hit_on_a_long_line() {
+  mkdir -p "$work/files/long"
+  {
+    head -c 4000000 /dev/zero | tr '\0' x
+    printf needle
+    head -c 4000000 /dev/zero | tr '\0' y
+    echo
+  } >"$work/files/long/line.txt"
+  open_tool_window
+  type_folder long
+  type_into_search_box needle >/dev/null
+  press Return
+  status_says 40000 '1 result'
+  click_main_window results-list
+  press Home
+  press Return
+  local window edit start end x width y height
+  window=$(await 30000 "the viewer is shown" shown QuillboxResultViewer '*')
+  [[ $(field 4 <<<"$window") == *'line.txt - line 1 (part of line 1 shown, read-only)' ]] ||
+    fail "the viewer's caption says that part of the line is shown: $(field 4 <<<"$window")"
+  edit=$(viewer_edit)
+  IFS=$'\t' read -r _ start end _ _ y height x width _ <<<"$edit"
+  [ $((end - start)) -eq 6 ] || fail "the viewer selects the hit 'needle': $(cut -f 1-9 <<<"$edit")"
+  [ "$x" -ge 0 ] && [ "$x" -lt "$width" ] && [ "$y" -ge 0 ] && [ "$y" -lt "$height" ] ||
+    fail "the hit lies inside the viewer's text box: $(cut -f 1-9 <<<"$edit")"
+}
+
+# F4 from the first row to the last, one more F4 that goes nowhere, and Shift+F4 back one. The
+# folder's files come in the order the system lists them: small.txt before or after big.txt.
+viewer_f4_steps_through_hits() {
+  viewer_search_and_focus_row small 0
+  press Return
+  local first line seen=()
+  await 30000 "the viewer is shown" shown QuillboxResultViewer '*' >/dev/null
+  for _ in $(seq 300); do
+    first=$(field 10 <<<"$(viewer_edit)")
+    [ -z "$first" ] || break
+    sleep 0.1
+  done
+  if [ "$first" = "$kSmallHitText" ]; then
+    local order=("$kSmallHitText")
+    for line in $kBigHitLines; do order+=("$(big_hit_text "$line")"); done
+  else
+    local order=()
+    for line in $kBigHitLines; do order+=("$(big_hit_text "$line")"); done
+    order+=("$kSmallHitText")
+  fi
+  viewer_shows_line "${order[0]}"
+  for next in 1 2 3; do
+    press F4
+    viewer_shows_line "${order[$next]}"
+  done
+  press F4
+  stays "F4 on the last hit keeps the viewer" shown QuillboxResultViewer '*'
+  [ "$(field 10 <<<"$(viewer_edit)")" = "${order[3]}" ] ||
+    fail "F4 on the last hit keeps it: $(viewer_edit)"
+  press shift+F4
+  viewer_shows_line "${order[2]}"
+  echo "xinput $case: F4 and Shift+F4 went through: ${order[*]}"
 }
 
 # --- Setting up and cleaning up ------------------------------------------------------------------
