@@ -63,6 +63,7 @@ void TRegexEngine::UseInput(const char* text, int32_t length, bool startsSubject
   requiredFoundAt = nullptr;
   inputText = text;
   inputLength = length;
+  inputStartsSubject = startsSubject;
   backtracker.SetSubject(text, length, startsSubject);
 }
 
@@ -200,6 +201,12 @@ bool TRegexEngine::ExecPos(int offset) {
 }
 
 bool TRegexEngine::SearchFrom(const char* s0) {
+  if (UsesAutomaton())
+    return SearchByAutomaton(s0);
+  return SearchByPlan(s0);
+}
+
+bool TRegexEngine::SearchByPlan(const char* s0) {
   // A failed attempt leaves every register as it found it (none), so the registers need no
   // clearing between candidate positions.
   if (activePlan->start == TStartStrategy::Anchored)
