@@ -351,7 +351,7 @@ private:
     if (count >= repeat.min)
       Epsilon(id, At(next, 0, place.loops));
     if (count < repeat.max) {
-      const bool unbounded = repeat.max == kSimpleRepeatMax;
+      const bool unbounded = repeat.max >= kUnboundedMax;
       const int32_t after = unbounded ? std::min(count + 1, repeat.min) : count + 1;
       CharEdge(id, set, At(node, after, place.loops));
     }
@@ -370,7 +370,7 @@ private:
     const int32_t max = ReadInt32(node + kLoopMaxOffset);
     if (count < max) {
       std::vector<int32_t> again = place.loops;
-      again.back() = max == kUnboundedMax ? std::min(count + 1, min) : count + 1;
+      again.back() = max >= kUnboundedMax ? std::min(count + 1, min) : count + 1;
       Epsilon(id, At(LoopBodyOf(node), 0, again));
     }
     if (count >= min) {

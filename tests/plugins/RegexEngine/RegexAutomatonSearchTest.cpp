@@ -238,9 +238,10 @@ TEST(RegexAutomatonSearchTest, ATinyCacheIsClearedAndTheScanGoesOn) {
   engine.SetAutomatonLimits({2000, 0});
   // The states remember which of the last 7 chars were an "a": up to 128 of them.
   engine.SetExpression("(a|b)*a(a|b){6}c");
+  std::mt19937 random(20270107);
   std::string subject;
   for (int i = 0; i < 2000; ++i)
-    subject += (i * 7919) % 5 < 2 ? "a" : "b";
+    subject += random() % 2 == 0 ? "a" : "b";
   subject += "abbbbbbc";
   engine.SetInputString(subject);
   ASSERT_TRUE(engine.Exec());
