@@ -90,8 +90,10 @@ bool TRegexEngine::SearchByAutomaton(const char* s0) {
     return false;
   if (stop != regex_dfa::TForwardStop::Found)
     return SearchByPlan(inputBegin + scan.quietAt);
-  const int64_t start = automaton->LeftmostStart(inputBegin, inputLength, inputStartsSubject,
-                                                 scan.quietAt, scan.matchEnd);
+  const int64_t start = scan.startKnown
+                            ? scan.quietAt
+                            : automaton->LeftmostStart(inputBegin, inputLength, inputStartsSubject,
+                                                       scan.quietAt, scan.matchEnd);
   if (start == -2)
     return SearchByPlan(inputBegin + scan.quietAt);
   if (start >= 0 && TryMatchAt(inputBegin + start))

@@ -28,8 +28,9 @@ constexpr uint32_t kNoState = 0xFFFFFFFF;
 // What a forward step saw at its place.
 enum TForwardEvent : uint32_t {
   evNone = 0,
-  evMatchNow = 1,   // the earliest alive start has a match that ends here
-  evLaterMatch = 2, // a later start has: the starts after it are dropped, this end kept
+  evMatchNow = 1,       // the earliest alive start has a match that ends here
+  evLaterMatch = 2,     // a later start has: the starts after it are dropped, this end kept
+  evMatchFromQuiet = 3, // as evMatchNow, and that start is the place where the scan was last quiet
 };
 constexpr uint32_t kReverseMatched = 1u << 31; // the reverse step: a match starts here
 
@@ -40,8 +41,11 @@ enum TStateKind : uint8_t {
   skDead,     // reverse: no state left
 };
 
-// Forward contents: [before key, starts stopped, then per class: its size, its states].
-constexpr size_t kForwardHeader = 2;
+// Forward contents: [before key, starts stopped, earliest from quiet, then per class: its size,
+// its states]. "Earliest from quiet" says that the earliest alive class began where the scan was
+// last quiet (a quiet state has it: its next class begins there), so a match of it needs no
+// reverse scan for its start.
+constexpr size_t kForwardHeader = 3;
 
 } // namespace
 
@@ -206,10 +210,12 @@ uint32_t TLazyDfa::ForwardStep(uint32_t state, int symbol) {
   const std::vector<uint32_t> content = forwardCache->contents[state];
   const auto before = static_cast<uint8_t>(content[0]);
   const bool stopped = content[1] != 0;
+  const bool fromQuiet = content[2] != 0;
   const bool atEnd = symbol == classes.Count();
   const uint8_t at = atKeyOfClass[static_cast<size_t>(symbol)];
   ++markGeneration;
-  std::vector<uint32_t> next = {atEnd ? 0u : beforeKeyOfClass[static_cast<size_t>(symbol)], 0u};
+  std::vector<uint32_t> next = {atEnd ? 0u : beforeKeyOfClass[static_cast<size_t>(symbol)], 0u, 0u};
+  int firstSource = -1; // the index of the class that the new earliest one comes from
   std::vector<uint32_t> closure;
   std::vector<uint32_t> targets;
   int matched = -1;
@@ -226,6 +232,8 @@ uint32_t TLazyDfa::ForwardStep(uint32_t state, int symbol) {
     StepOver(forward, closure, symbol, targets);
     if (targets.empty())
       return;
+    if (firstSource < 0)
+      firstSource = index - 1;
     next.push_back(static_cast<uint32_t>(targets.size()));
     next.insert(next.end(), targets.begin(), targets.end());
   };
@@ -241,7 +249,9 @@ uint32_t TLazyDfa::ForwardStep(uint32_t state, int symbol) {
   next[1] = stopped || matched > 0 ? 1 : 0;
   const bool empty = next.size() == kForwardHeader;
   const TStateKind kind = !empty ? skAlive : (next[1] != 0 ? skFinished : skQuiet);
-  const uint32_t event = matched == 0 ? evMatchNow : (matched > 0 ? evLaterMatch : evNone);
+  next[2] = kind == skQuiet || (firstSource == 0 && fromQuiet) ? 1 : 0;
+  const uint32_t event = matched == 0 ? (fromQuiet ? evMatchFromQuiet : evMatchNow)
+                                      : (matched > 0 ? evLaterMatch : evNone);
   uint32_t target = forwardCache->Intern(next, kind);
   if (target == kNoState)
     return kNoState;
@@ -277,7 +287,7 @@ uint32_t TLazyDfa::ForwardEntry(uint32_t state, int symbol, bool& gaveUp) {
 uint32_t TLazyDfa::QuietState(uint8_t beforeKey) {
   TCache& cache = *forwardCache;
   if (cache.quiet[beforeKey] == kNoState)
-    cache.quiet[beforeKey] = cache.Intern({beforeKey, 0}, skQuiet);
+    cache.quiet[beforeKey] = cache.Intern({beforeKey, 0, 1}, skQuiet);
   return cache.quiet[beforeKey];
 }
 
@@ -287,7 +297,7 @@ void TLazyDfa::BeginForward(TForwardScan& scan, int64_t offset, int before) {
   scan = {};
   scan.offset = offset;
   scan.quietAt = offset;
-  scan.saved = {key, 0};
+  scan.saved = {key, 0, 1};
   scan.generation = 0; // the state is made from `saved`
 }
 
@@ -348,9 +358,11 @@ TForwardStop TLazyDfa::ScanForward(TForwardScan& scan, const char* text, size_t 
     const uint32_t event = entry >> kEventShift;
     if (event == evNone && cache.kind[state] == skAlive) [[likely]]
       return true;
-    if (event != evNone)
+    if (event != evNone) {
       scan.matchEnd = base + static_cast<int64_t>(i);
-    if (event == evMatchNow || cache.kind[state] == skFinished) {
+      scan.startKnown = event == evMatchFromQuiet;
+    }
+    if (event == evMatchNow || event == evMatchFromQuiet || cache.kind[state] == skFinished) {
       stop = TForwardStop::Found;
       return false;
     }

@@ -50,8 +50,9 @@ struct TForwardScan {
   uint64_t generation = 0;
   std::vector<uint32_t> saved; // the state's contents, for a cache cleared since
   int64_t offset = 0;
-  int64_t matchEnd = -1; // an end of a match from a start still ahead of every alive one
-  int64_t quietAt = 0;   // no match starts before this place
+  int64_t matchEnd = -1;   // an end of a match from a start still ahead of every alive one
+  bool startKnown = false; // that match starts at quietAt
+  int64_t quietAt = 0;     // no match starts before this place
 };
 
 struct TDfaStats {

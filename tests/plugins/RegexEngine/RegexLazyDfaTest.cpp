@@ -32,9 +32,13 @@ TFound Find(TLazyDfa& dfa, const std::string& text, int64_t from = 0) {
   const TForwardStop stop = dfa.ScanForward(scan, text.data() + from, text.size() - from, true);
   if (stop != TForwardStop::Found)
     return {stop, -1, -1};
-  return {stop, scan.matchEnd,
-          dfa.LeftmostStart(text.data(), static_cast<int64_t>(text.size()), true, scan.quietAt,
-                            scan.matchEnd)};
+  const int64_t start = dfa.LeftmostStart(text.data(), static_cast<int64_t>(text.size()), true,
+                                          scan.quietAt, scan.matchEnd);
+  // A start that the forward scan knows is the reverse scan's.
+  if (scan.startKnown) {
+    EXPECT_EQ(scan.quietAt, start) << "the forward scan's start";
+  }
+  return {stop, scan.matchEnd, start};
 }
 
 std::unique_ptr<TLazyDfa> DfaOf(const std::string& pattern, const std::string& flags = "") {
