@@ -21,7 +21,13 @@ namespace {
 
 // A table entry: the target state in the low bits, the event of the step in the high ones.
 constexpr uint32_t kUnknown = 0xFFFFFFFF;
-constexpr uint32_t kIdMask = 0x3FFFFFFF;
+constexpr uint32_t kIdMask = 0x0FFFFFFF;
+// A forward entry whose target is quiet has this bit; one that leaves a quiet state for an alive
+// one, or whose target is finished, this one; an event sets a higher one, and an unknown entry
+// has all. The scan's loop tells its plain steps by one comparison: below kQuietTarget when it
+// skips ahead from quiet states, below kNotableStep when it steps through them.
+constexpr uint32_t kQuietTarget = 0x10000000;
+constexpr uint32_t kNotableStep = 0x20000000;
 constexpr int kEventShift = 30;
 constexpr uint32_t kNoState = 0xFFFFFFFF;
 
@@ -85,7 +91,8 @@ struct TLazyDfa::TCache {
     if (const auto found = ids.find(key); found != ids.end())
       return found->second;
     const size_t cost = 2 * key.size() + static_cast<size_t>(stride) * 4 + 96;
-    if (usedBytes + cost > capBytes || contents.size() >= kIdMask)
+    if (usedBytes + cost > capBytes ||
+        (contents.size() + 1) * static_cast<size_t>(stride) >= kIdMask)
       return kNoState;
     usedBytes += cost;
     const auto id = static_cast<uint32_t>(contents.size());
@@ -255,17 +262,26 @@ uint32_t TLazyDfa::ForwardStep(uint32_t state, int symbol) {
   uint32_t target = forwardCache->Intern(next, kind);
   if (target == kNoState)
     return kNoState;
-  return target | (event << kEventShift);
+  const bool notable = kind == skFinished || (kind == skAlive && content.size() == kForwardHeader);
+  return target | (kind == skQuiet ? kQuietTarget : 0) | (notable ? kNotableStep : 0) |
+         (event << kEventShift);
 }
 
 // The entry of the step, made when unknown; a full cache is cleared and the scan goes on, or
 // gives up when the cache thrashes.
+// The forward table holds its targets as the offsets of their rows (id times the stride), so the
+// scan's step is one addition and one load.
+uint32_t TLazyDfa::RowEntry(uint32_t entry) const {
+  const auto stride = static_cast<uint32_t>(forwardCache->stride);
+  return (entry & kIdMask) * stride | (entry & ~kIdMask);
+}
+
 uint32_t TLazyDfa::ForwardEntry(uint32_t state, int symbol, bool& gaveUp) {
   TCache& cache = *forwardCache;
   uint32_t entry = ForwardStep(state, symbol);
   if (entry != kNoState) {
-    cache.Entry(state, symbol) = entry;
-    return entry;
+    cache.Entry(state, symbol) = RowEntry(entry);
+    return RowEntry(entry);
   }
   // The source's contents outlive the clear: the step is made again from them.
   const std::vector<uint32_t> content = cache.contents[state];
@@ -280,8 +296,8 @@ uint32_t TLazyDfa::ForwardEntry(uint32_t state, int symbol, bool& gaveUp) {
     gaveUp = true; // one state does not fit the cap
     return kUnknown;
   }
-  cache.Entry(again, symbol) = entry;
-  return entry;
+  cache.Entry(again, symbol) = RowEntry(entry);
+  return RowEntry(entry);
 }
 
 uint32_t TLazyDfa::QuietState(uint8_t beforeKey) {
@@ -328,27 +344,31 @@ TForwardStop TLazyDfa::ScanForward(TForwardScan& scan, const char* text, size_t 
   TCache& cache = *forwardCache;
   if (scan.state == kNoState)
     return TForwardStop::GaveUp;
-  uint32_t state = scan.state;
+  const auto stride = static_cast<uint32_t>(cache.stride);
+  uint32_t state = scan.state * stride; // the offset of the state's row
   const int64_t base = scan.offset;
   const auto* chars = reinterpret_cast<const unsigned char*>(text);
-  const auto stride = static_cast<size_t>(cache.stride);
-  bool gaveUp = false;
   size_t i = 0;
   size_t counted = 0; // the chars of this call added to the cache's count
   const auto leave = [&](TForwardStop stop) {
     cache.scanned += i - counted;
-    scan.state = state;
+    scan.state = state / stride;
     scan.generation = cache.generation;
-    scan.saved = cache.contents[state];
+    scan.saved = cache.contents[scan.state];
     return stop;
   };
-  // The step at place i over the symbol; false when the scan stops there.
-  const auto step = [&](int symbol, TForwardStop& stop) {
-    uint32_t entry = cache.table[state * stride + static_cast<size_t>(symbol)];
-    if (entry == kUnknown) [[unlikely]] {
+  // The step at place i whose entry is unknown, has an event or leads to a state with no start
+  // alive; false when the scan stops there.
+  const auto slowStep = [&](uint32_t entry, int symbol, TForwardStop& stop) {
+    // A step from a quiet state: the place it leaves is the last one at which the scan was quiet
+    // (the plain steps between quiet states leave quietAt behind, which stays true).
+    if (cache.kind[state / stride] == skQuiet)
+      scan.quietAt = base + static_cast<int64_t>(i);
+    if (entry == kUnknown) {
       cache.scanned += i - counted;
       counted = i;
-      entry = ForwardEntry(state, symbol, gaveUp);
+      bool gaveUp = false;
+      entry = ForwardEntry(state / stride, symbol, gaveUp);
       if (gaveUp) {
         stop = TForwardStop::GaveUp;
         return false;
@@ -356,41 +376,52 @@ TForwardStop TLazyDfa::ScanForward(TForwardScan& scan, const char* text, size_t 
     }
     state = entry & kIdMask;
     const uint32_t event = entry >> kEventShift;
-    if (event == evNone && cache.kind[state] == skAlive) [[likely]]
-      return true;
     if (event != evNone) {
       scan.matchEnd = base + static_cast<int64_t>(i);
       scan.startKnown = event == evMatchFromQuiet;
     }
-    if (event == evMatchNow || event == evMatchFromQuiet || cache.kind[state] == skFinished) {
+    const uint8_t kind = cache.kind[state / stride];
+    if (event == evMatchNow || event == evMatchFromQuiet || kind == skFinished) {
       stop = TForwardStop::Found;
       return false;
     }
-    if (cache.kind[state] == skQuiet)
+    if (kind == skQuiet)
       scan.quietAt = base + static_cast<int64_t>(i) + 1;
     return true;
   };
+  // No start is alive after place i: the scan goes on at the next place where one can start.
+  const auto skipAhead = [&] {
+    const char* found = skip.next(skip.context, text + i + 1, text + count);
+    const size_t to = found == nullptr ? count : static_cast<size_t>(found - text);
+    if (to <= i + 1)
+      return;
+    const uint8_t key = beforeKeyOfClass[classes.classOf[chars[to - 1]]];
+    uint32_t quiet = QuietState(key);
+    if (quiet == kNoState) {
+      cache.Clear();
+      quiet = QuietState(key);
+    }
+    state = quiet * stride;
+    scan.quietAt = base + static_cast<int64_t>(to);
+    i = to - 1;
+  };
+  const uint32_t* table = cache.table.data(); // again after each slow step, which may grow it
+  const uint32_t plainBelow = skip.next != nullptr ? kQuietTarget : kNotableStep;
   TForwardStop stop = TForwardStop::PieceEnd;
   while (i < count) {
     const size_t chunkEnd = std::min(count, i + kProgressChars);
     for (; i < chunkEnd; ++i) {
-      if (!step(classes.classOf[chars[i]], stop))
-        return leave(stop);
-      if (skip.next != nullptr && cache.kind[state] == skQuiet && i + 1 < count) {
-        // No start is alive: go on at the next place where a match can start.
-        const char* from = text + i + 1;
-        const char* found = skip.next(skip.context, from, text + count);
-        const size_t to = found == nullptr ? count : static_cast<size_t>(found - text);
-        if (to > i + 1) {
-          state = QuietState(beforeKeyOfClass[classes.classOf[chars[to - 1]]]);
-          if (state == kNoState) {
-            cache.Clear();
-            state = QuietState(beforeKeyOfClass[classes.classOf[chars[to - 1]]]);
-          }
-          scan.quietAt = base + static_cast<int64_t>(to);
-          i = to - 1;
-        }
+      const int symbol = classes.classOf[chars[i]];
+      const uint32_t entry = table[state + static_cast<uint32_t>(symbol)];
+      if (entry < plainBelow) [[likely]] {
+        state = entry & kIdMask;
+        continue;
       }
+      if (!slowStep(entry, symbol, stop))
+        return leave(stop);
+      if (skip.next != nullptr && cache.kind[state / stride] == skQuiet && i + 1 < count)
+        skipAhead();
+      table = cache.table.data();
     }
     if (i < count && progress != nullptr && *progress)
       (*progress)();
@@ -399,7 +430,8 @@ TForwardStop TLazyDfa::ScanForward(TForwardScan& scan, const char* text, size_t 
     scan.offset = base + static_cast<int64_t>(count);
     return leave(TForwardStop::PieceEnd);
   }
-  if (!step(classes.Count(), stop))
+  const int symbol = classes.Count();
+  if (!slowStep(cache.table[state + static_cast<uint32_t>(symbol)], symbol, stop))
     return leave(stop);
   return leave(scan.matchEnd >= 0 ? TForwardStop::Found : TForwardStop::NoMatch);
 }

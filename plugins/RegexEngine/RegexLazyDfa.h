@@ -113,6 +113,7 @@ private:
   uint32_t ForwardStep(uint32_t state, int symbol);
   uint32_t ReverseStep(uint32_t state, int symbol);
   uint32_t ForwardEntry(uint32_t state, int symbol, bool& gaveUp);
+  uint32_t RowEntry(uint32_t entry) const;
   uint32_t QuietState(uint8_t beforeKey);
   void Restore(TForwardScan& scan);
   bool Closure(const TNfa& nfa, const uint32_t* ids, size_t count, uint8_t before, uint8_t at,
