@@ -38,6 +38,7 @@
 #include "RegexCompiledProgram.h"
 #include "RegexErrors.h"
 #include "RegexFirstChars.h"
+#include "RegexLazyDfa.h"
 #include "RegexLiterals.h"
 #include "RegexMatcher.h"
 #include "RegexPlan.h"
@@ -182,6 +183,18 @@ public:
     extraPrefilters = on;
     activePlan = on ? &prefilterPlan : &hintPlan;
   }
+  // Where a search runs the lazy DFA (RegexLazyDfa.h) before the backtracker: never, where the
+  // plan says (the default), or for every program it can represent. Like the prefilters, it never
+  // changes a result; the switch serves to show exactly that.
+  enum class TAutomatonUse { Never, ByPlan, Always };
+  void SetAutomaton(TAutomatonUse use) { automatonUse = use; }
+  // The automaton's memory cap and thrash rule (tests make them tiny); its counts of states made
+  // and cache clears; how often the backtracker found no match where the automaton had one (a
+  // fault: the search then goes on in the backtracker alone).
+  void SetAutomatonLimits(const regex_dfa::TDfaLimits& limits);
+  regex_dfa::TDfaStats AutomatonStats() const;
+  int64_t AutomatonFaults() const { return automatonFaults; }
+
   // The literals one of which every match of the compiled program holds (an unknown set when no
   // such set is known, or there is no program yet): a subject without any of them has no match.
   // It is the held set of the literal extraction (RegexLiterals.h), found through groups and
@@ -251,6 +264,12 @@ private:
   const char* requiredScanFrom = nullptr;
   const char* requiredFoundAt = nullptr;
 
+  // The lazy DFA of the program (none when it cannot represent it), and how searches use it.
+  std::unique_ptr<regex_dfa::TLazyDfa> automaton;
+  TAutomatonUse automatonUse = TAutomatonUse::ByPlan;
+  regex_dfa::TDfaLimits automatonLimits;
+  int64_t automatonFaults = 0;
+
   const char* inputBegin = nullptr;
   const char* inputEnd = nullptr;
   // Whether the subject ends where the view does (false: more text follows it), and, after a
@@ -276,6 +295,7 @@ private:
   // into the caller's chars after SetInputView; none until a subject is assigned.
   const char* inputText = nullptr;
   int32_t inputLength = 0;
+  bool inputStartsSubject = true;
   std::unique_ptr<char[]> inputCopy; // SetInputString's copy, kept for later subjects
   size_t inputCapacity = 0;          // the size of inputCopy's buffer
   int lastError = 0;
@@ -397,6 +417,12 @@ private:
   bool SearchSubject(const char* start);
   bool SearchUnendedView(const char* start);
   bool SearchFrom(const char* start);
+  bool SearchByPlan(const char* start);
+  // RegexAutomatonSearch.cpp
+  void MakeAutomaton(regex_plan::TProgramFacts& facts);
+  bool UsesAutomaton() const;
+  bool SearchByAutomaton(const char* start);
+  regex_dfa::TStartSkip AutomatonSkip() const;
   bool SearchCandidates(const char* from, const char* last);
   const char* AfterLeadingRun(const char* failedAt);
   bool PassesCandidateChecks(const char* position);

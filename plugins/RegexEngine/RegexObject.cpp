@@ -225,6 +225,7 @@ void TRegexEngine::DiscardProgram() {
   compiling.reset();
   prefilterPlan = {};
   hintPlan = {};
+  automaton.reset();
 }
 
 int TRegexEngine::PatternOffset() const {

@@ -123,6 +123,12 @@ std::string DescribePlan(const TSearchPlan& plan) {
       "max match length: " +
       (plan.maxMatchLength < 0 ? std::string("unbounded") : std::to_string(plan.maxMatchLength)) +
       "\n";
+  text += "automaton: " +
+          (plan.automaton
+               ? std::string("yes")
+               : "no" + (plan.automatonRefusal.empty() ? std::string()
+                                                       : " (" + plan.automatonRefusal + ")")) +
+          "\n";
   return text;
 }
 
@@ -306,6 +312,16 @@ TSearchPlan HintPlanOf(const TProgramFacts& facts) {
   return plan;
 }
 
+// The lazy DFA, for a program it represents, where the plan would otherwise try many places or
+// read far: the literal scans find few enough places for the backtracker, and an anchored search
+// tries one.
+void ChooseAutomaton(const TProgramFacts& facts, TSearchPlan& plan) {
+  using enum TStartStrategy;
+  plan.automatonRefusal = facts.automatonRefusal;
+  plan.automaton = facts.automatonRefusal.empty() && plan.start != Anchored &&
+                   plan.start != PrefixLiterals && !plan.lineLiteralRuns;
+}
+
 } // namespace
 
 TProgramFacts AnalyseProgram(const regex_program::TCompiledProgram& program, bool leadingRepeat) {
@@ -346,6 +362,7 @@ TSearchPlan ChoosePlan(const TProgramFacts& facts, bool extraPrefilters) {
   TSearchPlan plan = HintPlanOf(facts);
   if (!extraPrefilters) {
     plan.start = ChooseStart(StartFactsOf(facts, plan), false);
+    ChooseAutomaton(facts, plan);
     return plan;
   }
   if (facts.classRun.min >= kMinClassRun)
@@ -395,6 +412,7 @@ TSearchPlan ChoosePlan(const TProgramFacts& facts, bool extraPrefilters) {
   plan.checksCandidates = plan.backRefDistance > 0 || plan.wordStartsOnly ||
                           plan.repeatedRunCheck || plan.checksRequiredLiteral;
   plan.skipsPastFailures = plan.leadingRunOperand != nullptr || plan.wordStartsOnly;
+  ChooseAutomaton(facts, plan);
   return plan;
 }
 

@@ -66,6 +66,7 @@ void TRegexEngine::UseInput(const char* text, int32_t length, bool startsSubject
   requiredFoundAt = nullptr;
   inputText = text;
   inputLength = length;
+  inputStartsSubject = startsSubject;
   inputEndsSubject = endsSubject;
   undecidedFrom = 0;
   backtracker.SetSubject(text, length, startsSubject);
@@ -235,6 +236,12 @@ bool TRegexEngine::SearchUnendedView(const char* s0) {
 }
 
 bool TRegexEngine::SearchFrom(const char* s0) {
+  if (UsesAutomaton())
+    return SearchByAutomaton(s0);
+  return SearchByPlan(s0);
+}
+
+bool TRegexEngine::SearchByPlan(const char* s0) {
   // A failed attempt leaves every register as it found it (none), so the registers need no
   // clearing between candidate positions.
   if (activePlan->start == TStartStrategy::Anchored)
