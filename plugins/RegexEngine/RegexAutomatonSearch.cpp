@@ -6,6 +6,7 @@
 // SearchByAutomaton. Tests: tests/plugins/RegexEngine/RegexAutomatonSearchTest.cpp.
 #include "RegexEngine.h"
 
+#include <algorithm>
 #include <cstring>
 
 using regex_plan::TStartStrategy;
@@ -57,6 +58,23 @@ const char* NextFirstCharHint(const void* context, const char* from, const char*
   return static_cast<const char*>(std::memchr(from, hint, static_cast<size_t>(to - from)));
 }
 
+// A skip in a view that more text follows: the start scan judges a place by the chars after it,
+// which the view's end may cut, so it is trusted only before `limit`; the places from there on
+// are stepped through one by one.
+struct TSkipBeforeViewEnd {
+  regex_dfa::TStartSkip inner;
+  const char* limit;
+
+  static const char* Next(const void* context, const char* from, const char* to) {
+    const auto& skip = *static_cast<const TSkipBeforeViewEnd*>(context);
+    if (from >= skip.limit)
+      return from;
+    const char* found = skip.inner.next(skip.inner.context, from, to);
+    return found == nullptr || found > skip.limit ? skip.limit : found;
+  }
+  regex_dfa::TStartSkip AsSkip() const { return {Next, this}; }
+};
+
 } // namespace
 
 // The plan's start scan as the forward scan's skip, where one finds every place a match can
@@ -77,6 +95,20 @@ regex_dfa::TStartSkip TRegexEngine::AutomatonSkip() const {
     break;
   }
   return {};
+}
+
+// The most chars after a place that AutomatonSkip reads to judge it: a prefix literal's, or the
+// start filter's second char.
+size_t TRegexEngine::AutomatonSkipReach() const {
+  const TSearchPlan& plan = *activePlan;
+  size_t reach = 0;
+  if (plan.start == TStartStrategy::PrefixLiterals)
+    for (const regex_literals::TLiteral& literal : plan.prefixLiterals.literals)
+      reach = std::max(reach, literal.text.size());
+  if (plan.start == TStartStrategy::FilteredStarts)
+    for (int k = 0; k < plan.startFilter.count; ++k)
+      reach = std::max(reach, plan.startFilter.offsets[k]);
+  return reach;
 }
 
 bool TRegexEngine::SearchByAutomaton(const char* s0) {
@@ -101,4 +133,48 @@ bool TRegexEngine::SearchByAutomaton(const char* s0) {
   // The automaton saw a match that the backtracker does not: the backtracker decides.
   ++automatonFaults;
   return SearchByPlan(inputBegin + (start >= 0 ? start : scan.quietAt));
+}
+
+// In a view that more text follows, the forward scan stops at the view's end without the end's
+// step. A match that it finds is decided when no path from its start takes every char of the
+// view (FirstCharNotTaken), the char after the one no path takes included: the backtracker's
+// attempt there then reads only the view's chars, as it would in the whole text. Otherwise, and
+// when the scan finds none, no match starts before the place where the scan was last quiet (or
+// the match's start), from where the search must go on in a longer view.
+bool TRegexEngine::SearchUnendedByAutomaton(const char* s0) {
+  const int64_t from = s0 - inputBegin;
+  const int before = from > 0 ? static_cast<unsigned char>(s0[-1]) : (inputStartsSubject ? -2 : -1);
+  regex_dfa::TForwardScan scan;
+  automaton->BeginForward(scan, from, before);
+  const TSkipBeforeViewEnd skip{
+      AutomatonSkip(),
+      inputEnd - std::min<ptrdiff_t>(inputEnd - inputBegin,
+                                     static_cast<ptrdiff_t>(AutomatonSkipReach()) + 1)};
+  const regex_dfa::TForwardStop stop =
+      automaton->ScanForward(scan, s0, static_cast<size_t>(inputEnd - s0), false,
+                             skip.inner.next == nullptr ? skip.inner : skip.AsSkip());
+  if (stop != regex_dfa::TForwardStop::Found)
+    return LeaveUndecidedFrom(inputBegin + scan.quietAt);
+  const int64_t start = scan.startKnown
+                            ? scan.quietAt
+                            : automaton->LeftmostStart(inputBegin, inputLength, inputStartsSubject,
+                                                       scan.quietAt, scan.matchEnd);
+  if (start < 0)
+    return LeaveUndecidedFrom(inputBegin + scan.quietAt);
+  const int64_t notTaken =
+      automaton->FirstCharNotTaken(inputBegin, inputLength, inputStartsSubject, start, inputLength);
+  if (notTaken < 0 || notTaken + 1 >= inputLength)
+    return LeaveUndecidedFrom(inputBegin + start);
+  backtracker.BeginSearch();
+  try {
+    if (TryMatchAt(inputBegin + start))
+      return true;
+  } catch (...) {
+    ClearMatchRegisters();
+    throw;
+  }
+  // The automaton saw a match that the backtracker does not: the search of the whole text
+  // decides.
+  ++automatonFaults;
+  return LeaveUndecidedFrom(inputBegin + start);
 }

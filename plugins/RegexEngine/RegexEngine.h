@@ -126,8 +126,9 @@ public:
   void SetInputView(const char* text, size_t length,
                     TViewStart viewStart = TViewStart::SubjectStart,
                     TViewEnd viewEnd = TViewEnd::SubjectEnd);
-  // Whether the compiled program can search a view that more text follows (SearchesUnendedViews;
-  // compiles as Exec would): its matches have a bound on their length. In such a view, Exec,
+  // Whether the compiled program can search a view that more text follows (compiles as Exec
+  // would): its matches have a bound on their length, or the automaton can represent it (and is
+  // not switched off). In such a view, Exec,
   // ExecPos and ExecNext give only a match that no text after the view can change; when they find
   // none, no match starts before UndecidedFrom() (an ExecPos offset), from where a view of the
   // same text that reaches further must be searched again.
@@ -416,13 +417,17 @@ private:
   void UseInput(const char* text, int32_t length, bool startsSubject, bool endsSubject = true);
   bool SearchSubject(const char* start);
   bool SearchUnendedView(const char* start);
+  bool SearchUnendedByBound(const char* start);
+  bool LeaveUndecidedFrom(const char* place);
   bool SearchFrom(const char* start);
   bool SearchByPlan(const char* start);
   // RegexAutomatonSearch.cpp
   void MakeAutomaton(regex_plan::TProgramFacts& facts);
   bool UsesAutomaton() const;
   bool SearchByAutomaton(const char* start);
+  bool SearchUnendedByAutomaton(const char* start);
   regex_dfa::TStartSkip AutomatonSkip() const;
+  size_t AutomatonSkipReach() const;
   bool SearchCandidates(const char* from, const char* last);
   const char* AfterLeadingRun(const char* failedAt);
   bool PassesCandidateChecks(const char* position);

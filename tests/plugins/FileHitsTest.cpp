@@ -179,7 +179,7 @@ TEST_F(FileHitsTest, RegexFastPathGivesTheStraightforwardHits) {
       try {
         const std::vector<TReportedHit> expected =
             RegexHits(bytes, pattern, caseSensitive, Straightforward);
-        for (const size_t pieceSize : {size_t{1}, size_t{7}, kFilePieceSize})
+        for (const size_t pieceSize : {size_t{1}, size_t{2}, size_t{7}, kFilePieceSize})
           ASSERT_EQ(RegexHits(bytes, pattern, caseSensitive, Fast, pieceSize), expected)
               << "file " << testing::PrintToString(bytes) << " pattern " << pattern
               << " piece size " << pieceSize;

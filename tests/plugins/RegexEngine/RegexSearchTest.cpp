@@ -253,9 +253,55 @@ TEST(RegexSearch, AViewThatMoreTextFollowsGivesOnlyTheDecidedMatches) {
                       TRegexEngine::TViewEnd::MoreFollows);
   EXPECT_TRUE(engine.Exec());
   EXPECT_FALSE(engine.ExecNext());
-  // A program without a bound cannot say what a later text would change.
-  engine.SetExpression("ab+");
+  // A program without a bound that the automaton cannot represent cannot say what a later text
+  // would change.
+  engine.SetExpression("(a)b+\\1");
   EXPECT_FALSE(engine.SearchesUnendedViews());
+}
+
+// Without a bound, the automaton decides: a match is given once no path from its start can take
+// the view's last char, and otherwise the search is left undecided from the match's start or
+// from where the automaton was last quiet. Every view of the text, however short, agrees with
+// the whole text.
+TEST(RegexSearch, TheAutomatonDecidesWhatAViewThatMoreTextFollowsHolds) {
+  const std::string text = "xxab\r\nab\r\nab  \r\nabab";
+  TRegexEngine engine;
+  engine.SetExpression("b\\s+a");
+  ASSERT_TRUE(engine.SearchesUnendedViews());
+  const auto search = [&](size_t length, int offset) {
+    const std::string view = text.substr(0, length);
+    engine.SetInputView(view.c_str(), view.size(), TRegexEngine::TViewStart::SubjectStart,
+                        length == text.size() ? TRegexEngine::TViewEnd::SubjectEnd
+                                              : TRegexEngine::TViewEnd::MoreFollows);
+    return engine.ExecPos(offset)
+               ? std::to_string(engine.MatchStart(0)) + "+" + std::to_string(engine.MatchLen(0))
+               : "from " + std::to_string(engine.UndecidedFrom());
+  };
+  // The 'b' before the break may begin a match: the search goes on from it.
+  EXPECT_EQ(search(4, 1), "from 4");
+  EXPECT_EQ(search(6, 1), "from 4");
+  // "b\r\na" ends at the 'a', but a longer run of blanks could only follow it if the 'a' were
+  // one: the 'b' after it is taken by no path, and the view must hold the char after that.
+  EXPECT_EQ(search(8, 1), "from 4");
+  EXPECT_EQ(search(9, 1), "4+4");
+  // No 'b' in sight: nothing is undecided before the view's end.
+  EXPECT_EQ(search(3, 1), "from 4");
+  // Each view from each place gives what the whole text gives from there.
+  for (int offset = 1; offset <= static_cast<int>(text.size()); ++offset) {
+    const std::string whole = search(text.size(), offset);
+    for (size_t length = static_cast<size_t>(offset); length < text.size(); ++length) {
+      const std::string part = search(length, offset);
+      if (part.starts_with("from ")) {
+        const int from = std::stoi(part.substr(5));
+        EXPECT_GE(from, offset);
+        if (whole.starts_with("from "))
+          continue;
+        EXPECT_LE(from, std::stoi(whole)) << "view " << length << " from " << offset;
+      } else {
+        EXPECT_EQ(part, whole) << "view " << length << " from " << offset;
+      }
+    }
+  }
 }
 
 // --- First-character set ---
