@@ -170,6 +170,7 @@ struct TProgramFacts {
   // Why the lazy DFA cannot represent the program; empty when it can (set by the engine, which
   // makes the automaton).
   std::string automatonRefusal = "not made";
+  int32_t loopNesting = 0; // the most complex loops that one place lies in (the automaton's NFA)
 };
 
 // The facts of a program; leadingRepeat: the parser found that its first piece is a repeat.
