@@ -18,6 +18,7 @@
 //   FirstCharSet      RegexFirstCharSet.cpp (the set: RegexFirstChars.h)
 //   line literal runs RegexLineLiteralRuns.h
 //   pivot runs        RegexPivotRuns.h (the walk back by stages: RegexPivotStages.h)
+//   automaton         RegexAutomatonSearch.cpp (the lazy DFA: RegexLazyDfa.h), before the others
 // The checks of a candidate before its attempt and the skips past a failed one:
 //   word-start check                     RegexWordStarts.h
 //   repeated-run check                   RegexRepeatedRun.h
