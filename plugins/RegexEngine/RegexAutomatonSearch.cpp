@@ -15,6 +15,7 @@ void TRegexEngine::MakeAutomaton(regex_plan::TProgramFacts& facts) {
   std::string refusal;
   automaton = regex_dfa::TLazyDfa::Make(*program, refusal);
   facts.automatonRefusal = automaton ? std::string() : refusal;
+  facts.loopNesting = automaton ? automaton->LoopNesting() : 0;
   if (automaton) {
     automaton->SetLimits(automatonLimits);
     automaton->SetProgressHook(backtracker.ProgressHook());

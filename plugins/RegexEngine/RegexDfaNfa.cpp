@@ -148,7 +148,7 @@ private:
   const TCompiledProgram& program;
   const char* bytes;
   size_t maxStates;
-  TNfa nfa{true, {}, {}, {}, 0, 0};
+  TNfa nfa{true, {}, {}, {}, 0, 0, 0};
   std::vector<TPlace> places; // by state id
   std::unordered_map<std::string, uint32_t> ids;
   std::vector<uint32_t> pending;
@@ -177,6 +177,7 @@ private:
     }
     const auto id = static_cast<uint32_t>(nfa.states.size());
     ids.emplace(key, id);
+    nfa.loopNesting = std::max(nfa.loopNesting, static_cast<int32_t>(place.loops.size()));
     nfa.states.emplace_back();
     places.push_back(place);
     pending.push_back(id);

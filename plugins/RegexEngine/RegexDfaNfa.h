@@ -81,6 +81,7 @@ struct TNfa {
   std::vector<TRegexCharSet> sets;
   uint32_t start = 0;
   uint32_t assertionsUsed = 0; // bit (1 << a) for each assertion a on some edge
+  int32_t loopNesting = 0;     // the most complex loops that one place lies in
 };
 
 // The most states an NFA may have: a program whose counted repeats expand to more keeps the

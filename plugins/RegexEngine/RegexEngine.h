@@ -16,6 +16,8 @@
 //   RegexMemo.h/.cpp     the backtracker's failure memo                  (tests: RegexMemoTest)
 //   RegexSearch.cpp      EnsureProgram, ExecPos, ExecNext, registers, the candidate checks
 //                        (tests: RegexSearchTest)
+//   RegexAutomatonSearch.cpp the search by the lazy DFA (RegexLazyDfa.h, over RegexDfaNfa.h and
+//                        RegexDfaByteClasses.h)               (tests: RegexAutomatonSearchTest)
 // The analyses, each in its own namespace, and the scans they select:
 //   RegexProgramWalk.cpp the successor walk that the analyses share     (RegexProgramWalkTest)
 //   RegexNodeChars.h/.cpp the chars of a node, of a set                 (tests: RegexPrefilterTest)

@@ -70,6 +70,8 @@ public:
   TLazyDfa& operator=(const TLazyDfa&) = delete;
 
   void SetLimits(const TDfaLimits& limits);
+  // The most complex loops that one place of the program lies in.
+  int32_t LoopNesting() const { return forward.loopNesting; }
   void SetProgressHook(const std::function<void()>* hook) { progress = hook; }
   TDfaStats Stats() const;
 

@@ -160,6 +160,9 @@ constexpr double kLineLiteralGain = 0.5;
 // break (an "i" in C headers) costs more than the line starts' memchr alone.
 constexpr double kPivotLineStartGain = 0.5;
 
+// Complex loops this deep inside one another can make the backtracker's attempts explode.
+constexpr int32_t kMinAutomatonLoopNesting = 2;
+
 // The required literals are checked for when they are expected at most at this share of a text's
 // places: a set that stands about everywhere, such as the blanks, turns no start away.
 constexpr double kMaxRequiredShare = 0.1;
@@ -312,14 +315,26 @@ TSearchPlan HintPlanOf(const TProgramFacts& facts) {
   return plan;
 }
 
-// The lazy DFA, for a program it represents, where the plan would otherwise try many places or
-// read far: the literal scans find few enough places for the backtracker, and an anchored search
-// tries one.
+// The lazy DFA, for a program it represents, where the backtracker's attempts cost more than the
+// automaton's step over each char (about 2 ns, measured on the bench's typed set): counted loops
+// inside one another, whose attempts can take time far beyond the subject's length; and a start
+// whose chars are more common than line breaks, with no literal or pivot scan to limit the
+// candidates, in a pattern whose matches can cross lines, so that each failed attempt reads on
+// («(?m)\s+$»). Where a scan finds few candidates (literals, line starts, pivot chars), or a match
+// stays inside a line, the backtracker reads less than the automaton.
 void ChooseAutomaton(const TProgramFacts& facts, TSearchPlan& plan) {
   using enum TStartStrategy;
   plan.automatonRefusal = facts.automatonRefusal;
-  plan.automaton = facts.automatonRefusal.empty() && plan.start != Anchored &&
-                   plan.start != PrefixLiterals && !plan.lineLiteralRuns;
+  if (!facts.automatonRefusal.empty() || plan.start == Anchored) {
+    plan.automaton = false;
+    return;
+  }
+  const bool countedNests = facts.loopNesting >= kMinAutomatonLoopNesting;
+  const bool manyReadingStarts = (plan.start == FilteredStarts || plan.start == FirstCharSet) &&
+                                 !plan.lineLiteralRuns && !plan.pivotRuns &&
+                                 !facts.matchesWithinLines &&
+                                 ShareOfChars(facts.firstCharSet) > ShareOfLineBreaks(facts);
+  plan.automaton = countedNests || manyReadingStarts;
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 //   FirstCharSet      RegexFirstCharSet.cpp (the set: RegexFirstChars.h)
 //   line literal runs RegexLineLiteralRuns.h
 //   pivot runs        RegexPivotRuns.h (the walk back by stages: RegexPivotStages.h)
+//   automaton         RegexAutomatonSearch.cpp (the lazy DFA: RegexLazyDfa.h), before the others
 // The checks of a candidate before its attempt and the skips past a failed one:
 //   word-start check                     RegexWordStarts.h
 //   repeated-run check                   RegexRepeatedRun.h
@@ -170,6 +171,7 @@ struct TProgramFacts {
   // Why the lazy DFA cannot represent the program; empty when it can (set by the engine, which
   // makes the automaton).
   std::string automatonRefusal = "not made";
+  int32_t loopNesting = 0; // the most complex loops that one place lies in (the automaton's NFA)
 };
 
 // The facts of a program; leadingRepeat: the parser found that its first piece is a repeat.

@@ -283,14 +283,24 @@ TEST(RegexAutomatonSearchTest, ExplosiveShapesFindTheirMatches) {
   }
 }
 
-// The plan names the automaton, or why a program has none.
+// The plan names the automaton, or why a program has none: it is used for counted loops inside one
+// another, and for starts more common than line breaks, not limited by a literal or pivot scan, in
+// a pattern that can cross lines; not where a scan finds few candidates or matches stay in a line.
 TEST(RegexAutomatonSearchTest, ThePlanSaysWhenTheAutomatonIsUsed) {
   const struct {
     const char* pattern;
     const char* line;
   } cases[] = {
-      {"\\w+\\s*\\(\\s*\\w+", "automaton: yes"},
+      {"(((a|b){1,9}){1,9}){1,9}c", "automaton: yes"},
+      {"((a|aa){1,30}){1,30}c", "automaton: yes"},
       {"(?m)\\s+$", "automaton: yes"},
+      {"\\s+\\w", "automaton: yes"},
+      {"\\s+x", "automaton: no"},
+      {"\\w+\\s*\\(\\s*\\w+", "automaton: no"},
+      {"\"[^\"]*\"", "automaton: no"},
+      {"(?m)^\\s*#", "automaton: no"},
+      {"\\w+x", "automaton: no"},
+      {"(a|b){1,9}c", "automaton: no"},
       {"(a)\\1", "automaton: no (it has a back-reference)"},
       {"\\Aabc", "automaton: no"},
   };
