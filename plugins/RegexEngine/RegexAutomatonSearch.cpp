@@ -11,21 +11,36 @@
 
 using regex_plan::TStartStrategy;
 
+// The automaton of the program, and for a program with back-references, which it refuses, the
+// one that takes them as runs of their groups' chars: it finds where a match may start, and
+// where none can be alive any more, for the views that more text follows.
 void TRegexEngine::MakeAutomaton(regex_plan::TProgramFacts& facts) {
   std::string refusal;
   automaton = regex_dfa::TLazyDfa::Make(*program, refusal);
   facts.automatonRefusal = automaton ? std::string() : refusal;
   facts.loopNesting = automaton ? automaton->LoopNesting() : 0;
-  if (automaton) {
-    automaton->SetLimits(automatonLimits);
-    automaton->SetProgressHook(backtracker.ProgressHook());
-  }
+  std::string supersetRefusal;
+  supersetAutomaton = automaton ? nullptr
+                                : regex_dfa::TLazyDfa::Make(*program, supersetRefusal,
+                                                            regex_dfa::TBackRefs::AsGroupChars);
+  for (regex_dfa::TLazyDfa* made : {automaton.get(), supersetAutomaton.get()})
+    if (made != nullptr) {
+      made->SetLimits(automatonLimits);
+      made->SetProgressHook(backtracker.ProgressHook());
+    }
+}
+
+regex_dfa::TLazyDfa* TRegexEngine::UnendedViewAutomaton() const {
+  if (automatonUse == TAutomatonUse::Never)
+    return nullptr;
+  return automaton ? automaton.get() : supersetAutomaton.get();
 }
 
 void TRegexEngine::SetAutomatonLimits(const regex_dfa::TDfaLimits& limits) {
   automatonLimits = limits;
-  if (automaton)
-    automaton->SetLimits(limits);
+  for (regex_dfa::TLazyDfa* made : {automaton.get(), supersetAutomaton.get()})
+    if (made != nullptr)
+      made->SetLimits(limits);
 }
 
 regex_dfa::TDfaStats TRegexEngine::AutomatonStats() const {
@@ -141,41 +156,54 @@ bool TRegexEngine::SearchByAutomaton(const char* s0) {
 // view (FirstCharNotTaken), the char after the one no path takes included: the backtracker's
 // attempt there then reads only the view's chars, as it would in the whole text. Otherwise, and
 // when the scan finds none, no match starts before the place where the scan was last quiet (or
-// the match's start), from where the search must go on in a longer view.
+// the match's start), from where the search must go on in a longer view. An automaton that
+// accepts more than the program (back-references as runs) gives places where a match may
+// start: where the backtracker finds none, the search goes on from the next place.
 bool TRegexEngine::SearchUnendedByAutomaton(const char* s0) {
-  const int64_t from = s0 - inputBegin;
-  const int before = from > 0 ? static_cast<unsigned char>(s0[-1]) : (inputStartsSubject ? -2 : -1);
-  regex_dfa::TForwardScan scan;
-  automaton->BeginForward(scan, from, before);
+  regex_dfa::TLazyDfa& dfa = *UnendedViewAutomaton();
   const TSkipBeforeViewEnd skip{
       AutomatonSkip(),
       inputEnd - std::min<ptrdiff_t>(inputEnd - inputBegin,
                                      static_cast<ptrdiff_t>(AutomatonSkipReach()) + 1)};
-  const regex_dfa::TForwardStop stop =
-      automaton->ScanForward(scan, s0, static_cast<size_t>(inputEnd - s0), false,
-                             skip.inner.next == nullptr ? skip.inner : skip.AsSkip());
-  if (stop != regex_dfa::TForwardStop::Found)
-    return LeaveUndecidedFrom(inputBegin + scan.quietAt);
-  const int64_t start = scan.startKnown
-                            ? scan.quietAt
-                            : automaton->LeftmostStart(inputBegin, inputLength, inputStartsSubject,
-                                                       scan.quietAt, scan.matchEnd);
-  if (start < 0)
-    return LeaveUndecidedFrom(inputBegin + scan.quietAt);
-  const int64_t notTaken =
-      automaton->FirstCharNotTaken(inputBegin, inputLength, inputStartsSubject, start, inputLength);
-  if (notTaken < 0 || notTaken + 1 >= inputLength)
-    return LeaveUndecidedFrom(inputBegin + start);
+  for (const char* from = s0;; ++from) {
+    const int64_t offset = from - inputBegin;
+    const int before =
+        offset > 0 ? static_cast<unsigned char>(from[-1]) : (inputStartsSubject ? -2 : -1);
+    regex_dfa::TForwardScan scan;
+    dfa.BeginForward(scan, offset, before);
+    const regex_dfa::TForwardStop stop =
+        dfa.ScanForward(scan, from, static_cast<size_t>(inputEnd - from), false,
+                        skip.inner.next == nullptr ? skip.inner : skip.AsSkip());
+    if (stop != regex_dfa::TForwardStop::Found)
+      return LeaveUndecidedFrom(inputBegin + scan.quietAt);
+    const int64_t start = scan.startKnown
+                              ? scan.quietAt
+                              : dfa.LeftmostStart(inputBegin, inputLength, inputStartsSubject,
+                                                  scan.quietAt, scan.matchEnd);
+    if (start < 0)
+      return LeaveUndecidedFrom(inputBegin + scan.quietAt);
+    const int64_t notTaken =
+        dfa.FirstCharNotTaken(inputBegin, inputLength, inputStartsSubject, start, inputLength);
+    if (notTaken < 0 || notTaken + 1 >= inputLength)
+      return LeaveUndecidedFrom(inputBegin + start);
+    from = inputBegin + start;
+    if (TryUnendedAttempt(from))
+      return true;
+    if (!dfa.Superset()) {
+      // The automaton saw a match that the backtracker does not: the search of the whole text
+      // decides.
+      ++automatonFaults;
+      return LeaveUndecidedFrom(from);
+    }
+  }
+}
+
+bool TRegexEngine::TryUnendedAttempt(const char* start) {
   backtracker.BeginSearch();
   try {
-    if (TryMatchAt(inputBegin + start))
-      return true;
+    return TryMatchAt(start);
   } catch (...) {
     ClearMatchRegisters();
     throw;
   }
-  // The automaton saw a match that the backtracker does not: the search of the whole text
-  // decides.
-  ++automatonFaults;
-  return LeaveUndecidedFrom(inputBegin + start);
 }

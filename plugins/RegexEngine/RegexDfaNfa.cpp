@@ -5,6 +5,7 @@
 // tests/plugins/RegexEngine/RegexDfaNfaTest.cpp.
 #include "RegexDfaNfa.h"
 #include "RegexProgram.h"
+#include "RegexProgramWalk.h"
 
 #include <algorithm>
 #include <cstring>
@@ -125,8 +126,8 @@ struct TPlace {
 
 class TNfaBuilder {
 public:
-  TNfaBuilder(const TCompiledProgram& program, size_t maxStates)
-      : program(program), bytes(program.Bytes()), maxStates(maxStates) {}
+  TNfaBuilder(const TCompiledProgram& program, size_t maxStates, TBackRefs backRefs)
+      : program(program), bytes(program.Bytes()), maxStates(maxStates), backRefs(backRefs) {}
 
   TNfa Build() {
     if (!SettingsRepresentable(program.chars))
@@ -148,8 +149,10 @@ private:
   const TCompiledProgram& program;
   const char* bytes;
   size_t maxStates;
-  TNfa nfa{true, {}, {}, {}, 0, 0, 0};
-  std::vector<TPlace> places; // by state id
+  TBackRefs backRefs;
+  TNfa nfa{true, false, {}, {}, {}, 0, 0, 0};
+  std::unordered_map<int, TRegexCharSet> groupChars; // by group, once asked for
+  std::vector<TPlace> places;                        // by state id
   std::unordered_map<std::string, uint32_t> ids;
   std::vector<uint32_t> pending;
   std::unordered_map<std::string, uint32_t> setIds;
@@ -251,6 +254,68 @@ private:
     return set;
   }
 
+  static TRegexCharSet AnyChar() {
+    TRegexCharSet set;
+    for (int c = 1; c < 256; ++c)
+      set.Add(static_cast<unsigned char>(c));
+    return set;
+  }
+
+  // The chars that the nodes of group n can take: a walk from its open mark to its close marks.
+  // A back-reference inside it, or a group that the program lacks, may take any char.
+  TRegexCharSet CharsOfGroup(int group) {
+    if (const auto found = groupChars.find(group); found != groupChars.end())
+      return found->second;
+    TRegexCharSet set;
+    const char* open = nullptr;
+    ForEachNode(bytes, program.size, [&](const char* node) {
+      if (open == nullptr && OpcodeOf(node) == opOpen + group)
+        open = node;
+    });
+    if (open == nullptr)
+      set = AnyChar();
+    TReachWalk walk(bytes, program.size);
+    walk.Push(open == nullptr ? nullptr : NextNodeOf(open));
+    walk.Run([&](const char* node) {
+      const uint8_t op = OpcodeOf(node);
+      if (op == opClose + group)
+        return;
+      if (FactsOf(op).charTest != ctNone || op == opAnyButSeparator) {
+        set |= OneCharSetOf(node);
+      } else if (op == opLiteral || op == opLiteralNoCase) {
+        for (int32_t i = 0; OperandOf(node)[i] != '\0'; ++i)
+          set |= LiteralCharSet(node, i);
+      } else if (IsBackRef(op)) {
+        set = AnyChar();
+      }
+      ForEachSuccessor(node, [&](const char* successor, TEdge) { walk.Push(successor); });
+    });
+    groupChars.emplace(group, set);
+    return set;
+  }
+
+  // A back-reference (or a simple repeat of one) as any run of its group's chars, in either case
+  // where it folds: the place itself takes them, and goes on to `next` without a char.
+  void ExpandBackRefAsRun(uint32_t id, const char* backRef, const char* next, const TPlace& place) {
+    if (backRefs == TBackRefs::Refused) {
+      Fail("it has a back-reference");
+      return;
+    }
+    nfa.superset = true;
+    TRegexCharSet set = CharsOfGroup(static_cast<unsigned char>(OperandOf(backRef)[0]));
+    if (FoldsCase(OpcodeOf(backRef))) {
+      TRegexCharSet folded = set;
+      set.ForEach([&](unsigned char c) {
+        const char other = program.chars.SwapCase(static_cast<char>(c));
+        if (other != '\0')
+          folded.Add(static_cast<unsigned char>(other));
+      });
+      set = folded;
+    }
+    Epsilon(id, At(next, 0, place.loops));
+    CharEdge(id, set, At(bytes + place.node, place.sub, place.loops));
+  }
+
   // The chars that a simple repeat's operand takes once, or false for a back-reference.
   bool RepeatOperandSet(const char* operand, TRegexCharSet& set) const {
     const uint8_t op = OpcodeOf(operand);
@@ -326,7 +391,9 @@ private:
     // the language as it is.
     if (op == opJumpBack || op == opEmpty || op == opComment || IsGroupOpen(op) || IsGroupClose(op))
       return Epsilon(id, At(next, 0, loops));
-    Fail(IsBackRef(op) ? "it has a back-reference" : "it holds an unknown node");
+    if (IsBackRef(op))
+      return ExpandBackRefAsRun(id, node, next, place);
+    Fail("it holds an unknown node");
   }
 
   void ExpandLiteral(uint32_t id, const char* node, const char* next, const TPlace& place) {
@@ -345,7 +412,8 @@ private:
     const TSimpleRepeat repeat = SimpleRepeatOf(node);
     TRegexCharSet set;
     if (!RepeatOperandSet(repeat.operand, set)) {
-      Fail("it has a back-reference");
+      // Any count of a back-reference's text is a run of its group's chars.
+      ExpandBackRefAsRun(id, repeat.operand, next, place);
       return;
     }
     const int32_t count = place.sub;
@@ -384,13 +452,14 @@ private:
 
 } // namespace
 
-TNfa BuildNfa(const TCompiledProgram& program, size_t maxStates) {
-  return TNfaBuilder(program, maxStates).Build();
+TNfa BuildNfa(const TCompiledProgram& program, size_t maxStates, TBackRefs backRefs) {
+  return TNfaBuilder(program, maxStates, backRefs).Build();
 }
 
 TNfa ReversedNfa(const TNfa& nfa) {
   TNfa reversed;
   reversed.representable = nfa.representable;
+  reversed.superset = nfa.superset;
   reversed.reason = nfa.reason;
   reversed.sets = nfa.sets;
   reversed.assertionsUsed = nfa.assertionsUsed;

@@ -76,6 +76,9 @@ struct TNfaState {
 
 struct TNfa {
   bool representable = false;
+  // Whether back-references stand for any text of their group's chars (TBackRefs::AsGroupChars):
+  // the NFA then accepts every span that the program matches, and more.
+  bool superset = false;
   std::string reason; // why not, when not
   std::vector<TNfaState> states;
   std::vector<TRegexCharSet> sets;
@@ -88,9 +91,16 @@ struct TNfa {
 // backtracker.
 constexpr size_t kMaxNfaStates = 20000;
 
+// What a back-reference is in the NFA: a reason to refuse the program, or any run of the chars
+// that its group can take (in either case where it folds), so that the NFA accepts a superset of
+// the program's spans, with the same places where no span is alive any more.
+enum class TBackRefs { Refused, AsGroupChars };
+
 // The NFA of the program under its own char settings, or one that is not representable (a
-// back-reference, settings whose line tests read further, more than maxStates states).
-TNfa BuildNfa(const regex_program::TCompiledProgram& program, size_t maxStates = kMaxNfaStates);
+// back-reference that is refused, settings whose line tests read further, more than maxStates
+// states).
+TNfa BuildNfa(const regex_program::TCompiledProgram& program, size_t maxStates = kMaxNfaStates,
+              TBackRefs backRefs = TBackRefs::Refused);
 
 // The NFA of the reversed language: every edge turned round, the one accepting state the start
 // and the start the one accepting state. An assertion edge asks the same place as before.

@@ -269,6 +269,9 @@ private:
 
   // The lazy DFA of the program (none when it cannot represent it), and how searches use it.
   std::unique_ptr<regex_dfa::TLazyDfa> automaton;
+  // For a program with back-references: the automaton that takes them as runs of their groups'
+  // chars, for views that more text follows (none when the program has an automaton).
+  std::unique_ptr<regex_dfa::TLazyDfa> supersetAutomaton;
   TAutomatonUse automatonUse = TAutomatonUse::ByPlan;
   regex_dfa::TDfaLimits automatonLimits;
   int64_t automatonFaults = 0;
@@ -428,6 +431,8 @@ private:
   bool UsesAutomaton() const;
   bool SearchByAutomaton(const char* start);
   bool SearchUnendedByAutomaton(const char* start);
+  regex_dfa::TLazyDfa* UnendedViewAutomaton() const;
+  bool TryUnendedAttempt(const char* start);
   regex_dfa::TStartSkip AutomatonSkip() const;
   size_t AutomatonSkipReach() const;
   bool SearchCandidates(const char* from, const char* last);

@@ -125,8 +125,8 @@ struct TLazyDfa::TCache {
 TLazyDfa::~TLazyDfa() = default;
 
 std::unique_ptr<TLazyDfa> TLazyDfa::Make(const regex_program::TCompiledProgram& program,
-                                         std::string& reason) {
-  TNfa nfa = BuildNfa(program);
+                                         std::string& reason, TBackRefs backRefs) {
+  TNfa nfa = BuildNfa(program, kMaxNfaStates, backRefs);
   if (!nfa.representable) {
     reason = nfa.reason;
     return nullptr;

@@ -64,7 +64,11 @@ class TLazyDfa {
 public:
   // The automaton of the program, or nullptr when its NFA is not representable (reason says why).
   static std::unique_ptr<TLazyDfa> Make(const regex_program::TCompiledProgram& program,
-                                        std::string& reason);
+                                        std::string& reason,
+                                        TBackRefs backRefs = TBackRefs::Refused);
+  // Whether it accepts more spans than the program matches (back-references as their groups'
+  // chars): a start it finds is then only a place where a match may start.
+  bool Superset() const { return forward.superset; }
   ~TLazyDfa();
   TLazyDfa(const TLazyDfa&) = delete;
   TLazyDfa& operator=(const TLazyDfa&) = delete;

@@ -226,6 +226,7 @@ void TRegexEngine::DiscardProgram() {
   prefilterPlan = {};
   hintPlan = {};
   automaton.reset();
+  supersetAutomaton.reset();
 }
 
 int TRegexEngine::PatternOffset() const {

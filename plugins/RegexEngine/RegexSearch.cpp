@@ -108,8 +108,7 @@ bool TRegexEngine::MatchesLieWithinLines() {
 }
 
 bool TRegexEngine::SearchesUnendedViews() {
-  return EnsureProgram() && (activePlan->maxMatchLength >= 0 ||
-                             (automaton != nullptr && automatonUse != TAutomatonUse::Never));
+  return EnsureProgram() && (activePlan->maxMatchLength >= 0 || UnendedViewAutomaton() != nullptr);
 }
 
 // Whether a candidate passes the plan's checks before an attempt.
@@ -220,7 +219,7 @@ bool TRegexEngine::SearchSubject(const char* s0) {
 bool TRegexEngine::SearchUnendedView(const char* s0) {
   if (activePlan->maxMatchLength >= 0)
     return SearchUnendedByBound(s0);
-  if (automaton == nullptr || automatonUse == TAutomatonUse::Never)
+  if (UnendedViewAutomaton() == nullptr)
     throw std::logic_error("TRegexEngine: a view that more text follows needs a bound on the "
                            "length of the matches or the automaton");
   return SearchUnendedByAutomaton(s0);
