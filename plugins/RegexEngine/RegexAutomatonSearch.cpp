@@ -74,23 +74,6 @@ const char* NextFirstCharHint(const void* context, const char* from, const char*
   return static_cast<const char*>(std::memchr(from, hint, static_cast<size_t>(to - from)));
 }
 
-// A skip in a view that more text follows: the start scan judges a place by the chars after it,
-// which the view's end may cut, so it is trusted only before `limit`; the places from there on
-// are stepped through one by one.
-struct TSkipBeforeViewEnd {
-  regex_dfa::TStartSkip inner;
-  const char* limit;
-
-  static const char* Next(const void* context, const char* from, const char* to) {
-    const auto& skip = *static_cast<const TSkipBeforeViewEnd*>(context);
-    if (from >= skip.limit)
-      return from;
-    const char* found = skip.inner.next(skip.inner.context, from, to);
-    return found == nullptr || found > skip.limit ? skip.limit : found;
-  }
-  regex_dfa::TStartSkip AsSkip() const { return {Next, this}; }
-};
-
 } // namespace
 
 // The plan's start scan as the forward scan's skip, where one finds every place a match can
@@ -111,20 +94,6 @@ regex_dfa::TStartSkip TRegexEngine::AutomatonSkip() const {
     break;
   }
   return {};
-}
-
-// The most chars after a place that AutomatonSkip reads to judge it: a prefix literal's, or the
-// start filter's second char.
-size_t TRegexEngine::AutomatonSkipReach() const {
-  const TSearchPlan& plan = *activePlan;
-  size_t reach = 0;
-  if (plan.start == TStartStrategy::PrefixLiterals)
-    for (const regex_literals::TLiteral& literal : plan.prefixLiterals.literals)
-      reach = std::max(reach, literal.text.size());
-  if (plan.start == TStartStrategy::FilteredStarts)
-    for (int k = 0; k < plan.startFilter.count; ++k)
-      reach = std::max(reach, plan.startFilter.offsets[k]);
-  return reach;
 }
 
 bool TRegexEngine::SearchByAutomaton(const char* s0) {
@@ -151,59 +120,23 @@ bool TRegexEngine::SearchByAutomaton(const char* s0) {
   return SearchByPlan(inputBegin + (start >= 0 ? start : scan.quietAt));
 }
 
-// In a view that more text follows, the forward scan stops at the view's end without the end's
-// step. A match that it finds is decided when no path from its start takes every char of the
-// view (FirstCharNotTaken), the char after the one no path takes included: the backtracker's
-// attempt there then reads only the view's chars, as it would in the whole text. Otherwise, and
-// when the scan finds none, no match starts before the place where the scan was last quiet (or
-// the match's start), from where the search must go on in a longer view. An automaton that
-// accepts more than the program (back-references as runs) gives places where a match may
-// start: where the backtracker finds none, the search goes on from the next place.
+// A view that more text follows is searched as a whole subject would be, by the plan, and a
+// match is kept when it starts before the earliest place from which a path of the automaton is
+// still alive at the view's end: every attempt before that place reads only the view's chars,
+// so it fails or matches as in the whole text, and the leftmost match of the view is the whole
+// text's. A match there or later, or none, leaves the search undecided from that place. An
+// automaton that takes back-references as runs of their groups' chars accepts more than the
+// program, so its place is only earlier. The place is found once per view, by a walk back from
+// its end that stops where no path is alive.
 bool TRegexEngine::SearchUnendedByAutomaton(const char* s0) {
-  regex_dfa::TLazyDfa& dfa = *UnendedViewAutomaton();
-  const TSkipBeforeViewEnd skip{
-      AutomatonSkip(),
-      inputEnd - std::min<ptrdiff_t>(inputEnd - inputBegin,
-                                     static_cast<ptrdiff_t>(AutomatonSkipReach()) + 1)};
-  for (const char* from = s0;; ++from) {
-    const int64_t offset = from - inputBegin;
-    const int before =
-        offset > 0 ? static_cast<unsigned char>(from[-1]) : (inputStartsSubject ? -2 : -1);
-    regex_dfa::TForwardScan scan;
-    dfa.BeginForward(scan, offset, before);
-    const regex_dfa::TForwardStop stop =
-        dfa.ScanForward(scan, from, static_cast<size_t>(inputEnd - from), false,
-                        skip.inner.next == nullptr ? skip.inner : skip.AsSkip());
-    if (stop != regex_dfa::TForwardStop::Found)
-      return LeaveUndecidedFrom(inputBegin + scan.quietAt);
-    const int64_t start = scan.startKnown
-                              ? scan.quietAt
-                              : dfa.LeftmostStart(inputBegin, inputLength, inputStartsSubject,
-                                                  scan.quietAt, scan.matchEnd);
-    if (start < 0)
-      return LeaveUndecidedFrom(inputBegin + scan.quietAt);
-    const int64_t notTaken =
-        dfa.FirstCharNotTaken(inputBegin, inputLength, inputStartsSubject, start, inputLength);
-    if (notTaken < 0 || notTaken + 1 >= inputLength)
-      return LeaveUndecidedFrom(inputBegin + start);
-    from = inputBegin + start;
-    if (TryUnendedAttempt(from))
-      return true;
-    if (!dfa.Superset()) {
-      // The automaton saw a match that the backtracker does not: the search of the whole text
-      // decides.
-      ++automatonFaults;
-      return LeaveUndecidedFrom(from);
-    }
+  if (viewAliveFrom < 0) {
+    viewAliveFrom = UnendedViewAutomaton()->EarliestStartAliveAtEnd(inputBegin, inputLength,
+                                                                    inputStartsSubject, 0);
+    if (viewAliveFrom < 0)
+      viewAliveFrom = 0; // the cache thrashed: nothing is decided before the subject's end
   }
-}
-
-bool TRegexEngine::TryUnendedAttempt(const char* start) {
-  backtracker.BeginSearch();
-  try {
-    return TryMatchAt(start);
-  } catch (...) {
-    ClearMatchRegisters();
-    throw;
-  }
+  const char* decidedBefore = inputBegin + viewAliveFrom;
+  if (s0 < decidedBefore && SearchSubject(s0) && groupStart[0] < decidedBefore)
+    return true;
+  return LeaveUndecidedFrom(std::max(s0, decidedBefore));
 }

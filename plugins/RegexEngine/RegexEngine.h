@@ -282,6 +282,9 @@ private:
   // search of a view that more text follows found nothing, the offset it leaves undecided from.
   bool inputEndsSubject = true;
   int undecidedFrom = 0;
+  // Of a view that more text follows: the earliest place from which a path of the automaton is
+  // alive at its end (SearchUnendedByAutomaton), -1 until found.
+  int64_t viewAliveFrom = -1;
 
   // --- Compiler state (RegexCompiler.cpp, RegexAtoms.cpp, RegexEmit.cpp) ---
   const char* parsePos = nullptr;
@@ -432,9 +435,7 @@ private:
   bool SearchByAutomaton(const char* start);
   bool SearchUnendedByAutomaton(const char* start);
   regex_dfa::TLazyDfa* UnendedViewAutomaton() const;
-  bool TryUnendedAttempt(const char* start);
   regex_dfa::TStartSkip AutomatonSkip() const;
-  size_t AutomatonSkipReach() const;
   bool SearchCandidates(const char* from, const char* last);
   const char* AfterLeadingRun(const char* failedAt);
   bool PassesCandidateChecks(const char* position);

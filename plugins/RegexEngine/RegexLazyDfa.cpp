@@ -149,7 +149,6 @@ std::unique_ptr<TLazyDfa> TLazyDfa::Make(const regex_program::TCompiledProgram& 
   // Forward symbols: the classes and the end; reverse: the classes and the two kinds of start.
   dfa->forwardCache = std::make_unique<TCache>(count + 1);
   dfa->reverseCache = std::make_unique<TCache>(count + 2);
-  dfa->anchoredCache = std::make_unique<TCache>(count);
   dfa->SetLimits({});
   dfa->closureMark.assign(dfa->reverse.states.size(), 0);
   dfa->stepMark.assign(dfa->reverse.states.size(), 0);
@@ -158,7 +157,7 @@ std::unique_ptr<TLazyDfa> TLazyDfa::Make(const regex_program::TCompiledProgram& 
 
 void TLazyDfa::SetLimits(const TDfaLimits& newLimits) {
   limits = newLimits;
-  for (TCache* cache : {forwardCache.get(), reverseCache.get(), anchoredCache.get()}) {
+  for (TCache* cache : {forwardCache.get(), reverseCache.get()}) {
     cache->capBytes = limits.cacheBytes;
     cache->Clear();
   }
@@ -166,10 +165,8 @@ void TLazyDfa::SetLimits(const TDfaLimits& newLimits) {
 
 TDfaStats TLazyDfa::Stats() const {
   TDfaStats sum = forwardCache->stats;
-  for (const TCache* cache : {reverseCache.get(), anchoredCache.get()}) {
-    sum.clears += cache->stats.clears;
-    sum.statesMade += cache->stats.statesMade;
-  }
+  sum.clears += reverseCache->stats.clears;
+  sum.statesMade += reverseCache->stats.statesMade;
   return sum;
 }
 
@@ -465,11 +462,30 @@ uint32_t TLazyDfa::ReverseStep(uint32_t state, int symbol) {
 
 int64_t TLazyDfa::LeftmostStart(const char* text, int64_t length, bool startsSubject, int64_t from,
                                 int64_t end) {
-  TCache& cache = *reverseCache;
   const auto* chars = reinterpret_cast<const unsigned char*>(text);
   const uint32_t atEnd =
       end < length ? atKeyOfClass[classes.classOf[chars[end]]] : atKeyOfClass.back();
-  const std::vector<uint32_t> first = {atEnd, reverse.start};
+  return ReverseScan(text, {atEnd, reverse.start}, startsSubject, from, end);
+}
+
+// A path alive at the view's end may be at any forward state there, whatever char follows: the
+// walk back begins with all of them (the profile of the char at the end plays no part, as the
+// closure of every state adds none).
+int64_t TLazyDfa::EarliestStartAliveAtEnd(const char* text, int64_t length, bool startsSubject,
+                                          int64_t from) {
+  std::vector<uint32_t> first = {0};
+  for (uint32_t id = 0; id < forward.states.size(); ++id)
+    first.push_back(id);
+  return ReverseScan(text, first, startsSubject, from, length);
+}
+
+// The walk back from place `end` to `from` over the reversed NFA, from the states of `first`
+// (the profile of the char at `end`, then the states): the smallest place where a match of the
+// forward NFA starts, -1 when none does, -2 when the cache thrashed.
+int64_t TLazyDfa::ReverseScan(const char* text, const std::vector<uint32_t>& first,
+                              bool startsSubject, int64_t from, int64_t end) {
+  TCache& cache = *reverseCache;
+  const auto* chars = reinterpret_cast<const unsigned char*>(text);
   uint32_t state = cache.Intern(first, skAlive);
   if (state == kNoState) {
     cache.Clear();
@@ -503,60 +519,6 @@ int64_t TLazyDfa::LeftmostStart(const char* text, int64_t length, bool startsSub
       break;
   }
   return best;
-}
-
-// The anchored step from `state` (the profile of the char before its place, then the forward
-// states there) over the class of the char at the place: the states after it, none when no path
-// takes that char.
-uint32_t TLazyDfa::AnchoredStep(uint32_t state, int symbol) {
-  const std::vector<uint32_t> content = anchoredCache->contents[state];
-  ++markGeneration;
-  std::vector<uint32_t> closure;
-  Closure(forward, content.data() + 1, content.size() - 1, static_cast<uint8_t>(content[0]),
-          atKeyOfClass[static_cast<size_t>(symbol)], closure);
-  std::vector<uint32_t> next = {beforeKeyOfClass[static_cast<size_t>(symbol)]};
-  std::vector<uint32_t> targets;
-  StepOver(forward, closure, symbol, targets);
-  next.insert(next.end(), targets.begin(), targets.end());
-  return anchoredCache->Intern(next, next.size() == 1 ? skDead : skAlive);
-}
-
-int64_t TLazyDfa::FirstCharNotTaken(const char* text, int64_t length, bool startsSubject,
-                                    int64_t start, int64_t limit) {
-  TCache& cache = *anchoredCache;
-  const auto* chars = reinterpret_cast<const unsigned char*>(text);
-  const uint32_t before =
-      start > 0 ? beforeKeyOfClass[classes.classOf[chars[start - 1]]] : StartKey(startsSubject);
-  const std::vector<uint32_t> first = {before, forward.start};
-  uint32_t state = cache.Intern(first, skAlive);
-  if (state == kNoState) {
-    cache.Clear();
-    state = cache.Intern(first, skAlive);
-    if (state == kNoState)
-      return -2;
-  }
-  for (int64_t i = start; i < std::min(limit, length); ++i) {
-    const int symbol = classes.classOf[chars[i]];
-    uint32_t entry = cache.Entry(state, symbol);
-    if (entry == kUnknown) {
-      entry = AnchoredStep(state, symbol);
-      if (entry == kNoState) {
-        const std::vector<uint32_t> content = cache.contents[state];
-        if (cache.ThrashesOrClears(limits.minCharsPerState))
-          return -2;
-        state = cache.Intern(content, skAlive);
-        entry = state == kNoState ? kNoState : AnchoredStep(state, symbol);
-        if (entry == kNoState)
-          return -2;
-      }
-      cache.Entry(state, symbol) = entry;
-    }
-    ++cache.scanned;
-    state = entry;
-    if (cache.kind[state] == skDead)
-      return i;
-  }
-  return -1;
 }
 
 } // namespace regex_dfa

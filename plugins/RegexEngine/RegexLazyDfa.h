@@ -93,12 +93,13 @@ public:
   // `length` chars; -1 when there is none, -2 when the cache thrashed.
   int64_t LeftmostStart(const char* text, int64_t length, bool startsSubject, int64_t from,
                         int64_t end);
-  // How far a path from `start` can go in the subject `text` of `length` chars, read up to
-  // `limit` (at most length): the place of the first char that no path from `start` takes, so
-  // that every match from there ends at or before it and an attempt there reads no char past it;
-  // -1 when some path takes every char before the limit, -2 when the cache thrashed.
-  int64_t FirstCharNotTaken(const char* text, int64_t length, bool startsSubject, int64_t start,
-                            int64_t limit);
+  // In a view of `length` chars at `text` that more text follows: the smallest place at or
+  // after `from` from which a path can still be alive at the view's end, having taken every
+  // char from there (the view's end itself, when no earlier one can); -2 when the cache
+  // thrashed. An attempt at an earlier place reads only the view's chars, as it would in the
+  // whole text.
+  int64_t EarliestStartAliveAtEnd(const char* text, int64_t length, bool startsSubject,
+                                  int64_t from);
 
 private:
   struct TCache;
@@ -115,7 +116,6 @@ private:
   TDfaLimits limits;
   std::unique_ptr<TCache> forwardCache;
   std::unique_ptr<TCache> reverseCache;
-  std::unique_ptr<TCache> anchoredCache; // of FirstCharNotTaken: plain sets of forward states
   const std::function<void()>* progress = nullptr;
   // The closure's and the step's marks, one generation per use.
   std::vector<uint32_t> closureMark;
@@ -125,7 +125,8 @@ private:
 
   uint32_t ForwardStep(uint32_t state, int symbol);
   uint32_t ReverseStep(uint32_t state, int symbol);
-  uint32_t AnchoredStep(uint32_t state, int symbol);
+  int64_t ReverseScan(const char* text, const std::vector<uint32_t>& first, bool startsSubject,
+                      int64_t from, int64_t end);
   uint32_t ForwardEntry(uint32_t state, int symbol, bool& gaveUp);
   uint32_t RowEntry(uint32_t entry) const;
   uint32_t QuietState(uint8_t beforeKey);

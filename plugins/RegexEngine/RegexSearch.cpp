@@ -69,6 +69,7 @@ void TRegexEngine::UseInput(const char* text, int32_t length, bool startsSubject
   inputStartsSubject = startsSubject;
   inputEndsSubject = endsSubject;
   undecidedFrom = 0;
+  viewAliveFrom = -1;
   backtracker.SetSubject(text, length, startsSubject);
 }
 

@@ -378,7 +378,8 @@ TEST_F(FileHitsTest, AfterEachPieceTheCallerHasATurnThatMayEndTheSearch) {
   } cases[] = {{"plain", nullptr, true},
                {"pattern inside lines", "h[i]t", true},
                {"pattern across lines", "t\r\nx|hit", true},
-               {"pattern across lines, no bound, a back-reference", "(t)\\s*\r\nx\\1?|hit", false}};
+               {"pattern across lines with no bound that the automaton cannot represent",
+                "(t\\s*){30000}\r\nx|hit", false}};
   struct EEndedByCaller {};
   for (const auto& c : cases) {
     for (const int raiseAtPiece : {0, 2}) {

@@ -283,9 +283,9 @@ void EveryViewAgrees(const std::string& text, const std::function<std::string(si
   }
 }
 
-// Without a bound, the automaton decides: a match is given once no path from its start can take
-// the view's last char, and otherwise the search is left undecided from the match's start or
-// from where the automaton was last quiet.
+// Without a bound, the automaton decides: a match is given when it starts before the earliest
+// place from which a path is alive at the view's end, and otherwise the search is left undecided
+// from that place.
 TEST(RegexSearch, TheAutomatonDecidesWhatAViewThatMoreTextFollowsHolds) {
   const std::string text = "xxab\r\nab\r\nab  \r\nabab";
   TRegexEngine engine;
@@ -303,10 +303,10 @@ TEST(RegexSearch, TheAutomatonDecidesWhatAViewThatMoreTextFollowsHolds) {
   // The 'b' before the break may begin a match: the search goes on from it.
   EXPECT_EQ(search(4, 1), "from 4");
   EXPECT_EQ(search(6, 1), "from 4");
-  // "b\r\na" ends at the 'a', but a longer run of blanks could only follow it if the 'a' were
-  // one: the 'b' after it is taken by no path, and the view must hold the char after that.
-  EXPECT_EQ(search(8, 1), "from 4");
-  EXPECT_EQ(search(9, 1), "4+4");
+  // "b\r\na" is decided once a char after it is in the view: no path from its 'b' is alive at
+  // the view's end then, only the one from the next 'b'.
+  EXPECT_EQ(search(7, 1), "from 4");
+  EXPECT_EQ(search(8, 1), "4+4");
   // No 'b' in sight: nothing is undecided before the view's end.
   EXPECT_EQ(search(3, 1), "from 4");
 }
