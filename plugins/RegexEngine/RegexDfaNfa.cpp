@@ -229,8 +229,8 @@ private:
     nfa.states[from].chars.push_back({target, SetId(set)});
   }
 
-  // The chars that a one-char node, opAnyButSeparator, or the char at `index` of a literal
-  // takes; the subject never holds NUL, so no set does.
+  // The chars that a one-char node or opAnyButSeparator takes (the paired separator's chars are
+  // line breaks: SettingsRepresentable); the subject never holds NUL, so no set does.
   TRegexCharSet OneCharSetOf(const char* node) const {
     TRegexCharSet set;
     const uint8_t op = OpcodeOf(node);
@@ -244,6 +244,8 @@ private:
     return set;
   }
 
+  // The chars that the char at `index` of a literal takes: itself, and SwapCase of it when the
+  // literal folds (never NUL: MatchLiteralNoCase refuses the subject's end there).
   TRegexCharSet LiteralCharSet(const char* node, int32_t index) const {
     TRegexCharSet set;
     const char c = OperandOf(node)[index];
