@@ -15,8 +15,14 @@ namespace {
 // as in the text buffer.
 constexpr size_t MaxTextLength = static_cast<size_t>(std::numeric_limits<int>::max()) - 2;
 
+// The LFs of a stretch of the joined text, where every LF follows a CR: the breaks that the
+// vectorised count finds (each CR, and an LF at the stretch's start, whose CR lies before it),
+// less a CR at the end, whose LF lies after it.
 size_t LineFeedsIn(std::string_view text) {
-  return static_cast<size_t>(std::count(text.begin(), text.end(), '\n'));
+  if (text.empty())
+    return 0;
+  return byte_scan::Kernels().countLineBreaks(text.data(), text.size(), false) -
+         (text.back() == '\r' ? 1 : 0);
 }
 
 } // namespace

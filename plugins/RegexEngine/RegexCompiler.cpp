@@ -90,7 +90,8 @@ bool TRegexEngine::CompilePattern(const char* pattern) {
 
 // The analyses of the new program, and its plans with the extra prefilters and without them.
 void TRegexEngine::PlanSearch(bool leadingRepeat) {
-  const regex_plan::TProgramFacts facts = regex_plan::AnalyseProgram(*program, leadingRepeat);
+  regex_plan::TProgramFacts facts = regex_plan::AnalyseProgram(*program, leadingRepeat);
+  MakeAutomaton(facts);
   if (!facts.firstCharsKnown)
     RaiseError(reExecMatchPrimMemoryCorruption);
   prefilterPlan = regex_plan::ChoosePlan(facts, true);

@@ -16,6 +16,8 @@
 //   RegexMemo.h/.cpp     the backtracker's failure memo                  (tests: RegexMemoTest)
 //   RegexSearch.cpp      EnsureProgram, ExecPos, ExecNext, registers, the candidate checks
 //                        (tests: RegexSearchTest)
+//   RegexAutomatonSearch.cpp the search by the lazy DFA (RegexLazyDfa.h, over RegexDfaNfa.h and
+//                        RegexDfaByteClasses.h)               (tests: RegexAutomatonSearchTest)
 // The analyses, each in its own namespace, and the scans they select:
 //   RegexProgramWalk.cpp the successor walk that the analyses share     (RegexProgramWalkTest)
 //   RegexNodeChars.h/.cpp the chars of a node, of a set                 (tests: RegexPrefilterTest)
@@ -38,6 +40,7 @@
 #include "RegexCompiledProgram.h"
 #include "RegexErrors.h"
 #include "RegexFirstChars.h"
+#include "RegexLazyDfa.h"
 #include "RegexLiterals.h"
 #include "RegexMatcher.h"
 #include "RegexPlan.h"
@@ -125,8 +128,9 @@ public:
   void SetInputView(const char* text, size_t length,
                     TViewStart viewStart = TViewStart::SubjectStart,
                     TViewEnd viewEnd = TViewEnd::SubjectEnd);
-  // Whether the compiled program can search a view that more text follows (SearchesUnendedViews;
-  // compiles as Exec would): its matches have a bound on their length. In such a view, Exec,
+  // Whether the compiled program can search a view that more text follows (compiles as Exec
+  // would): its matches have a bound on their length, or the automaton can represent it (and is
+  // not switched off). In such a view, Exec,
   // ExecPos and ExecNext give only a match that no text after the view can change; when they find
   // none, no match starts before UndecidedFrom() (an ExecPos offset), from where a view of the
   // same text that reaches further must be searched again.
@@ -182,6 +186,18 @@ public:
     extraPrefilters = on;
     activePlan = on ? &prefilterPlan : &hintPlan;
   }
+  // Where a search runs the lazy DFA (RegexLazyDfa.h) before the backtracker: never, where the
+  // plan says (the default), or for every program it can represent. Like the prefilters, it never
+  // changes a result; the switch serves to show exactly that.
+  enum class TAutomatonUse { Never, ByPlan, Always };
+  void SetAutomaton(TAutomatonUse use) { automatonUse = use; }
+  // The automaton's memory cap and thrash rule (tests make them tiny); its counts of states made
+  // and cache clears; how often the backtracker found no match where the automaton had one (a
+  // fault: the search then goes on in the backtracker alone).
+  void SetAutomatonLimits(const regex_dfa::TDfaLimits& limits);
+  regex_dfa::TDfaStats AutomatonStats() const;
+  int64_t AutomatonFaults() const { return automatonFaults; }
+
   // The literals one of which every match of the compiled program holds (an unknown set when no
   // such set is known, or there is no program yet): a subject without any of them has no match.
   // It is the held set of the literal extraction (RegexLiterals.h), found through groups and
@@ -251,12 +267,24 @@ private:
   const char* requiredScanFrom = nullptr;
   const char* requiredFoundAt = nullptr;
 
+  // The lazy DFA of the program (none when it cannot represent it), and how searches use it.
+  std::unique_ptr<regex_dfa::TLazyDfa> automaton;
+  // For a program with back-references: the automaton that takes them as runs of their groups'
+  // chars, for views that more text follows (none when the program has an automaton).
+  std::unique_ptr<regex_dfa::TLazyDfa> supersetAutomaton;
+  TAutomatonUse automatonUse = TAutomatonUse::ByPlan;
+  regex_dfa::TDfaLimits automatonLimits;
+  int64_t automatonFaults = 0;
+
   const char* inputBegin = nullptr;
   const char* inputEnd = nullptr;
   // Whether the subject ends where the view does (false: more text follows it), and, after a
   // search of a view that more text follows found nothing, the offset it leaves undecided from.
   bool inputEndsSubject = true;
   int undecidedFrom = 0;
+  // Of a view that more text follows: the earliest place from which a path of the automaton is
+  // alive at its end (SearchUnendedByAutomaton), -1 until found.
+  int64_t viewAliveFrom = -1;
 
   // --- Compiler state (RegexCompiler.cpp, RegexAtoms.cpp, RegexEmit.cpp) ---
   const char* parsePos = nullptr;
@@ -276,6 +304,7 @@ private:
   // into the caller's chars after SetInputView; none until a subject is assigned.
   const char* inputText = nullptr;
   int32_t inputLength = 0;
+  bool inputStartsSubject = true;
   std::unique_ptr<char[]> inputCopy; // SetInputString's copy, kept for later subjects
   size_t inputCapacity = 0;          // the size of inputCopy's buffer
   int lastError = 0;
@@ -396,7 +425,17 @@ private:
   void UseInput(const char* text, int32_t length, bool startsSubject, bool endsSubject = true);
   bool SearchSubject(const char* start);
   bool SearchUnendedView(const char* start);
+  bool SearchUnendedByBound(const char* start);
+  bool LeaveUndecidedFrom(const char* place);
   bool SearchFrom(const char* start);
+  bool SearchByPlan(const char* start);
+  // RegexAutomatonSearch.cpp
+  void MakeAutomaton(regex_plan::TProgramFacts& facts);
+  bool UsesAutomaton() const;
+  bool SearchByAutomaton(const char* start);
+  bool SearchUnendedByAutomaton(const char* start);
+  regex_dfa::TLazyDfa* UnendedViewAutomaton() const;
+  regex_dfa::TStartSkip AutomatonSkip() const;
   bool SearchCandidates(const char* from, const char* last);
   const char* AfterLeadingRun(const char* failedAt);
   bool PassesCandidateChecks(const char* position);

@@ -72,6 +72,8 @@ public:
   void SetStackCapBytes(size_t bytes) { backtrackStack.SetCapBytes(bytes); }
   size_t StackCapBytes() const { return backtrackStack.CapBytes(); }
   void SetProgressHook(std::function<void()> hook) { progressHook = std::move(hook); }
+  // The hook, for a scan that runs beside the matcher and calls it at its own pace.
+  const std::function<void()>* ProgressHook() const { return &progressHook; }
   bool FailureMemoActive() const { return failureTable.Active() || unboundedFailed.Active(); }
   // The steps a search may take before it makes the memo's table (TRegexEngine's
   // SetFailureMemoThreshold says what the values mean).

@@ -225,6 +225,8 @@ void TRegexEngine::DiscardProgram() {
   compiling.reset();
   prefilterPlan = {};
   hintPlan = {};
+  automaton.reset();
+  supersetAutomaton.reset();
 }
 
 int TRegexEngine::PatternOffset() const {

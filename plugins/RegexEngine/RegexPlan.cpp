@@ -123,6 +123,12 @@ std::string DescribePlan(const TSearchPlan& plan) {
       "max match length: " +
       (plan.maxMatchLength < 0 ? std::string("unbounded") : std::to_string(plan.maxMatchLength)) +
       "\n";
+  text += "automaton: " +
+          (plan.automaton
+               ? std::string("yes")
+               : "no" + (plan.automatonRefusal.empty() ? std::string()
+                                                       : " (" + plan.automatonRefusal + ")")) +
+          "\n";
   return text;
 }
 
@@ -153,6 +159,9 @@ constexpr double kLineLiteralGain = 0.5;
 // the pivot chars stand at most this share of the line starts: a pivot about as common as a line
 // break (an "i" in C headers) costs more than the line starts' memchr alone.
 constexpr double kPivotLineStartGain = 0.5;
+
+// Complex loops this deep inside one another can make the backtracker's attempts explode.
+constexpr int32_t kMinAutomatonLoopNesting = 2;
 
 // The required literals are checked for when they are expected at most at this share of a text's
 // places: a set that stands about everywhere, such as the blanks, turns no start away.
@@ -306,6 +315,28 @@ TSearchPlan HintPlanOf(const TProgramFacts& facts) {
   return plan;
 }
 
+// The lazy DFA, for a program it represents, where the backtracker's attempts cost more than the
+// automaton's step over each char (about 2 ns, measured on the bench's typed set): counted loops
+// inside one another, whose attempts can take time far beyond the subject's length; and a start
+// whose chars are more common than line breaks, with no literal or pivot scan to limit the
+// candidates, in a pattern whose matches can cross lines, so that each failed attempt reads on
+// («(?m)\s+$»). Where a scan finds few candidates (literals, line starts, pivot chars), or a match
+// stays inside a line, the backtracker reads less than the automaton.
+void ChooseAutomaton(const TProgramFacts& facts, TSearchPlan& plan) {
+  using enum TStartStrategy;
+  plan.automatonRefusal = facts.automatonRefusal;
+  if (!facts.automatonRefusal.empty() || plan.start == Anchored) {
+    plan.automaton = false;
+    return;
+  }
+  const bool countedNests = facts.loopNesting >= kMinAutomatonLoopNesting;
+  const bool manyReadingStarts = (plan.start == FilteredStarts || plan.start == FirstCharSet) &&
+                                 !plan.lineLiteralRuns && !plan.pivotRuns &&
+                                 !facts.matchesWithinLines &&
+                                 ShareOfChars(facts.firstCharSet) > ShareOfLineBreaks(facts);
+  plan.automaton = countedNests || manyReadingStarts;
+}
+
 } // namespace
 
 TProgramFacts AnalyseProgram(const regex_program::TCompiledProgram& program, bool leadingRepeat) {
@@ -346,6 +377,7 @@ TSearchPlan ChoosePlan(const TProgramFacts& facts, bool extraPrefilters) {
   TSearchPlan plan = HintPlanOf(facts);
   if (!extraPrefilters) {
     plan.start = ChooseStart(StartFactsOf(facts, plan), false);
+    ChooseAutomaton(facts, plan);
     return plan;
   }
   if (facts.classRun.min >= kMinClassRun)
@@ -395,6 +427,7 @@ TSearchPlan ChoosePlan(const TProgramFacts& facts, bool extraPrefilters) {
   plan.checksCandidates = plan.backRefDistance > 0 || plan.wordStartsOnly ||
                           plan.repeatedRunCheck || plan.checksRequiredLiteral;
   plan.skipsPastFailures = plan.leadingRunOperand != nullptr || plan.wordStartsOnly;
+  ChooseAutomaton(facts, plan);
   return plan;
 }
 

@@ -18,6 +18,7 @@
 //   FirstCharSet      RegexFirstCharSet.cpp (the set: RegexFirstChars.h)
 //   line literal runs RegexLineLiteralRuns.h
 //   pivot runs        RegexPivotRuns.h (the walk back by stages: RegexPivotStages.h)
+//   automaton         RegexAutomatonSearch.cpp (the lazy DFA: RegexLazyDfa.h), before the others
 // The checks of a candidate before its attempt and the skips past a failed one:
 //   word-start check                     RegexWordStarts.h
 //   repeated-run check                   RegexRepeatedRun.h
@@ -104,6 +105,10 @@ struct TSearchPlan {
   bool repeatedRunCheck = false;
   bool matchesWithinLines = false; // TRegexEngine::MatchesLieWithinLines
   int32_t maxMatchLength = -1;     // TRegexEngine::MaxMatchLength; -1: no bound
+  // The lazy DFA finds each match's start and end before the backtracker runs once from that
+  // start (RegexLazyDfa.h); automatonRefusal says why a program has none.
+  bool automaton = false;
+  std::string automatonRefusal;
 
   // What the search driver runs from, beyond the above.
   // The first-character set and, for FirstCharHint, the first char of a leading literal (0: none).
@@ -163,6 +168,10 @@ struct TProgramFacts {
   std::optional<regex_repeated_run::TRepeatedRun> repeatedRun;
   regex_literals::TLiteralFacts literals;
   std::optional<TRegexCharSet> linePrefix; // before the node of the inner literal set
+  // Why the lazy DFA cannot represent the program; empty when it can (set by the engine, which
+  // makes the automaton).
+  std::string automatonRefusal = "not made";
+  int32_t loopNesting = 0; // the most complex loops that one place lies in (the automaton's NFA)
 };
 
 // The facts of a program; leadingRepeat: the parser found that its first piece is a repeat.

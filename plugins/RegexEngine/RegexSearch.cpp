@@ -66,8 +66,10 @@ void TRegexEngine::UseInput(const char* text, int32_t length, bool startsSubject
   requiredFoundAt = nullptr;
   inputText = text;
   inputLength = length;
+  inputStartsSubject = startsSubject;
   inputEndsSubject = endsSubject;
   undecidedFrom = 0;
+  viewAliveFrom = -1;
   backtracker.SetSubject(text, length, startsSubject);
 }
 
@@ -107,7 +109,7 @@ bool TRegexEngine::MatchesLieWithinLines() {
 }
 
 bool TRegexEngine::SearchesUnendedViews() {
-  return EnsureProgram() && activePlan->maxMatchLength >= 0;
+  return EnsureProgram() && (activePlan->maxMatchLength >= 0 || UnendedViewAutomaton() != nullptr);
 }
 
 // Whether a candidate passes the plan's checks before an attempt.
@@ -213,28 +215,47 @@ bool TRegexEngine::SearchSubject(const char* s0) {
   }
 }
 
-// A view that more text follows is searched as a whole subject would be, and a match is kept only
-// where it starts early enough that no attempt there reads the view's end: an attempt at p reads
-// no char past p + bound, nor (for a multi-line "$" beside the paired separator) the one after
-// it. The leftmost match of the view then is the subject's, when it starts before that limit; when
-// it starts at or after it, or there is none, no match starts before the limit. The scans that
-// skip positions keep this: a match before the limit lies wholly inside the view, its literals
-// too.
+// A view that more text follows: by the bound on the length of the matches where there is one,
+// otherwise by the automaton (RegexAutomatonSearch.cpp).
 bool TRegexEngine::SearchUnendedView(const char* s0) {
-  const int32_t bound = activePlan->maxMatchLength;
-  if (bound < 0)
+  if (activePlan->maxMatchLength >= 0)
+    return SearchUnendedByBound(s0);
+  if (UnendedViewAutomaton() == nullptr)
     throw std::logic_error("TRegexEngine: a view that more text follows needs a bound on the "
-                           "length of the matches");
+                           "length of the matches or the automaton");
+  return SearchUnendedByAutomaton(s0);
+}
+
+// No match starts before `place`: a view of the same text that reaches further is searched
+// again from there.
+bool TRegexEngine::LeaveUndecidedFrom(const char* place) {
+  ClearMatchRegisters();
+  undecidedFrom = static_cast<int>(place - inputBegin) + 1;
+  return false;
+}
+
+// The view is searched as a whole subject would be, and a match is kept only where it starts
+// early enough that no attempt there reads the view's end: an attempt at p reads no char past
+// p + bound, nor (for a multi-line "$" beside the paired separator) the one after it. The
+// leftmost match of the view then is the subject's, when it starts before that limit; when it
+// starts at or after it, or there is none, no match starts before the limit. The scans that skip
+// positions keep this: a match before the limit lies wholly inside the view, its literals too.
+bool TRegexEngine::SearchUnendedByBound(const char* s0) {
+  const int32_t bound = activePlan->maxMatchLength;
   const int64_t decided = std::max<int64_t>(0, inputLength - int64_t{bound} - 1);
   const char* decidedBefore = inputBegin + decided;
   if (s0 < decidedBefore && SearchSubject(s0) && groupStart[0] < decidedBefore)
     return true;
-  ClearMatchRegisters();
-  undecidedFrom = static_cast<int>(std::max(s0, decidedBefore) - inputBegin) + 1;
-  return false;
+  return LeaveUndecidedFrom(std::max(s0, decidedBefore));
 }
 
 bool TRegexEngine::SearchFrom(const char* s0) {
+  if (UsesAutomaton())
+    return SearchByAutomaton(s0);
+  return SearchByPlan(s0);
+}
+
+bool TRegexEngine::SearchByPlan(const char* s0) {
   // A failed attempt leaves every register as it found it (none), so the registers need no
   // clearing between candidate positions.
   if (activePlan->start == TStartStrategy::Anchored)

@@ -179,7 +179,7 @@ TEST_F(FileHitsTest, RegexFastPathGivesTheStraightforwardHits) {
       try {
         const std::vector<TReportedHit> expected =
             RegexHits(bytes, pattern, caseSensitive, Straightforward);
-        for (const size_t pieceSize : {size_t{1}, size_t{7}, kFilePieceSize})
+        for (const size_t pieceSize : {size_t{1}, size_t{2}, size_t{7}, kFilePieceSize})
           ASSERT_EQ(RegexHits(bytes, pattern, caseSensitive, Fast, pieceSize), expected)
               << "file " << testing::PrintToString(bytes) << " pattern " << pattern
               << " piece size " << pieceSize;
@@ -378,7 +378,8 @@ TEST_F(FileHitsTest, AfterEachPieceTheCallerHasATurnThatMayEndTheSearch) {
   } cases[] = {{"plain", nullptr, true},
                {"pattern inside lines", "h[i]t", true},
                {"pattern across lines", "t\r\nx|hit", true},
-               {"pattern across lines, no bound, a back-reference", "(t)\\s*\r\nx\\1?|hit", false}};
+               {"pattern across lines with no bound that the automaton cannot represent",
+                "(t\\s*){30000}\r\nx|hit", false}};
   struct EEndedByCaller {};
   for (const auto& c : cases) {
     for (const int raiseAtPiece : {0, 2}) {

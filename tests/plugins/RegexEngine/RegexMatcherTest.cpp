@@ -366,6 +366,8 @@ TEST_P(ProgressHookStopTest, RaisingEndsTheSearchAndLeavesTheEngineReady) {
   const std::vector<TMatchSpans> expected = EngineMatches(fresh);
 
   TRegexEngine engine;
+  // The backtracker's steps call the hook here; the automaton's scan: RegexAutomatonSearchTest.
+  engine.SetAutomaton(TRegexEngine::TAutomatonUse::Never);
   engine.SetExpression(c.pattern);
   engine.SetInputString(c.subject);
   bool raise = true;

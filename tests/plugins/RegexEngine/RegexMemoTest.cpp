@@ -19,6 +19,8 @@ TMatches SearchShape(const TShapeCase& c, int n, int64_t threshold, bool* memoUs
                      bool prefilters = true) {
   TRegexEngine engine;
   engine.SetExtraPrefilters(prefilters);
+  // The backtracker meets the shape: the automaton would find the matches without it.
+  engine.SetAutomaton(TRegexEngine::TAutomatonUse::Never);
   ApplyFlags(engine, c.flags);
   if (threshold >= 0)
     engine.SetFailureMemoThreshold(threshold);
@@ -133,6 +135,7 @@ TEST(RegexMemo, NestedBoundedLoopsMatchingFarFromTheStart) {
       SCOPED_TRACE(c.pattern + (prefilters ? "" : ", no prefilters"));
       TRegexEngine engine;
       engine.SetExtraPrefilters(prefilters);
+      engine.SetAutomaton(TRegexEngine::TAutomatonUse::Never);
       engine.SetExpression(c.pattern);
       engine.SetInputString(std::string(static_cast<size_t>(c.n), 'a') + "c");
       EXPECT_EQ(EngineMatches(engine), TMatches{c.spans});

@@ -98,6 +98,8 @@ TEST(RegexMinLengthTest, ALiteralTooCloseToTheStartRefusesTheSubjectWithoutATry)
     for (const bool prefilters : {false, true}) {
       TRegexEngine engine;
       engine.SetExtraPrefilters(prefilters);
+      // The backtracker's steps tell whether an attempt was made.
+      engine.SetAutomaton(TRegexEngine::TAutomatonUse::Never);
       engine.SetModifierFlag(miI, caseInsensitive);
       int progressCalls = 0;
       engine.SetProgressHook([&] { ++progressCalls; });

@@ -111,6 +111,9 @@ public:
     TRegexEngine memoised;
     Configure(memoised, c);
     memoised.SetFailureMemoThreshold(0);
+    // The memo is met by the backtracker's own search; the plain engine runs the automaton where
+    // its plan says.
+    memoised.SetAutomaton(TRegexEngine::TAutomatonUse::Never);
     // Two patterns in three without the extra prefilters: they end at once a search that cannot
     // match (one without a required literal ahead), which then never reaches the memo.
     memoised.SetExtraPrefilters(compiledPatterns % 3 == 0);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -253,9 +254,85 @@ TEST(RegexSearch, AViewThatMoreTextFollowsGivesOnlyTheDecidedMatches) {
                       TRegexEngine::TViewEnd::MoreFollows);
   EXPECT_TRUE(engine.Exec());
   EXPECT_FALSE(engine.ExecNext());
-  // A program without a bound cannot say what a later text would change.
-  engine.SetExpression("ab+");
+  // A program without a bound that the automaton cannot represent (here: line tests that read two
+  // chars away) cannot say what a later text would change.
+  engine.SetExpression("(?m)ab+$");
+  engine.SetLineBreakChars("\n");
   EXPECT_FALSE(engine.SearchesUnendedViews());
+}
+
+// Checks every view of the text that more text follows, from every place, against the whole
+// text: search(length, offset) is the match of the view of that length from that offset, as
+// "start+length", or "from N" when the view leaves it undecided from N.
+void EveryViewAgrees(const std::string& text, const std::function<std::string(size_t, int)>& search,
+                     const std::string& pattern) {
+  for (int offset = 1; offset <= static_cast<int>(text.size()); ++offset) {
+    const std::string whole = search(text.size(), offset);
+    for (size_t length = static_cast<size_t>(offset); length < text.size(); ++length) {
+      const std::string part = search(length, offset);
+      if (part.starts_with("from ")) {
+        const int from = std::stoi(part.substr(5));
+        EXPECT_GE(from, offset);
+        if (whole.starts_with("from "))
+          continue;
+        EXPECT_LE(from, std::stoi(whole)) << pattern << ": view " << length << " from " << offset;
+      } else {
+        EXPECT_EQ(part, whole) << pattern << ": view " << length << " from " << offset;
+      }
+    }
+  }
+}
+
+// Without a bound, the automaton decides: a match is given when it starts before the earliest
+// place from which a path is alive at the view's end, and otherwise the search is left undecided
+// from that place.
+TEST(RegexSearch, TheAutomatonDecidesWhatAViewThatMoreTextFollowsHolds) {
+  const std::string text = "xxab\r\nab\r\nab  \r\nabab";
+  TRegexEngine engine;
+  engine.SetExpression("b\\s+a");
+  ASSERT_TRUE(engine.SearchesUnendedViews());
+  const auto search = [&](size_t length, int offset) {
+    const std::string view = text.substr(0, length);
+    engine.SetInputView(view.c_str(), view.size(), TRegexEngine::TViewStart::SubjectStart,
+                        length == text.size() ? TRegexEngine::TViewEnd::SubjectEnd
+                                              : TRegexEngine::TViewEnd::MoreFollows);
+    return engine.ExecPos(offset)
+               ? std::to_string(engine.MatchStart(0)) + "+" + std::to_string(engine.MatchLen(0))
+               : "from " + std::to_string(engine.UndecidedFrom());
+  };
+  // The 'b' before the break may begin a match: the search goes on from it.
+  EXPECT_EQ(search(4, 1), "from 4");
+  EXPECT_EQ(search(6, 1), "from 4");
+  // "b\r\na" is decided once a char after it is in the view: no path from its 'b' is alive at
+  // the view's end then, only the one from the next 'b'.
+  EXPECT_EQ(search(7, 1), "from 4");
+  EXPECT_EQ(search(8, 1), "4+4");
+  // No 'b' in sight: nothing is undecided before the view's end.
+  EXPECT_EQ(search(3, 1), "from 4");
+}
+
+// Every view of a text, from every place, agrees with the whole text: a match it gives is the
+// whole text's, and the place it leaves undecided from lies at or before the whole text's match.
+// Back-references are decided too, by the automaton that takes them as runs of their groups'
+// chars.
+TEST(RegexSearch, EveryViewThatMoreTextFollowsAgreesWithTheWholeText) {
+  const std::string text = "xxab\r\nab ab\r\nab  \r\nabab\r\n\r\nxy xy  x";
+  for (const char* pattern : {"b\\s+a", "\\b(\\w+)\\s+\\1\\b", "(a|b)\\s*\\1", "\\s+$",
+                              "(?i)(AB)\\W+\\1", "(?s)a.*?\\r", "x\\w*\\s*"}) {
+    TRegexEngine engine;
+    engine.SetExpression(pattern);
+    ASSERT_TRUE(engine.SearchesUnendedViews()) << pattern;
+    const auto search = [&](size_t length, int offset) {
+      const std::string view = text.substr(0, length);
+      engine.SetInputView(view.c_str(), view.size(), TRegexEngine::TViewStart::SubjectStart,
+                          length == text.size() ? TRegexEngine::TViewEnd::SubjectEnd
+                                                : TRegexEngine::TViewEnd::MoreFollows);
+      return engine.ExecPos(offset)
+                 ? std::to_string(engine.MatchStart(0)) + "+" + std::to_string(engine.MatchLen(0))
+                 : "from " + std::to_string(engine.UndecidedFrom());
+    };
+    EveryViewAgrees(text, search, pattern);
+  }
 }
 
 // --- First-character set ---

@@ -82,8 +82,13 @@ TEST_P(ExplosiveShapeOnAMegabyte, Finishes) {
   engine.SetExpression(c.pattern);
   engine.SetInputString(SubjectOf(c, kMegabyte));
   EXPECT_EQ(EngineMatches(engine), ExpectedFor(c, kMegabyte));
+  // The automaton finds every start where its plan takes it; with it on for every program it
+  // represents, the same.
+  engine.SetAutomaton(TRegexEngine::TAutomatonUse::Always);
+  EXPECT_EQ(EngineMatches(engine), ExpectedFor(c, kMegabyte)) << "automaton";
   // A literal scan may pass over every place where the shape would explode; without the scans
-  // each of those places is tried, and the memo is what ends the search.
+  // and the automaton each of those places is tried, and the memo is what ends the search.
+  engine.SetAutomaton(TRegexEngine::TAutomatonUse::Never);
   engine.SetExtraPrefilters(false);
   EXPECT_EQ(EngineMatches(engine), ExpectedFor(c, kMegabyte));
   EXPECT_TRUE(engine.FailureMemoActive());

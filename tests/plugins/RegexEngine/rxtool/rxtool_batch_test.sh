@@ -74,7 +74,8 @@ prefix literals: "ab1" (either case) (whole) "ab2" (either case) (whole)
 line literal runs: none\npivot runs: no\npivot stages: none
 required literals: "ab1" (either case) "ab2" (either case)\nskips leading run: no\nword starts only: no
 repeated first char at: none\nrepeated run check: no\nmatches within lines: yes
-max match length: 3'
+max match length: 3
+automaton: no'
 [[ $("$rxtool" --plan --flags i 'ab[12]') == "$expected_plan" ]] || fail "plan output of ab[12]"
 
 # The search mode reads standard input when no FILE is given.
