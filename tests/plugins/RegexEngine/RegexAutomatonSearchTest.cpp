@@ -4,6 +4,7 @@
 // same results too. Covers plugins/RegexEngine/RegexAutomatonSearch.cpp and, through it,
 // RegexLazyDfa.cpp and RegexDfaNfa.cpp.
 #include "RegexEngine.h"
+#include "support/CaseSwaps.h"
 #include "support/ExplosiveShapes.h"
 #include "support/MatchTable.h"
 #include "support/RandomPatterns.h"
@@ -27,15 +28,8 @@ struct TSettings {
   TSwapCaseFunc swapCase = nullptr;
 };
 
-// A case swap that is not its own inverse, and one that maps NUL and a letter into others.
-char SwapToNextLetter(void*, char c) {
-  if (c >= 'a' && c <= 'z')
-    return static_cast<char>(c == 'z' ? 'A' : c - 'a' + 'B');
-  if (c >= 'A' && c <= 'Z')
-    return static_cast<char>(c - 'A' + 'a');
-  return c;
-}
-
+// A case swap that maps NUL and a letter into others (SwapToNextLetter: one that is not its own
+// inverse).
 char SwapNulIntoA(void*, char c) {
   if (c == '\0')
     return 'a';

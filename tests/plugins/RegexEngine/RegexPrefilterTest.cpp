@@ -4,6 +4,7 @@
 // candidate loops of RegexSearch.cpp (the scans under them against plain loops:
 // tests/plugins/ByteScan/).
 #include "RegexEngine.h"
+#include "support/CaseSwaps.h"
 #include "support/MatchTable.h"
 #include "support/RandomPatterns.h"
 
@@ -160,14 +161,6 @@ TEST(RegexPrefilterTest, OtherCharacterSettingsFindTheirMatches) {
 // (a letter goes to the next letter's upper case, an upper-case letter to its own lower case, so
 // "e" matches "F" but "F" matches "f"), and one that folds "r" into a line break and "o" into NUL.
 char SwapNothing(void*, char c) {
-  return c;
-}
-
-char SwapToNextLetter(void*, char c) {
-  if (c >= 'a' && c <= 'z')
-    return static_cast<char>(c == 'z' ? 'A' : c - 'a' + 'B');
-  if (c >= 'A' && c <= 'Z')
-    return static_cast<char>(c - 'A' + 'a');
   return c;
 }
 

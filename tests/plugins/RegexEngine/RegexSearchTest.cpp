@@ -261,6 +261,19 @@ TEST(RegexSearch, AViewThatMoreTextFollowsGivesOnlyTheDecidedMatches) {
   EXPECT_FALSE(engine.SearchesUnendedViews());
 }
 
+// The search of the first `length` chars of the text from `offset`, as a view that more text
+// follows (the whole text ends the subject): "start+length" of the match, or "from N" when the
+// view leaves the search undecided from N.
+std::string SearchOfView(TRegexEngine& engine, const std::string& text, size_t length, int offset) {
+  const std::string view = text.substr(0, length);
+  engine.SetInputView(view.c_str(), view.size(), TRegexEngine::TViewStart::SubjectStart,
+                      length == text.size() ? TRegexEngine::TViewEnd::SubjectEnd
+                                            : TRegexEngine::TViewEnd::MoreFollows);
+  return engine.ExecPos(offset)
+             ? std::to_string(engine.MatchStart(0)) + "+" + std::to_string(engine.MatchLen(0))
+             : "from " + std::to_string(engine.UndecidedFrom());
+}
+
 // Checks every view of the text that more text follows, from every place, against the whole
 // text: search(length, offset) is the match of the view of that length from that offset, as
 // "start+length", or "from N" when the view leaves it undecided from N.
@@ -292,13 +305,7 @@ TEST(RegexSearch, TheAutomatonDecidesWhatAViewThatMoreTextFollowsHolds) {
   engine.SetExpression("b\\s+a");
   ASSERT_TRUE(engine.SearchesUnendedViews());
   const auto search = [&](size_t length, int offset) {
-    const std::string view = text.substr(0, length);
-    engine.SetInputView(view.c_str(), view.size(), TRegexEngine::TViewStart::SubjectStart,
-                        length == text.size() ? TRegexEngine::TViewEnd::SubjectEnd
-                                              : TRegexEngine::TViewEnd::MoreFollows);
-    return engine.ExecPos(offset)
-               ? std::to_string(engine.MatchStart(0)) + "+" + std::to_string(engine.MatchLen(0))
-               : "from " + std::to_string(engine.UndecidedFrom());
+    return SearchOfView(engine, text, length, offset);
   };
   // The 'b' before the break may begin a match: the search goes on from it.
   EXPECT_EQ(search(4, 1), "from 4");
@@ -322,16 +329,9 @@ TEST(RegexSearch, EveryViewThatMoreTextFollowsAgreesWithTheWholeText) {
     TRegexEngine engine;
     engine.SetExpression(pattern);
     ASSERT_TRUE(engine.SearchesUnendedViews()) << pattern;
-    const auto search = [&](size_t length, int offset) {
-      const std::string view = text.substr(0, length);
-      engine.SetInputView(view.c_str(), view.size(), TRegexEngine::TViewStart::SubjectStart,
-                          length == text.size() ? TRegexEngine::TViewEnd::SubjectEnd
-                                                : TRegexEngine::TViewEnd::MoreFollows);
-      return engine.ExecPos(offset)
-                 ? std::to_string(engine.MatchStart(0)) + "+" + std::to_string(engine.MatchLen(0))
-                 : "from " + std::to_string(engine.UndecidedFrom());
-    };
-    EveryViewAgrees(text, search, pattern);
+    EveryViewAgrees(
+        text, [&](size_t length, int offset) { return SearchOfView(engine, text, length, offset); },
+        pattern);
   }
 }
 
