@@ -495,8 +495,7 @@ def typed_memory(args):
     results = []
     for folder in filter(os.path.isdir, args.typed_folder):
         for pattern_row in patterns:
-            label = (f"quillbox find --regex across lines {pattern_row['name']} "
-                     f"on {os.path.basename(folder.rstrip('/'))}")
+            label = f"quillbox find --regex across lines {pattern_row['name']} on {folder}"
             argv = [args.quillbox, "find", "--folder", folder, "--regex", "--",
                     pattern_row["pattern"]]
             result = {"label": label, "argv": argv, "file_bytes": folder_bytes(folder),

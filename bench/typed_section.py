@@ -8,6 +8,8 @@ import math
 GROUP_TO_BARE = 1.1  # a pattern in parentheses against the same pattern without them
 RG_TARGET = {"rg1.5": 1.5}  # a row's target against rg, by its target column
 WITHIN_LINES_GEOMEAN = 1.0  # each folder and mode, over the patterns that cannot cross lines
+ALL_GEOMEAN = 0.9  # each folder and mode, over every pattern
+ROW_AT_MOST = 1.5  # each row, each folder and mode
 MODES = (("typed", "`--case-sensitive`"), ("typed-i", "default mode (i)"))
 
 
@@ -188,4 +190,12 @@ def typed_targets(process):
                 shown = f"{within:.3f}x" if within is not None else "error"
                 out.append(f"- typed set on {folder}, {mode}, patterns within lines: geometric "
                            f"mean at most {WITHIN_LINES_GEOMEAN}x rg: {shown}, {verdict(ok)}")
+                every = means[group][1]
+                ok = every is not None and every <= ALL_GEOMEAN
+                shown = f"{every:.3f}x" if every is not None else "error"
+                out.append(f"- typed set on {folder}, {mode}, all patterns: geometric mean at most "
+                           f"{ALL_GEOMEAN}x rg: {shown}, {verdict(ok)}")
+                checked = [(r, to_rg(r)) for r in rows_of(process, folder, group)]
+                out.append(f"- typed set on {folder}, {mode}, every row within {ROW_AT_MOST}x rg: "
+                           f"{worst_text(checked, ROW_AT_MOST)}")
     return out

@@ -129,11 +129,14 @@ bool TRegexEngine::SearchByAutomaton(const char* s0) {
 // program, so its place is only earlier. The place is found once per view, by a walk back from
 // its end that stops where no path is alive.
 bool TRegexEngine::SearchUnendedByAutomaton(const char* s0) {
+  // The walk back stops at the first search's place: the later searches of the view begin
+  // after it.
   if (viewAliveFrom < 0) {
+    const int64_t from = s0 - inputBegin;
     viewAliveFrom = UnendedViewAutomaton()->EarliestStartAliveAtEnd(inputBegin, inputLength,
-                                                                    inputStartsSubject, 0);
+                                                                    inputStartsSubject, from);
     if (viewAliveFrom < 0)
-      viewAliveFrom = 0; // the cache thrashed: nothing is decided before the subject's end
+      viewAliveFrom = from; // the cache thrashed: nothing is decided before the subject's end
   }
   const char* decidedBefore = inputBegin + viewAliveFrom;
   if (s0 < decidedBefore && SearchSubject(s0) && groupStart[0] < decidedBefore)

@@ -53,6 +53,22 @@ enum TStateKind : uint8_t {
 // reverse scan for its start.
 constexpr size_t kForwardHeader = 3;
 
+// The steps in one state after which the walk back looks for the chars that leave it.
+constexpr int32_t kStepsBeforeSkip = 8;
+
+// The last place in [from, to) that holds one of the bytes, or from - 1.
+int64_t LastOfBytes(const unsigned char* chars, int64_t from, int64_t to,
+                    const unsigned char* bytes, int count) {
+  int64_t last = from - 1;
+  for (int k = 0; k < count; ++k) {
+    const auto length = static_cast<size_t>(to - (last + 1));
+    const void* found = length == 0 ? nullptr : memrchr(chars + last + 1, bytes[k], length);
+    if (found != nullptr)
+      last = static_cast<const unsigned char*>(found) - chars;
+  }
+  return last;
+}
+
 } // namespace
 
 struct TLazyDfa::TCache {
@@ -495,7 +511,19 @@ int64_t TLazyDfa::ReverseScan(const char* text, const std::vector<uint32_t>& fir
   }
   const int startSymbol = classes.Count() + (startsSubject ? 1 : 0);
   int64_t best = -1;
+  int32_t stayed = 0; // the steps for which the state has not changed
   for (int64_t i = end;; --i) {
+    // A state that stays over a stretch is passed over to the last char that leaves it.
+    if (stayed >= kStepsBeforeSkip && i - from > kStepsBeforeSkip) {
+      const TReverseSkip& skip = ReverseSkipOf(state);
+      if (skip.count >= 0 && skip.count <= kMaxSkipBytes) {
+        const int64_t to = LastOfBytes(chars, from, i, skip.bytes, skip.count) + 1;
+        const int64_t landing = std::max(to, from);
+        cache.scanned += static_cast<uint64_t>(i - landing);
+        i = landing;
+      }
+      stayed = 0;
+    }
     const int symbol = i > 0 ? classes.classOf[chars[i - 1]] : startSymbol;
     uint32_t entry = cache.Entry(state, symbol);
     if (entry == kUnknown) {
@@ -514,11 +542,51 @@ int64_t TLazyDfa::ReverseScan(const char* text, const std::vector<uint32_t>& fir
     ++cache.scanned;
     if ((entry & kReverseMatched) != 0)
       best = i;
+    stayed = entry == state ? stayed + 1 : 0;
     state = entry & ~kReverseMatched;
     if (i == from || cache.kind[state] == skDead)
       break;
   }
   return best;
+}
+
+// The bytes whose step leaves the state or marks a start there, found once per state and cache
+// generation by making every step of the state; none when a step does not fit the cache.
+const TLazyDfa::TReverseSkip& TLazyDfa::ReverseSkipOf(uint32_t state) {
+  TCache& cache = *reverseCache;
+  if (reverseSkipsGeneration != cache.generation) {
+    reverseSkips.clear();
+    reverseSkipsGeneration = cache.generation;
+  }
+  if (reverseSkips.size() <= state)
+    reverseSkips.resize(state + 1);
+  if (reverseSkips[state].count >= 0)
+    return reverseSkips[state];
+  TReverseSkip skip;
+  skip.count = 0;
+  for (int symbol = 0; symbol < classes.Count() && skip.count <= kMaxSkipBytes; ++symbol) {
+    uint32_t entry = cache.Entry(state, symbol);
+    if (entry == kUnknown) {
+      entry = ReverseStep(state, symbol);
+      if (entry == kNoState || cache.generation != reverseSkipsGeneration) {
+        skip.count = kMaxSkipBytes + 1;
+        break;
+      }
+      cache.Entry(state, symbol) = entry;
+    }
+    if (entry == state)
+      continue;
+    // The subject holds no NUL, so its class's bytes other than NUL count.
+    for (int b = 1; b < 256 && skip.count <= kMaxSkipBytes; ++b)
+      if (classes.classOf[static_cast<size_t>(b)] == symbol) {
+        if (skip.count < kMaxSkipBytes)
+          skip.bytes[skip.count] = static_cast<unsigned char>(b);
+        ++skip.count;
+      }
+  }
+  reverseSkips.resize(std::max<size_t>(reverseSkips.size(), state + 1));
+  reverseSkips[state] = skip;
+  return reverseSkips[state];
 }
 
 } // namespace regex_dfa

@@ -122,11 +122,22 @@ private:
   std::vector<uint32_t> stepMark;
   uint32_t markGeneration = 0;
   std::vector<uint32_t> work;
+  // The bytes on which a reverse state leaves itself (or marks a start), by state, when at most
+  // kMaxSkipBytes: the walk back passes over the others with memrchr. count is -1 while unknown,
+  // kMaxSkipBytes + 1 when there are more; the cache generation they belong to.
+  static constexpr int kMaxSkipBytes = 3;
+  struct TReverseSkip {
+    int count = -1;
+    unsigned char bytes[kMaxSkipBytes] = {};
+  };
+  std::vector<TReverseSkip> reverseSkips;
+  uint64_t reverseSkipsGeneration = 0;
 
   uint32_t ForwardStep(uint32_t state, int symbol);
   uint32_t ReverseStep(uint32_t state, int symbol);
   int64_t ReverseScan(const char* text, const std::vector<uint32_t>& first, bool startsSubject,
                       int64_t from, int64_t end);
+  const TReverseSkip& ReverseSkipOf(uint32_t state);
   uint32_t ForwardEntry(uint32_t state, int symbol, bool& gaveUp);
   uint32_t RowEntry(uint32_t entry) const;
   uint32_t QuietState(uint8_t beforeKey);

@@ -139,4 +139,37 @@ TEST(RegexLazyDfa, AQuietScanSkipsToThePlacesAMatchCanStartAt) {
   EXPECT_EQ(calls, 1);
 }
 
+// The walk back passes over long stretches in one state to the last char that leaves it, and
+// lands where a step leaves it or marks a start: the same places as a step at a time.
+TEST(RegexLazyDfa, TheWalkBackPassesOverAStretchInOneState) {
+  const std::string run(500, 'z');
+  const struct {
+    std::string pattern;
+    std::string text;
+    int64_t end;
+    int64_t leftmost;     // of a match that ends at `end`
+    int64_t aliveFromEnd; // the earliest start alive at the text's end
+  } cases[] = {
+      // One start far back, whose path goes on past its match.
+      {"a[^b]*c", "xa" + run + "c" + run, 503, 1, 1},
+      // Starts inside the stretch are marked on the way.
+      {"a[^b]*c", "a" + run + "a" + run + "c", 1003, 0, 0},
+      // A stretch open at the end, and a char that ends it.
+      {"a[^b]*c", "xxa" + run, -1, -1, 2},
+      {"a[^b]*c", "xxa" + run + "b" + run, -1, -1, 1004},
+      {"'[^']*'", "'" + run + "'" + run + "'" + run, 502, 0, 1002},
+  };
+  for (const auto& c : cases) {
+    std::unique_ptr<TLazyDfa> dfa = DfaOf(c.pattern);
+    ASSERT_NE(dfa, nullptr) << c.pattern;
+    const auto length = static_cast<int64_t>(c.text.size());
+    if (c.end >= 0) {
+      EXPECT_EQ(dfa->LeftmostStart(c.text.data(), length, true, 0, c.end), c.leftmost)
+          << c.pattern << " on " << c.text.size() << " chars";
+    }
+    EXPECT_EQ(dfa->EarliestStartAliveAtEnd(c.text.data(), length, true, 0), c.aliveFromEnd)
+        << c.pattern << " on " << c.text.size() << " chars";
+  }
+}
+
 } // namespace
