@@ -54,9 +54,24 @@ bool TJoinedPieces::Next() {
 
 // Each break, whatever its kind, becomes CR LF; a CR that ends the bytes is written at once, and
 // an LF that begins the next ones is its second half (TLineSplitter).
+// The joined text is at most twice the bytes (every byte a lone break): the room is made once and
+// written through a pointer, as a run per line costs more in appends than in copying.
 void TJoinedPieces::Append(std::string_view bytes) {
+  const size_t before = buffer.size();
+  buffer.resize(before + 2 * bytes.size());
+  char* to = buffer.data() + before;
   splitter.Feed(
-      bytes, [&](std::string_view chars) { buffer.append(chars); }, [&] { buffer.append("\r\n"); });
+      bytes,
+      [&](std::string_view chars) {
+        std::memcpy(to, chars.data(), chars.size());
+        to += chars.size();
+      },
+      [&] {
+        to[0] = '\r';
+        to[1] = '\n';
+        to += 2;
+      });
+  buffer.resize(static_cast<size_t>(to - buffer.data()));
   if (End() > MaxTextLength)
     throw EFileTooLarge(fileName);
 }
