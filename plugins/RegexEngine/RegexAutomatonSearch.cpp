@@ -2,8 +2,10 @@
 // leftmost start ends, skipping with the plan's start scan wherever no start is alive; the
 // reverse scan finds that start; the backtracker runs once from there for the groups and the
 // exact length. A cache that thrashes hands the search to the plan's own scans, from the last
-// place before which no match starts. Entry points: TRegexEngine::MakeAutomaton,
-// SearchByAutomaton. Tests: tests/plugins/RegexEngine/RegexAutomatonSearchTest.cpp.
+// place before which no match starts. A view that more text follows is decided by a walk back
+// from its end. Entry points: TRegexEngine::MakeAutomaton, SearchByAutomaton,
+// SearchUnendedByAutomaton. Tests: tests/plugins/RegexEngine/RegexAutomatonSearchTest.cpp,
+// RegexSearchTest.cpp (the views).
 #include "RegexEngine.h"
 
 #include <algorithm>
@@ -120,14 +122,11 @@ bool TRegexEngine::SearchByAutomaton(const char* s0) {
   return SearchByPlan(inputBegin + (start >= 0 ? start : scan.quietAt));
 }
 
-// A view that more text follows is searched as a whole subject would be, by the plan, and a
-// match is kept when it starts before the earliest place from which a path of the automaton is
-// still alive at the view's end: every attempt before that place reads only the view's chars,
-// so it fails or matches as in the whole text, and the leftmost match of the view is the whole
-// text's. A match there or later, or none, leaves the search undecided from that place. An
-// automaton that takes back-references as runs of their groups' chars accepts more than the
-// program, so its place is only earlier. The place is found once per view, by a walk back from
-// its end that stops where no path is alive.
+// In a view that more text follows, the attempts that start before the earliest place from
+// which a path of the automaton is still alive at the view's end read only the view's chars
+// (SearchDecidedBefore). An automaton that takes back-references as runs of their groups' chars
+// accepts more than the program, so its place is only earlier. The place is found once per
+// view, by a walk back from its end that stops where no path is alive.
 bool TRegexEngine::SearchUnendedByAutomaton(const char* s0) {
   // The walk back stops at the first search's place: the later searches of the view begin
   // after it.
@@ -138,8 +137,5 @@ bool TRegexEngine::SearchUnendedByAutomaton(const char* s0) {
     if (viewAliveFrom < 0)
       viewAliveFrom = from; // the cache thrashed: nothing is decided before the subject's end
   }
-  const char* decidedBefore = inputBegin + viewAliveFrom;
-  if (s0 < decidedBefore && SearchSubject(s0) && groupStart[0] < decidedBefore)
-    return true;
-  return LeaveUndecidedFrom(std::max(s0, decidedBefore));
+  return SearchDecidedBefore(s0, inputBegin + viewAliveFrom);
 }

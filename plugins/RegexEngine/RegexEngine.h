@@ -426,7 +426,7 @@ private:
   bool SearchSubject(const char* start);
   bool SearchUnendedView(const char* start);
   bool SearchUnendedByBound(const char* start);
-  bool LeaveUndecidedFrom(const char* place);
+  bool SearchDecidedBefore(const char* start, const char* decidedBefore);
   bool SearchFrom(const char* start);
   bool SearchByPlan(const char* start);
   // RegexAutomatonSearch.cpp

@@ -567,8 +567,10 @@ const TLazyDfa::TReverseSkip& TLazyDfa::ReverseSkipOf(uint32_t state) {
   for (int symbol = 0; symbol < classes.Count() && skip.count <= kMaxSkipBytes; ++symbol) {
     uint32_t entry = cache.Entry(state, symbol);
     if (entry == kUnknown) {
+      // A step only adds states (it never clears the cache); one that does not fit leaves
+      // the state without a skip.
       entry = ReverseStep(state, symbol);
-      if (entry == kNoState || cache.generation != reverseSkipsGeneration) {
+      if (entry == kNoState) {
         skip.count = kMaxSkipBytes + 1;
         break;
       }
@@ -584,7 +586,6 @@ const TLazyDfa::TReverseSkip& TLazyDfa::ReverseSkipOf(uint32_t state) {
         ++skip.count;
       }
   }
-  reverseSkips.resize(std::max<size_t>(reverseSkips.size(), state + 1));
   reverseSkips[state] = skip;
   return reverseSkips[state];
 }

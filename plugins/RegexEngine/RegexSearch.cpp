@@ -226,27 +226,27 @@ bool TRegexEngine::SearchUnendedView(const char* s0) {
   return SearchUnendedByAutomaton(s0);
 }
 
-// No match starts before `place`: a view of the same text that reaches further is searched
-// again from there.
-bool TRegexEngine::LeaveUndecidedFrom(const char* place) {
+// The view is searched as a whole subject would be, and its leftmost match is kept when it starts
+// before `decidedBefore`, where every attempt is known to read only the view's chars (so that it
+// fails or matches as in the whole text). A match there or later, or none, leaves the search
+// undecided from that place: no match starts before it, and a view of the same text that
+// reaches further is searched again from there.
+bool TRegexEngine::SearchDecidedBefore(const char* s0, const char* decidedBefore) {
+  if (s0 < decidedBefore && SearchSubject(s0) && groupStart[0] < decidedBefore)
+    return true;
   ClearMatchRegisters();
-  undecidedFrom = static_cast<int>(place - inputBegin) + 1;
+  undecidedFrom = static_cast<int>(std::max(s0, decidedBefore) - inputBegin) + 1;
   return false;
 }
 
-// The view is searched as a whole subject would be, and a match is kept only where it starts
-// early enough that no attempt there reads the view's end: an attempt at p reads no char past
-// p + bound, nor (for a multi-line "$" beside the paired separator) the one after it. The
-// leftmost match of the view then is the subject's, when it starts before that limit; when it
-// starts at or after it, or there is none, no match starts before the limit. The scans that skip
-// positions keep this: a match before the limit lies wholly inside the view, its literals too.
+// With a bound on the length of the matches, an attempt at p reads no char past p + bound, nor
+// (for a multi-line "$" beside the paired separator) the one after it: the attempts that start
+// early enough never read the view's end. The scans that skip positions keep this: a match that
+// starts there lies wholly inside the view, its literals too.
 bool TRegexEngine::SearchUnendedByBound(const char* s0) {
   const int32_t bound = activePlan->maxMatchLength;
   const int64_t decided = std::max<int64_t>(0, inputLength - int64_t{bound} - 1);
-  const char* decidedBefore = inputBegin + decided;
-  if (s0 < decidedBefore && SearchSubject(s0) && groupStart[0] < decidedBefore)
-    return true;
-  return LeaveUndecidedFrom(std::max(s0, decidedBefore));
+  return SearchDecidedBefore(s0, inputBegin + decided);
 }
 
 bool TRegexEngine::SearchFrom(const char* s0) {
